@@ -1,0 +1,58 @@
+-- Schema of korva.db. Dates are ISO text ("yyyy-mm-dd hh:nn:ss"), weights integer grams.
+CREATE TABLE IF NOT EXISTS "testseries" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "testseries_id" INTEGER,
+    "houses_id" INTEGER,
+    "date" TEXT,
+    "dev_sn" TEXT,
+    "UTC" INTEGER,
+    "timezone" INTEGER,
+    "flocks_id" INTEGER,
+    "farms_id" INTEGER,
+    "archiv_zaehler" INTEGER DEFAULT 0,
+    "send" INTEGER DEFAULT 0,
+    "comment" TEXT,
+    "index_id" INTEGER
+);
+CREATE TABLE IF NOT EXISTS "measurements" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "testseries_id" INTEGER,
+    "value" INTEGER,
+    "timestamp" TEXT,
+    "number" INTEGER,
+    "mt" INTEGER DEFAULT 1
+);
+CREATE TABLE IF NOT EXISTS "houseslist" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "number" INTEGER,
+    "dev_sn" TEXT,
+    "description" TEXT
+);
+CREATE TABLE IF NOT EXISTS "flocks" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "number" INTEGER,
+    "description" TEXT,
+    "hatchdate" TEXT,
+    "race" TEXT,
+    "origin" TEXT,
+    "check_in" TEXT,
+    "check_out" TEXT
+);
+CREATE TABLE IF NOT EXISTS "statistic" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "date" TEXT,
+    "houeses_id" INTEGER,
+    "smin" INTEGER,
+    "smax" INTEGER,
+    "savg" REAL,
+    "scount" INTEGER,
+    "sdeviation" REAL,
+    "scv" REAL,
+    "suniformity" REAL,
+    "sumUp" INTEGER,
+    "send" INTEGER DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS "farms" (
+    "number" INTEGER,
+    "description" TEXT
+);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the programs and the tests need.
+# This is the one place that installs anything; README and .ci/run call it.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkgconf
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
+    libqt6sql6-sqlite libqt6sql6-mysql qtkeychain-qt6-dev
+    libsqlite3-dev rapidjson-dev sqlite3
+    # fonts: Tahoma (wine), metric-compatible Arial, Chinese
+    fonts-liberation2 fonts-wine fonts-wqy-microhei fonts-dejavu-core
+    # tests and running under a virtual display
+    xvfb xauth libcpp-httplib-dev libssl-dev openssl mariadb-server poppler-utils
+    pulseaudio pulseaudio-utils dbus-daemon gnome-keyring
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

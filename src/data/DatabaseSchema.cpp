@@ -1,0 +1,128 @@
+#include "DatabaseSchema.h"
+
+#include "SqlRunner.h"
+#include "app/KorvaError.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace DatabaseSchema {
+
+namespace {
+
+QStringList statementsOf(const QString& script)
+{
+    QStringList statements;
+    QString withoutComments;
+    for (const QString& line : script.split(u'\n')) {
+        if (!line.trimmed().startsWith(QStringLiteral("--")))
+            withoutComments += line + u'\n';
+    }
+    for (const QString& part : withoutComments.split(u';')) {
+        if (!part.trimmed().isEmpty())
+            statements << part.trimmed();
+    }
+    return statements;
+}
+
+void runScript(const QSqlDatabase& db, const QString& script)
+{
+    for (const QString& statement : statementsOf(script))
+        runSql(db, {statement});
+}
+
+bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return db.record(table).contains(column);
+}
+
+void setVersion(const QSqlDatabase& db, int version)
+{
+    runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
+}
+
+// Runs `work` in one transaction: a step either completes with its new version or leaves the file
+// as it was.
+template <typename Work>
+void inTransaction(QSqlDatabase db, Work work)
+{
+    if (!db.transaction())
+        throw KorvaError(db.lastError().text());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString message = db.lastError().text();
+        db.rollback();
+        throw KorvaError(message);
+    }
+}
+
+void upgradeStep(const QSqlDatabase& db, int from)
+{
+    switch (from) {
+    case 0:
+        runSql(db, {QStringLiteral("PRAGMA user_version = 1;")});
+        break;
+    case 1:
+        runSql(db, {QStringLiteral("PRAGMA foreign_keys = false;")});
+        runSql(db, {QStringLiteral("PRAGMA ignore_check_constraints = false;")});
+        inTransaction(db, [&] {
+            // Some version 0 files were made with the column already present.
+            if (!hasColumn(db, QStringLiteral("measurements"), QStringLiteral("mt")))
+                runSql(db, {QStringLiteral("ALTER TABLE \"measurements\" ADD COLUMN \"mt\" INTEGER DEFAULT 1;")});
+            setVersion(db, 2);
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void create(const QSqlDatabase& db)
+{
+    QFile file(QStringLiteral(":/seed/korva-schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw KorvaError(QStringLiteral("The schema of the database is missing from the program."));
+    const QString script = QString::fromUtf8(file.readAll());
+    inTransaction(db, [&] {
+        runScript(db, script);
+        setVersion(db, CurrentVersion);
+    });
+    ensureIndexes(db);
+}
+
+void ensureIndexes(const QSqlDatabase& db)
+{
+    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS measurements_testseries ON measurements(testseries_id)")});
+    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_dev_sn ON testseries(dev_sn, testseries_id)")});
+    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_date ON testseries(date)")});
+}
+
+int userVersion(const QSqlDatabase& db)
+{
+    QSqlQuery query = runSql(db, {QStringLiteral("Pragma user_version")});
+    if (!query.next())
+        throw KorvaError(QStringLiteral("Pragma user_version returned no row."));
+    return query.value(QStringLiteral("user_version")).toInt();
+}
+
+void upgrade(const QSqlDatabase& db, int toVersion)
+{
+    int version = userVersion(db);
+    while (version < toVersion) {
+        upgradeStep(db, version);
+        const int reached = userVersion(db);
+        if (reached <= version)
+            throw KorvaError(QStringLiteral("Upgrade-Script v%1 -> v%2 is missing!").arg(version).arg(toVersion));
+        version = reached;
+    }
+}
+
+} // namespace DatabaseSchema

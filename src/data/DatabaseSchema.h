@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The schema of korva.db and its versions. Version 0 files predate the version stamp, version 1
+// files lack the column `mt`; version 2 is what every operation expects.
+namespace DatabaseSchema {
+
+constexpr int CurrentVersion = 2;
+
+// Creates every table of an empty database and stamps the current version.
+void create(const QSqlDatabase& db);
+
+// Indexes that keep the per-series queries fast on large files; created when missing.
+void ensureIndexes(const QSqlDatabase& db);
+
+int userVersion(const QSqlDatabase& db);
+
+// Walks the file from its version towards `toVersion`, one step per version; throws
+// "Upgrade-Script v%d -> v%d is missing!" when a step does not advance the version.
+void upgrade(const QSqlDatabase& db, int toVersion);
+
+} // namespace DatabaseSchema

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/ProgramHome.h"
+
+// Makes a fresh program home usable: a home without settings.ini gets the default settings.ini
+// (with [DB] path pointing at its korva.db), an empty korva.db with the full schema and the
+// language file. Files that exist already are never touched. Throws KorvaError when the folder or
+// a file cannot be written.
+void seedProgramHome(const ProgramHome& home);

@@ -1,0 +1,42 @@
+#include "SqlRunner.h"
+
+#include "app/KorvaError.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(lines.join(u'\n')))
+        throw KorvaError(query.lastError().text());
+    for (const auto& [name, value] : params)
+        query.bindValue(name, value);
+    if (!query.exec())
+        throw KorvaError(query.lastError().text());
+    return query;
+}
+
+QString sqlDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString sqlDateTime(const QDateTime& dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QDateTime dateTimeFromSql(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    for (const QString format : {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-ddThh:mm:ss"),
+                                 QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm")}) {
+        const QDateTime dt = QDateTime::fromString(text, format);
+        if (dt.isValid())
+            return dt;
+    }
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.startOfDay() : QDateTime();
+}

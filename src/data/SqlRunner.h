@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+using SqlParams = std::vector<std::pair<QString, QVariant>>;
+
+// Short-lived queries on one connection: the SQL is given line by line (joined with line breaks),
+// values are always bound by name, and any failure becomes a KorvaError with the driver's text.
+QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params = {});
+
+// Dates and date-times as the database stores them: "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss".
+QString sqlDate(const QDate& date);
+QString sqlDateTime(const QDateTime& dateTime);
+// Reads both forms back (and the ISO form with "T"); an invalid date-time when it is neither.
+QDateTime dateTimeFromSql(const QVariant& value);

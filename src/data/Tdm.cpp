@@ -1,0 +1,348 @@
+#include "Tdm.h"
+
+#include "DatabaseSchema.h"
+#include "SqliteBackup.h"
+#include "app/KorvaError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+// The date the program treats as "no date" (day zero of the old date arithmetic).
+const QDateTime zeroDate(QDate(1899, 12, 30), QTime(0, 0));
+
+QString databaseUri(const QString& path)
+{
+    // mode=rw: a missing file is an error, never a new empty database.
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=rw");
+}
+
+} // namespace
+
+Tdm::Tdm(const ProgramHome& home)
+    : Translator1(home.languageFile()),
+      Protokoll1(home.folder()),
+      m_home(home),
+      m_connectionName(QStringLiteral("korva-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_dialogs([this](const QString& text) { return Translator1.Uebersetzen(text); })
+{
+    Protokoll1.SetJedenTagNeueDatei(true);
+    DataModuleCreate();
+}
+
+Tdm::~Tdm()
+{
+    for (GridQuery* q : {&fd_testseries, &fd_measurements, &fd_flocks, &fd_houseslist, &fd_testkern, &fd_measkern})
+        q->prepareQuery();
+    m_con.close();
+    m_con = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Tdm::DataModuleCreate()
+{
+    const QString path = settings().databasePath();
+    try {
+        openConnection(path);
+        bringSchemaUpToDate();
+    } catch (const KorvaError& e) {
+        m_connectError = e.message();
+        m_dialogs.MyMessageDlgOK(e.message(), MsgType::Error);
+    }
+    WaageNeu = false;
+}
+
+void Tdm::openConnection(const QString& path)
+{
+    m_con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (path.trimmed().isEmpty())
+        throw KorvaError(QStringLiteral("unable to open database file: no database path in settings.ini ([DB] path)"));
+    m_con.setDatabaseName(databaseUri(path));
+    m_con.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_con.open()) {
+        const QString message = m_con.lastError().text();
+        throw KorvaError(QStringLiteral("%1: %2").arg(message, QDir::toNativeSeparators(path)));
+    }
+    // SQLite opens lazily: a file that is no database only shows on the first read.
+    try {
+        GetDatabaseVersion();
+    } catch (const KorvaError&) {
+        m_con.close();
+        throw;
+    }
+}
+
+// Files of older schema versions are upgraded on opening; a copy of the file as it was is kept
+// next to it first, so nothing is lost if the upgrade fails half-way.
+void Tdm::bringSchemaUpToDate()
+{
+    const int version = GetDatabaseVersion();
+    if (version < DatabaseSchema::CurrentVersion) {
+        const QFileInfo file(settings().databasePath());
+        backupDatabase(m_con, file.dir().filePath(QStringLiteral("%1-v%2-backup.db").arg(file.completeBaseName()).arg(version)));
+        UpgradeDatabase(DatabaseSchema::CurrentVersion);
+    }
+    try {
+        DatabaseSchema::ensureIndexes(m_con);
+    } catch (const KorvaError&) {
+        // A read-only file still works, only slower.
+    }
+}
+
+int Tdm::GetDatabaseVersion() const
+{
+    return DatabaseSchema::userVersion(m_con);
+}
+
+void Tdm::UpgradeDatabase(int ToVersion, const QString&)
+{
+    DatabaseSchema::upgrade(m_con, ToVersion);
+}
+
+void Tdm::BackupDB(const QString& DBName)
+{
+    backupDatabase(m_con, m_home.filePath(DBName + QStringLiteral("_kopie.db")));
+}
+
+QDateTime Tdm::get_datum(const QString& sn)
+{
+    QSqlQuery q = runSql(m_con,
+                         {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone from testseries t"),
+                          QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
+                          QStringLiteral("DESC LIMIT 1")},
+                         {{QStringLiteral(":sn"), sn}});
+    const bool found = q.next() && q.value(QStringLiteral("dev_sn")).toString() == sn;
+    if (!found) {
+        WaageNeu = true;
+        return QDateTime::currentDateTime().addDays(-80000);
+    }
+    WaageNeu = false;
+    const QDateTime date = dateTimeFromSql(q.value(QStringLiteral("date")));
+    return date.isValid() && date > zeroDate ? date : zeroDate;
+}
+
+qint64 Tdm::get_UNIXT(const QString& sn)
+{
+    QSqlQuery q = runSql(m_con,
+                         {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone, t.UTC from testseries t"),
+                          QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
+                          QStringLiteral("DESC LIMIT 1")},
+                         {{QStringLiteral(":sn"), sn}});
+    const bool hasRow = q.next();
+    const bool found = hasRow && q.value(QStringLiteral("dev_sn")).toString() == sn;
+    WaageNeu = !found;
+    qint64 result = found ? 0 : 1;
+    if (hasRow) {
+        const qint64 utc = q.value(QStringLiteral("UTC")).toLongLong();
+        if (utc > 0)
+            result = utc;
+    }
+    return result;
+}
+
+int Tdm::get_last_id(const QString& sn)
+{
+    QSqlQuery q = runSql(m_con,
+                         {QStringLiteral("SELECT t.testseries_id, t.dev_sn from testseries t"),
+                          QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER BY t.testseries_id"),
+                          QStringLiteral("DESC LIMIT 1")},
+                         {{QStringLiteral(":sn"), sn}});
+    if (q.next() && q.value(QStringLiteral("dev_sn")).toString() == sn)
+        return q.value(QStringLiteral("testseries_id")).toInt();
+    return 0;
+}
+
+bool Tdm::TestseriesExists(int id, const QString& sn)
+{
+    QSqlQuery q = runSql(m_con,
+                         {QStringLiteral("SELECT count(*) as cnt from testseries"),
+                          QStringLiteral("WHERE testseries_id=:id and dev_sn=:sn")},
+                         {{QStringLiteral(":id"), id}, {QStringLiteral(":sn"), sn}});
+    return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
+}
+
+quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                               quint32 utc, qint8 timezone)
+{
+    try {
+        runSql(m_con,
+               {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
+                QStringLiteral("(:testseries_id, :houses_id, :date, :dev_sn, :utc, :timezone)")},
+               {{QStringLiteral(":testseries_id"), testseries_id},
+                {QStringLiteral(":houses_id"), qint64(houses_id)},
+                {QStringLiteral(":date"), sqlDateTime(date)},
+                {QStringLiteral(":dev_sn"), dev_sn},
+                {QStringLiteral(":utc"), qint64(utc)},
+                {QStringLiteral(":timezone"), int(timezone)}});
+        QSqlQuery q = runSql(m_con, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
+        return q.next() ? q.value(0).toUInt() : 0;
+    } catch (const KorvaError& e) {
+        m_dialogs.ShowMessage(e.message());
+        return 0;
+    }
+}
+
+void Tdm::insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt)
+{
+    try {
+        runSql(m_con,
+               {QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) VALUES "),
+                QStringLiteral("(:testseries_id, :value, :timestamp, :number, :mt)")},
+               {{QStringLiteral(":testseries_id"), id_},
+                {QStringLiteral(":value"), value},
+                {QStringLiteral(":timestamp"), sqlDateTime(timestamp)},
+                {QStringLiteral(":number"), number},
+                {QStringLiteral(":mt"), mt}});
+    } catch (const KorvaError& e) {
+        m_dialogs.ShowMessage(e.message());
+    }
+}
+
+void Tdm::Measurements(int t, double faktor, const QString& weightUnit)
+{
+    fd_measurements.open(m_con,
+                         {QStringLiteral("SELECT m._id,m.number ,m.mt, m.timestamp, m.value/m.mt * :f as value, "
+                                         "m.testseries_id from measurements m"),
+                          QStringLiteral("left join testseries t on t._id = m.testseries_id"),
+                          QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
+                         {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
+    if (fd_measurements.rowCount() > 0) {
+        if (weightUnit == QStringLiteral("lbs"))
+            fd_measurements.setDisplayDecimals(QStringLiteral("value"), 3);
+        else if (weightUnit == QStringLiteral("g"))
+            fd_measurements.setDisplayDecimals(QStringLiteral("value"), 0);
+    }
+}
+
+void Tdm::showdbkernmeasure(int t, double faktor, const QString& weightUnit)
+{
+    fd_measkern.open(m_con,
+                     {QStringLiteral("SELECT m._id, m.timestamp as Zeitstempel, m.value/m.mt * :f as Gewicht, "
+                                     "m.testseries_id, m.number ,m.mt  from measurements m"),
+                      QStringLiteral("left join testseries t on t._id = m.testseries_id"),
+                      QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
+                     {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
+    if (fd_measkern.rowCount() > 0) {
+        if (weightUnit == QStringLiteral("lbs"))
+            fd_measkern.setDisplayDecimals(QStringLiteral("Gewicht"), 3);
+        else if (weightUnit == QStringLiteral("g"))
+            fd_measkern.setDisplayDecimals(QStringLiteral("Gewicht"), 0);
+    }
+}
+
+void Tdm::Showtestseries()
+{
+    fd_testseries.open(m_con, {QStringLiteral("SELECT t._id,date(t.date),f.description as description, t.farms_id ,"
+                                              "t.dev_sn, t.testseries_id, t.houses_id from testseries t"),
+                               QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
+                               QStringLiteral("order by t.date desc")});
+}
+
+void Tdm::FilterBySerial(const QString& serial)
+{
+    QStringList lines{QStringLiteral("SELECT t._id,date(t.date),t.farms_id, t.dev_sn, t.testseries_id, t.houses_id "
+                                     "from testseries t"),
+                      QStringLiteral("left join farms f on  t.farms_id  = f.number")};
+    SqlParams params;
+    if (!serial.isEmpty()) {
+        lines << QStringLiteral("WHERE t.dev_sn = :sn");
+        params.push_back({QStringLiteral(":sn"), serial});
+    }
+    lines << QStringLiteral("order by t.dev_sn desc");
+    fd_testseries.open(m_con, lines, params);
+}
+
+void Tdm::FilterByHouse(int house)
+{
+    QStringList lines{QStringLiteral("SELECT t._id,date(t.date),f.description as description, t.dev_sn, "
+                                     "t.testseries_id, t.houses_id from testseries t"),
+                      QStringLiteral("left join flocks f on  t.flocks_id  = f._id")};
+    SqlParams params;
+    if (house != -1) {
+        lines << QStringLiteral("WHERE t.houses_id = :stallnr");
+        params.push_back({QStringLiteral(":stallnr"), house});
+    }
+    lines << QStringLiteral("order by date(t.date) desc");
+    fd_testseries.open(m_con, lines, params);
+}
+
+void Tdm::ShowFlocks()
+{
+    fd_flocks.open(m_con, {QStringLiteral("SELECT _id ,description as name, number , hatchdate as Schlupfdatum, "
+                                          "origin as Herrkunft, race as Tierart, check_in as Checkin , check_out "
+                                          "Checkout from flocks")});
+}
+
+void Tdm::Showhouselist()
+{
+    fd_houseslist.open(m_con, {QStringLiteral("SELECT  _id, number, dev_sn, description from houseslist")});
+}
+
+void Tdm::showdbkern()
+{
+    fd_testkern.open(m_con,
+                     {QStringLiteral("SELECT t._id, date(t.date) as date, t.dev_sn , t.houses_id,f.description as "
+                                     "description, t.testseries_id from testseries t"),
+                      QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
+                      QStringLiteral("where t.dev_sn = :t"), QStringLiteral("order by date desc")},
+                     {{QStringLiteral(":t"), QStringLiteral("Kern440")}});
+}
+
+namespace {
+
+// The sorted values of one column, each taken once (the sorted order makes neighbours equal).
+QStringList distinctSorted(QSqlQuery query)
+{
+    QStringList values;
+    while (query.next()) {
+        const QString value = query.value(0).toString();
+        if (values.isEmpty() || values.last() != value)
+            values << value;
+    }
+    return values;
+}
+
+} // namespace
+
+QStringList Tdm::serialNumbers() const
+{
+    return distinctSorted(
+        runSql(m_con, {QStringLiteral("SELECT dev_sn from testseries"), QStringLiteral("ORDER BY dev_sn asc")}));
+}
+
+QStringList Tdm::houseNumbers() const
+{
+    return distinctSorted(
+        runSql(m_con, {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("ORDER BY houses_id asc")}));
+}
+
+void Tdm::SendCheck(int lastid)
+{
+    runSql(m_con, {QStringLiteral("UPDATE testseries"), QStringLiteral("SET send = 1"), QStringLiteral("WHERE _id = :t")},
+           {{QStringLiteral(":t"), lastid}});
+}
+
+void Tdm::UpdateCheckOut(int _id, const QDate& CheckOutDate)
+{
+    runSql(m_con, {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :k"), QStringLiteral("WHERE _id = :t")},
+           {{QStringLiteral(":k"), sqlDate(CheckOutDate)}, {QStringLiteral(":t"), _id}});
+}
+
+void Tdm::Archivieren(const QString& input)
+{
+    runSql(m_con,
+           {QStringLiteral("UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where dev_sn = :Input ")},
+           {{QStringLiteral(":Input"), input}});
+}
+
+void Tdm::AllesArchiviern()
+{
+    runSql(m_con,
+           {QStringLiteral("UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where archiv_zaehler not null ")});
+}

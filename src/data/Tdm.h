@@ -1,0 +1,90 @@
+#pragma once
+
+#include "GridQuery.h"
+#include "app/MessageDialogs.h"
+#include "app/ProgramHome.h"
+#include "app/Settings.h"
+#include "i18n/TProtokoll.h"
+#include "i18n/TTranslator.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The data module: the one connection to korva.db named by settings.ini, the grid queries behind
+// the windows' grids, the data operations, and the translator and log every window uses.
+class Tdm
+{
+public:
+    explicit Tdm(const ProgramHome& home);
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    const ProgramHome& home() const { return m_home; }
+    Settings settings() const { return Settings(m_home.settingsFile()); }
+    const QSqlDatabase& con() const { return m_con; }
+    bool connected() const { return m_con.isOpen(); }
+    // The driver's text of the failed connection attempt; empty when connected.
+    const QString& connectError() const { return m_connectError; }
+    const MessageDialogs& dialogs() const { return m_dialogs; }
+
+    QString DatabaseName() const { return QStringLiteral("korva"); }
+    int GetDatabaseVersion() const;
+    void UpgradeDatabase(int ToVersion, const QString& ScriptDir = {});
+    void BackupDB(const QString& DBName);
+
+    // Which series to fetch from a scale.
+    QDateTime get_datum(const QString& sn);
+    qint64 get_UNIXT(const QString& sn);
+    int get_last_id(const QString& sn);
+    bool TestseriesExists(int id, const QString& sn);
+
+    // Storing a series: errors are shown as a plain message; the series insert then returns 0.
+    quint32 insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                              quint32 utc, qint8 timezone);
+    void insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt);
+
+    // Grid reloads.
+    void Measurements(int t, double faktor, const QString& weightUnit);
+    void Showtestseries();
+    void FilterBySerial(const QString& serial);
+    void FilterByHouse(int house);
+    void ShowFlocks();
+    void Showhouselist();
+    void showdbkern();
+    void showdbkernmeasure(int t, double faktor, const QString& weightUnit);
+
+    // The values of the two filter lists of the main window, sorted and distinct.
+    QStringList serialNumbers() const;
+    QStringList houseNumbers() const;
+
+    // Updates.
+    void SendCheck(int lastid);
+    void UpdateCheckOut(int _id, const QDate& CheckOutDate);
+    void Archivieren(const QString& input);
+    void AllesArchiviern();
+
+    bool WaageNeu = false;
+
+    GridQuery fd_testseries;
+    GridQuery fd_measurements;
+    GridQuery fd_flocks;
+    GridQuery fd_houseslist;
+    GridQuery fd_testkern;
+    GridQuery fd_measkern;
+
+    TTranslator Translator1;
+    TProtokoll Protokoll1;
+
+private:
+    void DataModuleCreate();
+    void openConnection(const QString& path);
+    void bringSchemaUpToDate();
+
+    ProgramHome m_home;
+    QString m_connectionName;
+    QSqlDatabase m_con;
+    QString m_connectError;
+    MessageDialogs m_dialogs;
+};

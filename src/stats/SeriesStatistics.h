@@ -1,0 +1,28 @@
+#pragma once
+
+#include "StatisticsValues.h"
+
+#include <QSqlDatabase>
+
+// Computes the statistics of one series. The aggregates run in the database, with the weight of
+// one bird as the integer quotient value/mt; only the standard deviation walks the rows here.
+// Query errors throw KorvaError and leave the values as they were.
+class SeriesStatistics
+{
+public:
+    SeriesStatistics(const QSqlDatabase& db, double unitFactor);
+
+    // The whole computation for the series with _id `t`: values, then deviation and uniformity
+    // unless a weighing holds several birds.
+    void load(int t, StatisticsValues& values) const;
+
+    // True when no weighing of the series holds more than one bird.
+    bool CheckMulti(int ID) const;
+    void getValues(int t, StatisticsValues& values) const;
+    void getSTDA(int t, StatisticsValues& values) const;
+    void getUni(int t, StatisticsValues& values) const;
+
+private:
+    QSqlDatabase m_db;
+    double m_factor;
+};
