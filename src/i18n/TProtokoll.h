@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The program's plain-text protocol: one line per event with date, time and user name, appended to
+// a file in the folder "Protokoll". Every line opens, appends and closes the file, so other programs
+// can read the log while the program runs and nothing is lost when it ends abruptly.
+class TProtokoll
+{
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Where the user name written into each line comes from.
+    struct UserSources
+    {
+        std::function<QString(const char* variable)> environment; // empty when unset
+        std::function<QString()> accountName;                     // the passwd entry of the process
+    };
+
+    // `programFolder` holds the folder "Protokoll" unless a line names another folder. Empty
+    // sources mean the current local time, the process environment and the passwd database.
+    explicit TProtokoll(QString programFolder, Clock clock = {}, UserSources users = {});
+
+    const QString& Dateiname() const { return m_Datei; }
+    void SetDateiname(const QString& value) { m_Datei = value; }
+    bool JedenTagNeueDatei() const { return m_NeueDatei; }
+    void SetJedenTagNeueDatei(bool value) { m_NeueDatei = value; }
+
+    // Appends one line with the message `s` to the log under `pfad` (the program folder when empty).
+    // Throws KorvaError with the system's text when the folder or the file cannot be written.
+    void Schreiben(const QString& s, const QString& pfad = {});
+
+private:
+    QString Benutzername() const;
+    // Completes m_Datei for the line written at `now`.
+    void dateinameBestimmen(const QDateTime& now);
+
+    QString m_programFolder;
+    Clock m_clock;
+    UserSources m_users;
+    QString m_Datei;
+    bool m_NeueDatei = false;
+};
