@@ -1,0 +1,212 @@
+#include "i18n/TProtokoll.h"
+#include "ScriptedDialogs.h"
+#include "app/KorvaError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using Answers = QList<std::optional<QString>>;
+Q_DECLARE_METATYPE(Answers)
+
+namespace {
+const QDateTime eveningOf12th(QDate(2020, 10, 12), QTime(23, 59, 58));
+
+// A user whose environment holds only the given variables and who has no passwd entry.
+TProtokoll::UserSources user(const QMap<QString, QString>& environment, const QString& account = {})
+{
+    return {[environment](const char* variable) { return environment.value(QString::fromLatin1(variable)); },
+            [account] { return account; }};
+}
+
+TProtokoll::UserSources anna()
+{
+    return user({{QStringLiteral("USERNAME"), QStringLiteral("anna")}});
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+} // namespace
+
+class TProtokollTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+    }
+
+    void dailyFilesFollowTheDate()
+    {
+        QList<QDateTime> times{eveningOf12th, eveningOf12th.addSecs(3)};
+        TProtokoll log(
+            m_home->path(), [&] { return times.isEmpty() ? QDateTime() : times.takeFirst(); }, anna());
+        log.SetJedenTagNeueDatei(true);
+        log.SetDateiname(QStringLiteral("ignored.txt"));
+        log.Schreiben(QStringLiteral("Programm beendet"));
+        log.Schreiben(QStringLiteral("Start des Programms"));
+        QCOMPARE(log.Dateiname(), QStringLiteral("P20201013.txt"));
+
+        const QDir folder(m_home->filePath(QStringLiteral("Protokoll")));
+        QCOMPARE(folder.entryList(QDir::Files), QStringList({"P20201012.txt", "P20201013.txt"}));
+        QCOMPARE(contents(folder.filePath("P20201012.txt")), "12.10.2020 23:59:58 anna: Programm beendet\n");
+        QCOMPARE(contents(folder.filePath("P20201013.txt")),
+                 "13.10.2020 00:00:01 anna: Start des Programms\n");
+    }
+
+    void fixedFileNameRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no extension") << "log"
+                                      << "log.txt";
+        QTest::newRow("three-letter extension") << "log.dat"
+                                                << "log.dat";
+        QTest::newRow("empty") << ""
+                               << "Protokoll.txt";
+        QTest::newRow("shorter than four") << "ab"
+                                           << "ab.txt";
+        QTest::newRow("exactly an extension") << ".txt"
+                                              << ".txt";
+        QTest::newRow("four-letter extension") << "log.jpeg"
+                                               << "log.jpeg.txt";
+    }
+    void fixedFileNameRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        TProtokoll log(
+            m_home->path(), [] { return eveningOf12th; }, anna());
+        log.SetDateiname(name);
+        log.Schreiben(QStringLiteral("x"));
+        log.Schreiben(QStringLiteral("y"));
+        QCOMPARE(log.Dateiname(), file);
+        QCOMPARE(QDir(m_home->filePath(QStringLiteral("Protokoll"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{file});
+    }
+
+    void linesAreAppendedInUtf8UnderTheGivenFolder_data()
+    {
+        QTest::addColumn<QString>("pfad");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("program folder") << ""
+                                        << "Protokoll";
+        QTest::newRow("missing folder") << "a/b"
+                                        << "a/b/Protokoll";
+        QTest::newRow("trailing delimiter") << "a/b/"
+                                            << "a/b/Protokoll";
+    }
+    void linesAreAppendedInUtf8UnderTheGivenFolder()
+    {
+        QFETCH(QString, pfad);
+        QFETCH(QString, folder);
+        const QString programFolder = m_home->filePath(QStringLiteral("not/yet/there"));
+        const QString given = pfad.isEmpty() ? pfad : m_home->filePath(pfad);
+        const QString expected =
+            (pfad.isEmpty() ? programFolder : m_home->path()) + "/" + folder + "/P20201012.txt";
+        TProtokoll log(
+            programFolder, [] { return QDateTime(QDate(2020, 10, 12), QTime(7, 5, 9)); }, anna());
+        log.SetJedenTagNeueDatei(true);
+        log.Schreiben(QStringLiteral("Start des Programms"), given);
+        log.Schreiben(QStringLiteral("Löschen aller Messreihen"), given);
+        QCOMPARE(contents(expected), QStringLiteral("12.10.2020 07:05:09 anna: Start des Programms\n"
+                                                    "12.10.2020 07:05:09 anna: Löschen aller Messreihen\n")
+                                         .toUtf8());
+    }
+
+    void userName_data()
+    {
+        QTest::addColumn<QStringList>("environment"); // variable=value pairs
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<Answers>("answers");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("questions");
+        const QStringList all{"USERNAME=u1", "USER=u2", "LOGNAME=u3"};
+        QTest::newRow("USERNAME first") << all << "acc" << Answers{} << "u1" << 0;
+        QTest::newRow("then USER") << all.mid(1) << "acc" << Answers{} << "u2" << 0;
+        QTest::newRow("then LOGNAME") << all.mid(2) << "acc" << Answers{} << "u3" << 0;
+        QTest::newRow("empty variable is unset")
+            << QStringList{"USERNAME="} << "acc" << Answers{} << "acc" << 0;
+        QTest::newRow("then passwd") << QStringList{} << "acc" << Answers{} << "acc" << 0;
+        QTest::newRow("then asked until a name")
+            << QStringList{} << "" << Answers{QString(), QStringLiteral("  "), QStringLiteral(" Anna ")}
+            << "Anna" << 3;
+        QTest::newRow("cancelled") << QStringList{} << "" << Answers{std::nullopt} << "?" << 1;
+        QTest::newRow("cancelled after empty")
+            << QStringList{} << "" << Answers{QString(), std::nullopt} << "?" << 2;
+    }
+    void userName()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, account);
+        QFETCH(Answers, answers);
+        QFETCH(QString, name);
+        QFETCH(int, questions);
+        QMap<QString, QString> variables;
+        for (const QString& pair : environment)
+            variables.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        ScriptedDialogs dialogs(answers);
+        TProtokoll log(
+            m_home->path(), [] { return eveningOf12th; }, user(variables, account));
+        log.Schreiben(QStringLiteral("Start des Programms"));
+
+        QCOMPARE(contents(m_home->filePath(QStringLiteral("Protokoll/Protokoll.txt"))),
+                 QStringLiteral("12.10.2020 23:59:58 %1: Start des Programms\n").arg(name).toUtf8());
+        QCOMPARE(dialogs.requests.size(), questions);
+        for (const DialogRequest& request : std::as_const(dialogs.requests)) {
+            QCOMPARE(request.kind, DialogRequest::Kind::InputText);
+            QCOMPARE(request.title, QStringLiteral("Benutzerabfrage"));
+            QCOMPARE(request.text, QStringLiteral("Geben Sie Ihren Namen ein"));
+        }
+    }
+
+    void unwritableLogThrows_data()
+    {
+        QTest::addColumn<QString>("obstacle"); // a file or folder that stands in the way
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("log folder is a file") << "Protokoll" << false;
+        QTest::newRow("log file is a folder") << "Protokoll/Protokoll.txt" << true;
+    }
+    void unwritableLogThrows()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(bool, isFolder);
+        // Permissions would not stop a test run as root; a blocking file or folder stops everyone.
+        const QString path = m_home->filePath(obstacle);
+        if (isFolder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        TProtokoll log(
+            m_home->path(), [] { return eveningOf12th; }, anna());
+        try {
+            log.Schreiben(QStringLiteral("Start des Programms"));
+            QFAIL("no error");
+        } catch (const KorvaError& error) {
+            QVERIFY2(error.message().contains(m_home->filePath(QStringLiteral("Protokoll"))),
+                     qPrintable(error.message()));
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+int runTProtokollTest(int argc, char* argv[])
+{
+    TProtokollTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TProtokollTest.moc"
