@@ -31,7 +31,7 @@ QString sqlDateTime(const QDateTime& dateTime)
 QDateTime dateTimeFromSql(const QVariant& value)
 {
     const QString text = value.toString().trimmed();
-    for (const QString format : {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-ddThh:mm:ss"),
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-ddThh:mm:ss"),
                                  QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm")}) {
         const QDateTime dt = QDateTime::fromString(text, format);
         if (dt.isValid())

@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QSqlDriver>
+#include <QVariant>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -19,11 +23,9 @@ sqlite3* handleOf(const QSqlDatabase& db)
     return handle;
 }
 
-} // namespace
-
-void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
+// Copies into `path`, which must not hold anything that matters.
+void backupInto(sqlite3* from, const QString& destinationFile)
 {
-    sqlite3* from = handleOf(source);
     sqlite3* to = nullptr;
     const QByteArray path = QFile::encodeName(destinationFile);
     int rc = sqlite3_open_v2(path.constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -48,4 +50,26 @@ void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
     sqlite3_close(to);
     if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
         throw KorvaError(message);
+}
+
+} // namespace
+
+void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
+{
+    sqlite3* from = handleOf(source);
+    // The copy is made beside the destination and then put in its place, so whatever stood there
+    // before (even a damaged file) is replaced whole and never half-written.
+    const QString draft = destinationFile + QStringLiteral(".part");
+    QFile::remove(draft);
+    try {
+        backupInto(from, draft);
+    } catch (...) {
+        QFile::remove(draft);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(destinationFile).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(draft);
+        throw KorvaError(QStringLiteral("%1: %2").arg(destinationFile, reason));
+    }
 }

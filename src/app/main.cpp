@@ -1,0 +1,55 @@
+// The desktop program: one running copy per program home, the data module first, then the main
+// window, which lives until the program ends.
+#include "app/KorvaError.h"
+#include "app/MessageDialogs.h"
+#include "app/ProgramHome.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/ui/AppFonts.h"
+#include "app/ui/QtDialogService.h"
+#include "app/ui/TfrmMain.h"
+#include "data/HomeSeeder.h"
+#include "data/Tdm.h"
+#include "stats/SelectionState.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("scale"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KORVA"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVA_VERSION));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Program home folder."),
+                                        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.addPositionalArgument(QStringLiteral("report"), QStringLiteral("Report file to show in the preview."),
+                                 QStringLiteral("[report.vrb]"));
+    parser.process(app);
+
+    const ProgramHome home = ProgramHome::resolve(parser.value(homeOption));
+    QtDialogService dialogService;
+    DialogService::install(&dialogService);
+    try {
+        seedProgramHome(home);
+    } catch (const KorvaError& e) {
+        MessageDialogs({}).ShowError(e.message());
+        return 1;
+    }
+    const SingleInstanceGuard guard(home.folder());
+    if (guard.alreadyRunning())
+        return 0;
+
+    installApplicationFonts();
+    Tdm dm(home);
+    SelectionState state;
+    TfrmMain frmMain(dm, state);
+    frmMain.show();
+    const int result = app.exec();
+    DialogService::install(nullptr);
+    return result;
+}

@@ -1,0 +1,687 @@
+#include "TfrmMain.h"
+
+#include "FieldColumnModel.h"
+#include "GridColumns.h"
+#include "app/AppVersion.h"
+#include "app/KorvaError.h"
+#include "data/Tdm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString dashes = QStringLiteral("-----------------------------------------------------");
+const QString tahoma = QStringLiteral("Tahoma");
+
+QFont tahomaFont(int size, bool bold = false)
+{
+    QFont f(tahoma, size);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QTableView* gridView(QWidget* parent, const QString& name)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->verticalHeader()->setMinimumWidth(12);
+    view->setAlternatingRowColors(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    return view;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_state(state), m_browser(dm, state)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(tahomaFont(10));
+    setMinimumWidth(1316);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildTopBar(central);
+    buildClientArea(central);
+    setCentralWidget(central);
+    buildMenu();
+    buildStatusBar();
+
+    resize(1316, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    m_firstActivationDone = false;
+}
+
+void TfrmMain::buildTopBar(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("pnlTop"));
+    bar->setFixedHeight(68);
+    bar->setAutoFillBackground(true);
+    QPalette cream = bar->palette();
+    cream.setColor(QPalette::Window, QColor(255, 251, 240));
+    bar->setPalette(cream);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(8);
+
+    const auto button = [&](QPushButton*& b, const QString& name) {
+        b = new QPushButton(bar);
+        b->setObjectName(name);
+        b->setMinimumHeight(54);
+        row->addWidget(b);
+    };
+    button(scale_wage, QStringLiteral("scale_wage"));
+    Quenta = new QToolButton(bar);
+    Quenta->setObjectName(QStringLiteral("Quenta"));
+    Quenta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Quenta->setIconSize(QSize(36, 36));
+    Quenta->setAutoRaise(true);
+    row->addWidget(Quenta);
+    button(btnprint, QStringLiteral("btnprint"));
+    button(btdelete, QStringLiteral("btdelete"));
+    button(bnthorde, QStringLiteral("bnthorde"));
+
+    const auto filter = [&](QLabel*& label, QComboBox*& box, const QString& labelName, const QString& boxName) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        label = captionLabel(bar, labelName);
+        box = new QComboBox(bar);
+        box->setObjectName(boxName);
+        box->setMinimumWidth(130);
+        box->setFont(tahomaFont(11));
+        column->addWidget(label);
+        column->addWidget(box);
+        row->addLayout(column);
+    };
+    filter(lblstallnr, cbfilterboxstall, QStringLiteral("lblstallnr"), QStringLiteral("cbfilterboxstall"));
+    filter(lblsn, cbfilterbox, QStringLiteral("lblsn"), QStringLiteral("cbfilterbox"));
+    filter(lblintervall, tenkg, QStringLiteral("lblintervall"), QStringLiteral("tenkg"));
+    autointervall = new QCheckBox(bar);
+    autointervall->setObjectName(QStringLiteral("autointervall"));
+    autointervall->hide();
+
+    FastEnglish = new QToolButton(bar);
+    FastEnglish->setObjectName(QStringLiteral("FastEnglish"));
+    FastEnglish->setText(QStringLiteral("EN"));
+    FastEnglish->setAutoRaise(true);
+    row->addWidget(FastEnglish);
+    cbSprachen = new QComboBox(bar);
+    cbSprachen->setObjectName(QStringLiteral("cbSprachen"));
+    cbSprachen->hide();
+    debugg = new QPushButton(bar);
+    debugg->setObjectName(QStringLiteral("debugg"));
+    debugg->hide();
+
+    row->addStretch(1);
+    Image1 = new QLabel(bar);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(261, 60);
+    row->addWidget(Image1);
+
+    connect(cbfilterbox, &QComboBox::activated, this, [this](int entry) { cbfilterboxClick(entry); });
+    connect(cbfilterboxstall, &QComboBox::activated, this, [this](int entry) { cbfilterboxstallClick(entry); });
+    connect(FastEnglish, &QToolButton::clicked, this, [this] { FastEnglishClick(); });
+    connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
+
+    parent->layout()->addWidget(bar);
+}
+
+void TfrmMain::buildClientArea(QWidget* parent)
+{
+    auto* client = new QWidget(parent);
+    client->setObjectName(QStringLiteral("pnlClient"));
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    // Upper part: series grid and statistics panel.
+    auto* upper = new QWidget(client);
+    upper->setFixedHeight(200);
+    auto* upperRow = new QHBoxLayout(upper);
+    upperRow->setContentsMargins(0, 0, 0, 0);
+    dbtestseries = gridView(upper, QStringLiteral("dbtestseries"));
+    dbtestseries->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    m_seriesColumns = new FieldColumnModel(m_dm.fd_testseries,
+                                           {{QStringLiteral("date(t.date)"), QStringLiteral("Datum")},
+                                            {QStringLiteral("description"), QStringLiteral("Herde")},
+                                            {QStringLiteral("dev_sn"), QStringLiteral("Seriennummer"), right},
+                                            {QStringLiteral("farms_id"), QStringLiteral("Farm-Nr")},
+                                            {QStringLiteral("houses_id"), QStringLiteral("Stall-Nr")},
+                                            {QStringLiteral("testseries_id"), QStringLiteral("Messreihen-Nr")},
+                                            {QStringLiteral("farms_id"), QStringLiteral("farms_id")},
+                                            {QStringLiteral("_id"), QStringLiteral("_id")}},
+                                           this);
+    dbtestseries->setModel(m_seriesColumns);
+    const int seriesWidths[] = {88, 80, 144, 0, 100, 171, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+        dbtestseries->setColumnWidth(c, seriesWidths[c]);
+        dbtestseries->setColumnHidden(c, seriesWidths[c] == 0);
+    }
+    upperRow->addWidget(dbtestseries, 1);
+
+    Pnlstat = new QWidget(upper);
+    Pnlstat->setObjectName(QStringLiteral("Pnlstat"));
+    auto* statColumn = new QVBoxLayout(Pnlstat);
+    statColumn->setContentsMargins(4, 0, 4, 0);
+    gbstatistic = new QGroupBox(Pnlstat);
+    gbstatistic->setObjectName(QStringLiteral("gbstatistic"));
+    gbstatistic->setFont(tahomaFont(10, true));
+    auto* gbLayout = new QVBoxLayout(gbstatistic);
+    statistikgrid1 = new QTableWidget(4, 5, gbstatistic);
+    statistikgrid1->setObjectName(QStringLiteral("statistikgrid1"));
+    statistikgrid1->horizontalHeader()->hide();
+    statistikgrid1->verticalHeader()->hide();
+    statistikgrid1->setShowGrid(false);
+    statistikgrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    statistikgrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    statistikgrid1->setFocusPolicy(Qt::NoFocus);
+    statistikgrid1->setFrameShape(QFrame::NoFrame);
+    statistikgrid1->setFont(tahomaFont(15));
+    statistikgrid1->verticalHeader()->setDefaultSectionSize(28);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            statistikgrid1->setItem(r, c, new QTableWidgetItem);
+    gbLayout->addWidget(statistikgrid1);
+    statColumn->addWidget(gbstatistic, 1);
+    auto* timeRow = new QHBoxLayout;
+    lbldate = captionLabel(Pnlstat, QStringLiteral("lbldate"));
+    lblMinTime = captionLabel(Pnlstat, QStringLiteral("lblMinTime"));
+    lblMaxTime = captionLabel(Pnlstat, QStringLiteral("lblMaxTime"));
+    lblmulti = captionLabel(Pnlstat, QStringLiteral("lblmulti"));
+    lblmulti->setStyleSheet(QStringLiteral("color: #b00000"));
+    lblmulti->hide();
+    for (QLabel* l : {lbldate, lblMinTime, lblMaxTime})
+        timeRow->addWidget(l);
+    timeRow->addStretch(1);
+    timeRow->addWidget(lblmulti);
+    statColumn->addLayout(timeRow);
+    upperRow->addWidget(Pnlstat, 1);
+    column->addWidget(upper);
+
+    // Lower part: weighings grid and chart panel.
+    auto* lower = new QWidget(client);
+    auto* lowerRow = new QHBoxLayout(lower);
+    lowerRow->setContentsMargins(0, 0, 0, 0);
+    pnlMeasurements = new QWidget(lower);
+    pnlMeasurements->setObjectName(QStringLiteral("pnlMeasurements"));
+    auto* measureColumn = new QVBoxLayout(pnlMeasurements);
+    measureColumn->setContentsMargins(0, 0, 0, 0);
+    dbmeasurements = gridView(pnlMeasurements, QStringLiteral("dbmeasurements"));
+    dbmeasurements->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_measurementColumns = new FieldColumnModel(m_dm.fd_measurements,
+                                                {{QStringLiteral("number"), QStringLiteral("Nr.")},
+                                                 {QStringLiteral("timestamp"), QStringLiteral("Zeitstempel")},
+                                                 {QStringLiteral("value"), QStringLiteral("Gewicht"), right},
+                                                 {QStringLiteral("mt"), QStringLiteral("Multitier"), right}},
+                                                this);
+    dbmeasurements->setModel(m_measurementColumns);
+    dbmeasurements->setColumnWidth(0, 60);
+    dbmeasurements->setColumnWidth(1, 168);
+    dbmeasurements->setColumnWidth(2, 90);
+    dbmeasurements->setColumnWidth(3, 90);
+    dbmeasurements->setContextMenuPolicy(Qt::ActionsContextMenu);
+    loeschen = new QAction(dbmeasurements);
+    loeschen->setObjectName(QStringLiteral("loeschen"));
+    dbmeasurements->addAction(loeschen);
+    measureColumn->addWidget(dbmeasurements);
+    lowerRow->addWidget(pnlMeasurements, 1);
+
+    Pnl_Grafik_Anzeige = new QWidget(lower);
+    Pnl_Grafik_Anzeige->setObjectName(QStringLiteral("Pnl_Grafik_Anzeige"));
+    auto* chartColumn = new QVBoxLayout(Pnl_Grafik_Anzeige);
+    chartColumn->setContentsMargins(0, 0, 0, 0);
+    I_arrow = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("I_arrow"));
+    I_arrow->setFixedHeight(52);
+    I_Histo = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("I_Histo"));
+    I_Histo->setFixedHeight(314);
+    I_Histo->setMinimumWidth(644);
+    LB_value = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("LB_value"));
+    LB_value->hide();
+    chartColumn->addWidget(I_arrow);
+    chartColumn->addWidget(I_Histo);
+    chartColumn->addStretch(1);
+    lowerRow->addWidget(Pnl_Grafik_Anzeige);
+    column->addWidget(lower, 1);
+    parent->layout()->addWidget(client);
+
+    // Floating panels, moved by the mouse; shown by the debug mode and the upload.
+    pnldebug = new QWidget(this);
+    pnldebug->setObjectName(QStringLiteral("pnldebug"));
+    auto* debugCaption = captionLabel(pnldebug, QStringLiteral("lbldebug"));
+    debugCaption->setText(QStringLiteral("Debug (Bewegbar)"));
+    pnldebug->hide();
+    pnlprogress = new QWidget(this);
+    pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
+    pnlprogress->hide();
+
+    connect(dbtestseries, &QTableView::clicked, this, [this] { dbtestseriesCellClick(); });
+    connect(dbtestseries->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current.row() != previous.row())
+                    dbtestseriesCellClick();
+            });
+}
+
+void TfrmMain::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    const auto action = [&](QMenu* menu, const QString& name, const QString& caption, bool visible = true) {
+        QAction* a = menu ? menu->addAction(caption) : bar->addAction(caption);
+        a->setObjectName(name);
+        a->setVisible(visible);
+        m_actions.insert(name, a);
+        return a;
+    };
+    const auto submenu = [&](QMenu* menu, const QString& name, const QString& caption, bool visible = true) {
+        QMenu* m = menu ? menu->addMenu(caption) : bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        m->menuAction()->setVisible(visible);
+        m_actions.insert(name, m->menuAction());
+        return m;
+    };
+
+    QAction* helloWorld = action(nullptr, QStringLiteral("HelloWorld1"), QStringLiteral("Hello World"), false);
+    helloWorld->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
+    addAction(helloWorld); // the shortcut works although the entry is hidden
+    action(nullptr, QStringLiteral("translator2"), QStringLiteral("translator"), false);
+    QMenu* archiv = submenu(nullptr, QStringLiteral("Archiv1"), QStringLiteral("Archiv"), false);
+    action(archiv, QStringLiteral("EinzelnArchivieren"), QStringLiteral("Einzeln Archivieren"));
+    action(archiv, QStringLiteral("AllesArchivieren"), QStringLiteral("Alles Archivieren"));
+
+    Einstellungen = submenu(nullptr, QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen"));
+    Sprache1 = submenu(Einstellungen, QStringLiteral("Sprache1"), QStringLiteral("Sprache"));
+    QMenu* druckoptionen = submenu(Einstellungen, QStringLiteral("Druckoptionen"), QStringLiteral("Druckoptionen"));
+    action(druckoptionen, QStringLiteral("Logo"), QStringLiteral("Logo"));
+    Websitemenu = submenu(Einstellungen, QStringLiteral("Websitemenu"), QStringLiteral("Upload"));
+    action(Websitemenu, QStringLiteral("uploadserver"), QStringLiteral("Server"), false);
+    action(Websitemenu, QStringLiteral("uploadcloud"), QStringLiteral("Cloud"));
+    QMenu* einheit = submenu(Einstellungen, QStringLiteral("Einheit1"), QStringLiteral("Einheit"));
+    Gramm1 = action(einheit, QStringLiteral("Gramm1"), QStringLiteral("Gramm"));
+    lbs1 = action(einheit, QStringLiteral("lbs1"), QStringLiteral("lbs"));
+    Gramm1->setCheckable(true);
+    lbs1->setCheckable(true);
+    action(Einstellungen, QStringLiteral("ExportImport1"), QStringLiteral("Export/Import"), false);
+    action(Einstellungen, QStringLiteral("Stallbezeichnung1"), QStringLiteral("Stallbezeichnung"), false);
+    action(Einstellungen, QStringLiteral("Kkenwiegung1"), QStringLiteral("Kükenwiegung"));
+    QMenu* datenbank = submenu(Einstellungen, QStringLiteral("Datenbank1"), QStringLiteral("Datenbank"), false);
+    action(datenbank, QStringLiteral("Aktualisieren1"), QStringLiteral("Aktualisieren"));
+    action(datenbank, QStringLiteral("Backup1"), QStringLiteral("Backup"));
+    QMenu* help = submenu(nullptr, QStringLiteral("helpcenter"), QStringLiteral("?"));
+    action(help, QStringLiteral("About1"), QStringLiteral("About"));
+    action(help, QStringLiteral("RManual"), QStringLiteral("Manual"));
+
+    connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
+    connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
+    connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
+}
+
+void TfrmMain::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 2; ++i) {
+        m_statusPanels[i] = new QLabel(bar);
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        bar->addWidget(m_statusPanels[i], 1); // equal stretch: each half of the window
+    }
+}
+
+QString TfrmMain::tr(const QString& text) const
+{
+    return m_dm.Translator1.Uebersetzen(text);
+}
+
+void TfrmMain::log(const QString& line)
+{
+    m_dm.Protokoll1.Schreiben(line);
+}
+
+void TfrmMain::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+}
+
+bool TfrmMain::event(QEvent* e)
+{
+    const bool handled = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
+        FormActivate();
+    return handled;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* e)
+{
+    guarded([this] {
+        log(QStringLiteral("Programm beendet"));
+        log(dashes);
+    });
+    e->accept();
+}
+
+void TfrmMain::showModalWindow(QWidget& window)
+{
+    window.setWindowModality(Qt::ApplicationModal);
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->exec();
+    else
+        window.show();
+    FormActivate();
+}
+
+void TfrmMain::FormActivate()
+{
+    const bool first = !m_firstActivationDone;
+    if (first) {
+        m_firstActivationDone = true;
+        m_histogramLow = 1000;
+        m_histogramHigh = 2000;
+        m_intervalIndex = 2;
+        const Settings settings = m_dm.settings();
+        const QString lang = settings.language();
+        m_state.DistributorCode = settings.distributor();
+        m_state.ScaleName = settings.scaleName();
+        Websitemenu->menuAction()->setVisible(settings.getCloud() != QStringLiteral("0"));
+        m_state.LanguageIndex = languageIndexOf(lang);
+        FastEnglish->setVisible(lang != QStringLiteral("en"));
+        // Without a language file the program runs in German.
+        guarded([this] {
+            m_dm.Translator1.SprachenLaden();
+            m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
+            m_dm.Translator1.Laden();
+        });
+    }
+    setWindowTitle(m_state.ScaleName);
+    guarded([this] {
+        log(dashes);
+        log(QStringLiteral("Start des Programms"));
+    });
+    Quenta->setEnabled(true);
+    if (first)
+        SprachItems();
+    translate();
+    Filterauswahl();
+    Filterauswahl2();
+    guarded([this] { m_state.unit.einheitladen(m_dm.settings()); });
+    updateUnitChecks();
+    schriftgr_anpassen();
+    updateStatusText();
+}
+
+void TfrmMain::reload()
+{
+    guarded([this] { loadDBData(); });
+    Filterauswahl();
+    Filterauswahl2();
+    schriftgr_anpassen();
+    translate();
+    updateStatusText();
+}
+
+void TfrmMain::Filterauswahl()
+{
+    guarded([this] { m_browser.Filterauswahl(); });
+    selectFirstSeries();
+}
+
+void TfrmMain::selectFirstSeries()
+{
+    if (m_seriesColumns->rowCount() > 0)
+        dbtestseries->setCurrentIndex(m_seriesColumns->index(0, 0));
+    dbtestseriesCellClick();
+}
+
+void TfrmMain::Filterauswahl2()
+{
+    FilterSN();
+    FilterStallnr();
+}
+
+void TfrmMain::FilterSN()
+{
+    const QSignalBlocker block(cbfilterbox);
+    cbfilterbox->clear();
+    cbfilterbox->addItems(m_browser.FilterSN());
+    cbfilterbox->setCurrentIndex(0);
+}
+
+void TfrmMain::FilterStallnr()
+{
+    const QSignalBlocker block(cbfilterboxstall);
+    cbfilterboxstall->clear();
+    cbfilterboxstall->addItems(m_browser.FilterStallnr());
+    cbfilterboxstall->setCurrentIndex(0);
+}
+
+void TfrmMain::cbfilterboxClick(int entry)
+{
+    guarded([&] { m_browser.chooseSerialFilter(entry, cbfilterbox->itemText(entry)); });
+    selectFirstSeries();
+}
+
+void TfrmMain::cbfilterboxstallClick(int entry)
+{
+    guarded([&] { m_browser.chooseHouseFilter(entry, cbfilterboxstall->itemText(entry)); });
+    selectFirstSeries();
+}
+
+void TfrmMain::dbtestseriesCellClick()
+{
+    const QModelIndex current = dbtestseries->currentIndex();
+    bool visible = false;
+    guarded([&] {
+        visible = m_browser.select(current.isValid() ? current.row() : -1);
+        showStatistics();
+    });
+    Pnlstat->setVisible(visible);
+    Pnl_Grafik_Anzeige->setVisible(visible);
+    pnlMeasurements->setVisible(visible);
+}
+
+void TfrmMain::loadDBData()
+{
+    m_browser.loadDBData();
+    showStatistics();
+}
+
+void TfrmMain::showStatistics()
+{
+    const StatisticsGrid& grid = m_browser.grid();
+    statistikgrid1->setFont(tahomaFont(grid.fontSize > 0 ? grid.fontSize : 15));
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            statistikgrid1->item(r, c)->setText(grid.cell(c, r));
+    FitGridColumns({statistikgrid1}, 5);
+    lbldate->setText(m_browser.dateText());
+    lblMinTime->setText(m_browser.minTimeText());
+    lblMaxTime->setText(m_browser.maxTimeText());
+    lblmulti->setText(m_browser.multiText());
+    lblmulti->setVisible(m_browser.multiVisible());
+}
+
+void TfrmMain::einheitspeichern(const QString& unitget)
+{
+    guarded([&] {
+        Settings settings = m_dm.settings();
+        m_state.unit.einheitspeichern(unitget, settings);
+        updateUnitChecks();
+        if (m_browser.selectedSeriesId() > 0 && m_state.DatenbankData.Anzahl > 0)
+            loadDBData();
+    });
+}
+
+void TfrmMain::Gramm1Click()
+{
+    guarded([this] { m_state.unit.einheitladen(m_dm.settings()); });
+    einheitspeichern(QStringLiteral("g"));
+    reload();
+}
+
+void TfrmMain::lbs1Click()
+{
+    einheitspeichern(QStringLiteral("lbs"));
+    reload();
+}
+
+void TfrmMain::updateUnitChecks()
+{
+    Gramm1->setChecked(m_state.unit.grammChecked);
+    lbs1->setChecked(m_state.unit.lbsChecked);
+}
+
+void TfrmMain::bnthordeClick()
+{
+    const int id = m_browser.selectedSeriesId();
+    if (id > 0)
+        guarded([&] { m_browser.testseriesdata(id); });
+}
+
+void TfrmMain::RManualClick()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Manual"))));
+}
+
+void TfrmMain::SprachItems()
+{
+    qDeleteAll(m_languageEntries);
+    m_languageEntries.clear();
+    const QStringList& names = m_dm.Translator1.languages();
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* entry = Sprache1->addAction(names[i]);
+        entry->setObjectName(QStringLiteral("Sprache%1").arg(i));
+        entry->setCheckable(true);
+        entry->setChecked(i == m_state.LanguageIndex);
+        connect(entry, &QAction::triggered, this, [this, i] { SpracheSetzen(i); });
+        m_languageEntries << entry;
+    }
+}
+
+void TfrmMain::SpracheSetzen(int index)
+{
+    guarded([&] {
+        m_state.LanguageIndex = index;
+        m_dm.Translator1.setSelectedIndex(index);
+        log(QStringLiteral("Sprache: %1").arg(index));
+        m_dm.Translator1.Laden();
+        SpracheSpeichern();
+    });
+    for (int i = 0; i < m_languageEntries.size(); ++i)
+        m_languageEntries[i]->setChecked(i == m_state.LanguageIndex);
+    FastEnglish->setVisible(m_state.LanguageIndex != 2);
+    reload();
+}
+
+void TfrmMain::SpracheSpeichern()
+{
+    m_dm.settings().setLanguage(languageCodeOf(m_dm.Translator1.selectedIndex()));
+}
+
+void TfrmMain::FastEnglishClick()
+{
+    if (m_state.LanguageIndex == 2)
+        return;
+    SpracheSetzen(2);
+}
+
+void TfrmMain::translate()
+{
+    btdelete->setText(tr(QStringLiteral("Löschen")));
+    loeschen->setText(tr(QStringLiteral("Löschen")));
+    const std::pair<const char*, const char*> captions[] = {
+        {"Archiv1", "Archiv"},         {"Druckoptionen", "Druckoptionen"}, {"Logo", "Logo"},
+        {"uploadcloud", "Cloud"},      {"About1", "About"},                {"Einheit1", "Einheit"},
+        {"Gramm1", "Gramm"},           {"lbs1", "lbs"},                    {"RManual", "Manual"},
+        {"Websitemenu", "Upload"},     {"Kkenwiegung1", "Kükenwiegung"},   {"Datenbank1", "Datenbank"},
+        {"Aktualisieren1", "Aktualisieren"}, {"Sprache1", "Sprache"},      {"Einstellungen", "Einstellungen"},
+        {"EinzelnArchivieren", "Einzeln Archivieren"}, {"AllesArchivieren", "Alles Archivieren"},
+        {"uploadserver", "Server"},    {"ExportImport1", "Export/Import"}, {"Stallbezeichnung1", "Stallbezeichnung"},
+        {"Backup1", "Backup"},
+    };
+    for (const auto& [item, text] : captions) {
+        if (QAction* a = m_actions.value(QString::fromLatin1(item)))
+            a->setText(tr(QString::fromUtf8(text)));
+    }
+    gbstatistic->setTitle(m_state.ScaleName + QStringLiteral(" - ") + tr(QStringLiteral("Auswertung")));
+    const char* seriesTitles[] = {"Datum", "Herde", "Seriennummer", "Farm-Nr", "Stall-Nr", "Messreihen-Nr"};
+    for (int c = 0; c < 6; ++c)
+        m_seriesColumns->setTitle(c, tr(QString::fromUtf8(seriesTitles[c])));
+    const char* weighingTitles[] = {"Nr.", "Zeitstempel", "Gewicht", "Multitier"};
+    for (int c = 0; c < 4; ++c)
+        m_measurementColumns->setTitle(c, tr(QString::fromUtf8(weighingTitles[c])));
+    scale_wage->setText(tr(QStringLiteral("Waage einlesen")));
+    btnprint->setText(tr(QStringLiteral("Drucken")));
+    bnthorde->setText(tr(QStringLiteral("Herde")));
+    lblstallnr->setText(tr(QStringLiteral("Stall-Nr")));
+    lblsn->setText(tr(QStringLiteral("Seriennummer")));
+    lblintervall->setText(tr(QStringLiteral("Intervall")));
+    debugg->setText(tr(QStringLiteral("Debug(STRG+B)")));
+    Quenta->setToolTip(tr(QStringLiteral("Export")));
+    tr(m_state.unit.WeightUnit);
+    updateStatusText();
+}
+
+void TfrmMain::schriftgr_anpassen()
+{
+    const bool russian = m_state.LanguageIndex == 3;
+    const bool englishPounds = m_state.LanguageIndex == 2 && m_state.unit.WeightUnit == QStringLiteral("lbs");
+    const int topBar = russian ? 14 : 18;
+    for (QWidget* w : std::initializer_list<QWidget*>{scale_wage, btnprint, btdelete, lblsn, lblstallnr,
+                                                      lblintervall, bnthorde})
+        w->setFont(tahomaFont(topBar));
+    const int small = russian ? 13 : (englishPounds ? 14 : 15);
+    for (QLabel* l : {lbldate, lblMinTime, lblMaxTime})
+        l->setFont(tahomaFont(small));
+    for (QTableView* grid : {dbtestseries, dbmeasurements}) {
+        grid->setFont(tahomaFont(russian ? 10 : 11));
+        grid->horizontalHeader()->setFont(tahomaFont(russian ? 13 : 16));
+    }
+}
+
+void TfrmMain::updateStatusText()
+{
+    m_statusPanels[0]->setText(versionText(tr(QStringLiteral("Version")), tr(QStringLiteral("vom"))));
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "stats/SelectionState.h"
+#include "stats/SeriesBrowser.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class FieldColumnModel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+class Tdm;
+
+// The main window: the series of the database with their filters, the weighings and statistics of
+// the selected series, the menus, and the hub every other window is opened from. It refreshes
+// itself from the database whenever it becomes active again after one of its windows closed.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent = nullptr);
+
+    // Runs at the first activation and again whenever a window opened from here has closed.
+    void FormActivate();
+    void reload();
+    void Filterauswahl();
+    void Filterauswahl2();
+    void dbtestseriesCellClick();
+    void einheitspeichern(const QString& unitget);
+    void translate();
+    void schriftgr_anpassen();
+    // Shows `window` modally and refreshes afterwards, as after every window opened from here.
+    void showModalWindow(QWidget& window);
+
+    SeriesBrowser& browser() { return m_browser; }
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildTopBar(QWidget* parent);
+    void buildClientArea(QWidget* parent);
+    void buildMenu();
+    void buildStatusBar();
+
+    void loadDBData();
+    void showStatistics();
+    void FilterSN();
+    void FilterStallnr();
+    void cbfilterboxClick(int entry);
+    void cbfilterboxstallClick(int entry);
+    void selectFirstSeries();
+    void SprachItems();
+    void SpracheSetzen(int index);
+    void SpracheSpeichern();
+    void FastEnglishClick();
+    void Gramm1Click();
+    void lbs1Click();
+    void bnthordeClick();
+    void RManualClick();
+    void updateStatusText();
+    void updateUnitChecks();
+    void log(const QString& line);
+    // Runs `action`; an error it does not handle is shown in the error box and the program goes on.
+    void guarded(const std::function<void()>& action);
+    QString tr(const QString& text) const;
+
+    Tdm& m_dm;
+    SelectionState& m_state;
+    SeriesBrowser m_browser;
+    bool m_firstActivationDone = false; // FormCreate clears it
+    int m_histogramLow = 1000;
+    int m_histogramHigh = 2000;
+    int m_intervalIndex = 2;
+
+    // Top bar.
+    QPushButton* scale_wage = nullptr;
+    QToolButton* Quenta = nullptr;
+    QPushButton* btnprint = nullptr;
+    QPushButton* btdelete = nullptr;
+    QPushButton* bnthorde = nullptr;
+    QLabel* lblstallnr = nullptr;
+    QComboBox* cbfilterboxstall = nullptr;
+    QLabel* lblsn = nullptr;
+    QComboBox* cbfilterbox = nullptr;
+    QLabel* lblintervall = nullptr;
+    QComboBox* tenkg = nullptr;
+    QCheckBox* autointervall = nullptr;
+    QToolButton* FastEnglish = nullptr;
+    QComboBox* cbSprachen = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* debugg = nullptr;
+
+    // Client area.
+    QTableView* dbtestseries = nullptr;
+    FieldColumnModel* m_seriesColumns = nullptr;
+    QWidget* Pnlstat = nullptr;
+    QGroupBox* gbstatistic = nullptr;
+    QTableWidget* statistikgrid1 = nullptr;
+    QLabel* lbldate = nullptr;
+    QLabel* lblMinTime = nullptr;
+    QLabel* lblMaxTime = nullptr;
+    QLabel* lblmulti = nullptr;
+    QWidget* pnlMeasurements = nullptr;
+    QTableView* dbmeasurements = nullptr;
+    FieldColumnModel* m_measurementColumns = nullptr;
+    QWidget* Pnl_Grafik_Anzeige = nullptr;
+    QLabel* I_arrow = nullptr;
+    QLabel* I_Histo = nullptr;
+    QLabel* LB_value = nullptr;
+    QWidget* pnldebug = nullptr;
+    QWidget* pnlprogress = nullptr;
+
+    // Menu.
+    QMenu* Einstellungen = nullptr;
+    QMenu* Sprache1 = nullptr;
+    QMenu* Websitemenu = nullptr;
+    QList<QAction*> m_languageEntries;
+    QAction* Gramm1 = nullptr;
+    QAction* lbs1 = nullptr;
+    QAction* loeschen = nullptr;
+    QHash<QString, QAction*> m_actions; // by item name, for translate
+
+    QLabel* m_statusPanels[2] = {nullptr, nullptr};
+};

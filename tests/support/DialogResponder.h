@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/DialogService.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// Answers the program's questions in tests: every request is recorded (kind, title, text, button
+// captions) and answered from a script. With the script empty, a message gets its first button
+// and an input box is cancelled. Installs itself for its lifetime.
+class DialogResponder : public DialogService
+{
+public:
+    DialogResponder();
+    ~DialogResponder() override;
+
+    void answer(int modalResult) { m_results.enqueue(modalResult); }
+    void answerText(const QString& text) { m_texts.enqueue({true, text}); }
+    void cancelText() { m_texts.enqueue({false, {}}); }
+    void answerFile(const QString& path) { m_files.enqueue(path); }
+
+    const QList<DialogRequest>& requests() const { return m_requests; }
+    QStringList texts() const;
+    void clear() { m_requests.clear(); }
+
+    int showMessage(const DialogRequest& request) override;
+    bool askText(const DialogRequest& request, QString& text) override;
+    QString askFileName(const DialogRequest& request) override;
+
+private:
+    DialogService* m_previous;
+    QList<DialogRequest> m_requests;
+    QQueue<int> m_results;
+    QQueue<std::pair<bool, QString>> m_texts;
+    QQueue<QString> m_files;
+};
