@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -224,6 +225,7 @@ void TfrmMain::buildClientArea(QWidget* parent)
     gbLayout->addWidget(statistikgrid1);
     statColumn->addWidget(gbstatistic, 1);
     auto* timeRow = new QHBoxLayout;
+    timeRow->setSpacing(16);
     lbldate = captionLabel(Pnlstat, QStringLiteral("lbldate"));
     lblMinTime = captionLabel(Pnlstat, QStringLiteral("lblMinTime"));
     lblMaxTime = captionLabel(Pnlstat, QStringLiteral("lblMaxTime"));
@@ -389,8 +391,13 @@ void TfrmMain::guarded(const std::function<void()>& action)
 bool TfrmMain::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate && !m_firstActivationDone)
-        FormActivate();
+    // The first showing counts as the first activation too: without a window manager (a kiosk
+    // display, a virtual screen) the window is never activated.
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && !m_firstActivationDone)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_firstActivationDone)
+                FormActivate();
+        });
     return handled;
 }
 
@@ -661,6 +668,7 @@ void TfrmMain::translate()
     debugg->setText(tr(QStringLiteral("Debug(STRG+B)")));
     Quenta->setToolTip(tr(QStringLiteral("Export")));
     tr(m_state.unit.WeightUnit);
+    fitWeighingColumns();
     updateStatusText();
 }
 
@@ -678,6 +686,17 @@ void TfrmMain::schriftgr_anpassen()
     for (QTableView* grid : {dbtestseries, dbmeasurements}) {
         grid->setFont(tahomaFont(russian ? 10 : 11));
         grid->horizontalHeader()->setFont(tahomaFont(russian ? 13 : 16));
+    }
+    fitWeighingColumns();
+}
+
+// The weighings grid's narrow columns grow with their translated titles.
+void TfrmMain::fitWeighingColumns()
+{
+    const QFontMetrics titles(dbmeasurements->horizontalHeader()->font());
+    for (const auto& [c, width] : {std::pair{0, 60}, std::pair{2, 90}, std::pair{3, 90}}) {
+        const QString title = m_measurementColumns->headerData(c, Qt::Horizontal).toString();
+        dbmeasurements->setColumnWidth(c, std::max(width, titles.horizontalAdvance(title) + 16));
     }
 }
 

@@ -69,6 +69,7 @@ private:
     void bnthordeClick();
     void RManualClick();
     void updateStatusText();
+    void fitWeighingColumns();
     void updateUnitChecks();
     void log(const QString& line);
     // Runs `action`; an error it does not handle is shown in the error box and the program goes on.

@@ -1,0 +1,221 @@
+#include "DialogResponder.h"
+#include "SeriesFixture.h"
+#include "TempProgramHome.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/ui/AppFonts.h"
+#include "app/ui/TfrmMain.h"
+#include "data/Tdm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QString logOfToday(const TempProgramHome& home)
+{
+    QFile file(home.filePath("Protokoll/P" + QDate::currentDate().toString("yyyyMMdd") + ".txt"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+// A main window on a seeded home, shown and activated once.
+struct MainWindowFixture
+{
+    explicit MainWindowFixture(TempProgramHome& home) : dm(home.home()), window(dm, state)
+    {
+        window.show();
+        QTRY_VERIFY(window.findChild<QTableWidget*>("statistikgrid1")->item(0, 0)->text().size() > 0 ||
+                    !window.findChild<QWidget*>("Pnlstat")->isVisible());
+    }
+    template <typename T> T* child(const char* name) { return window.findChild<T*>(name); }
+    QString stat(int column, int row) { return child<QTableWidget>("statistikgrid1")->item(row, column)->text(); }
+
+    DialogResponder dialogs;
+    Tdm dm;
+    SelectionState state;
+    TfrmMain window;
+};
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        installApplicationFonts();
+    }
+
+    void startShowsNewestSeriesWithItsStatistics()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "lang", "de");
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.sn = "1111-2222", .house = 4, .number = 1, .date = QDateTime(QDate(2026, 3, 1), QTime(6, 0)),
+                    .weighings = {{1000}, {1100}, {1200}, {1300}}});
+            fx.add({.sn = "3333-4444", .house = 2, .number = 9, .date = QDateTime(QDate(2026, 3, 2), QTime(6, 0)),
+                    .weighings = {{1000}, {3300, 3}}});
+        }
+        MainWindowFixture f(home);
+        QVERIFY2(f.dialogs.requests().isEmpty(), qPrintable(f.dialogs.texts().join('\n')));
+        QCOMPARE(f.window.windowTitle().isEmpty(), false);
+
+        // Newest first; its statistics show, with the multi-bird note.
+        auto* series = f.child<QTableView>("dbtestseries");
+        QCOMPARE(series->model()->rowCount(), 2);
+        QCOMPARE(series->currentIndex().row(), 0);
+        QVERIFY(f.child<QWidget>("Pnlstat")->isVisible());
+        QCOMPARE(f.stat(4, 1), QString("4"));          // three birds + one
+        QVERIFY(f.child<QLabel>("lblmulti")->isVisible());
+        QCOMPARE(f.child<QLabel>("lblmulti")->text(), QString("Multitier erkannt"));
+
+        // Selecting the older series.
+        series->setCurrentIndex(series->model()->index(1, 0));
+        QCOMPARE(f.stat(0, 0), QString("Min"));
+        QCOMPARE(f.stat(1, 0), QString("1000g"));
+        QCOMPARE(f.stat(1, 1), QString("1150.00g ø"));
+        QCOMPARE(f.stat(1, 2), QString("129.10g"));
+        QCOMPARE(f.stat(4, 2), QString("11.23%"));
+        QCOMPARE(f.stat(1, 3), QString("50.00%"));
+        QVERIFY(!f.child<QLabel>("lblmulti")->isVisible());
+        QCOMPARE(f.child<QLabel>("lbldate")->text(), QString("Datum 01.03.2026"));
+        QCOMPARE(f.child<QLabel>("lblMaxTime")->text(), QString("-06:03:00"));
+        QCOMPARE(f.child<QTableView>("dbmeasurements")->model()->rowCount(), 4);
+        QCOMPARE(f.state.DatenbankData.Anzahl, 4);
+
+        // Filters list each value once, after "Alle".
+        QCOMPARE(items(f.child<QComboBox>("cbfilterbox")), QStringList({"Alle", "1111-2222", "3333-4444"}));
+        QCOMPARE(items(f.child<QComboBox>("cbfilterboxstall")), QStringList({"Alle", "2", "4"}));
+        auto* house = f.child<QComboBox>("cbfilterboxstall");
+        house->setCurrentIndex(2);
+        Q_EMIT house->activated(2);
+        QCOMPARE(series->model()->rowCount(), 1);
+        QCOMPARE(f.stat(4, 1), QString("4"));
+        QCOMPARE(f.state.statistics.average, 1150.0);
+
+        // Start and end are logged.
+        QVERIFY(logOfToday(home).contains(": Start des Programms"));
+        f.window.close();
+        QVERIFY(logOfToday(home).contains(": Programm beendet"));
+    }
+
+    void unitSwitchWritesTheSettingAndShowsPounds()
+    {
+        TempProgramHome home;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.weighings = {{1000}, {1100}, {1200}, {1300}}});
+        }
+        MainWindowFixture f(home);
+        auto* lbs = f.child<QAction>("lbs1");
+        lbs->trigger();
+        QCOMPARE(home.settings().unit(), QString("lbs"));
+        QVERIFY(lbs->isChecked());
+        QVERIFY(!f.child<QAction>("Gramm1")->isChecked());
+        QCOMPARE(f.stat(1, 1), QString("2.535lbs ø"));
+        QCOMPARE(f.stat(1, 0), QString("2.205lbs"));
+        f.child<QAction>("Gramm1")->trigger();
+        QCOMPARE(home.settings().unit(), QString("g"));
+        QCOMPARE(f.stat(1, 1), QString("1150.00g ø"));
+    }
+
+    void emptyDatabaseHidesThePanels()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "lang", "xx");
+        home.settings().file().writeString("General", "getcloud", "1");
+        MainWindowFixture f(home);
+        QCOMPARE(items(f.child<QComboBox>("cbfilterbox")).size(), 1);
+        QCOMPARE(items(f.child<QComboBox>("cbfilterboxstall")).size(), 1);
+        QVERIFY(!f.child<QWidget>("Pnlstat")->isVisible());
+        QVERIFY(!f.child<QWidget>("Pnl_Grafik_Anzeige")->isVisible());
+        QVERIFY(!f.child<QWidget>("pnlMeasurements")->isVisible());
+        // An unknown language code selects the first language; getcloud "1" shows the upload menu.
+        QCOMPARE(f.state.LanguageIndex, 0);
+        QCOMPARE(f.dm.Translator1.selectedIndex(), 0);
+        QVERIFY(f.child<QMenu>("Websitemenu")->menuAction()->isVisible());
+    }
+
+    void everyActivationRefreshesAndKeepsOneLanguageEntryEach()
+    {
+        TempProgramHome home;
+        MainWindowFixture f(home);
+        QVERIFY(!f.child<QMenu>("Websitemenu")->menuAction()->isVisible());
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.weighings = {{900}}});
+        }
+        QWidget dialog;
+        QTimer::singleShot(0, &dialog, &QWidget::close);
+        f.window.showModalWindow(dialog);
+        f.window.FormActivate();
+        QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+        QCOMPARE(f.child<QMenu>("Sprache1")->actions().size(), f.dm.Translator1.languages().size());
+        QCOMPARE(f.child<QMenu>("Sprache1")->actions().size(), 5);
+        // English by default, with English captions.
+        QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Read scale"));
+        QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
+    }
+
+    void missingLanguageFileLeavesGermanTexts()
+    {
+        TempProgramHome home;
+        QFile::remove(home.filePath("Translator.sqlite"));
+        MainWindowFixture f(home);
+        QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Waage einlesen"));
+        QCOMPARE(f.dialogs.requests().size(), 1); // the driver's error, once
+        QVERIFY(!QFile::exists(home.filePath("Translator.sqlite")));
+    }
+
+    void windowsAskForTahoma()
+    {
+        TempProgramHome home;
+        MainWindowFixture f(home);
+        QCOMPARE(QFontInfo(f.child<QTableWidget>("statistikgrid1")->font()).family(), QString("Tahoma"));
+    }
+
+    void secondStartEndsSilently()
+    {
+        TempProgramHome home;
+        {
+            SingleInstanceGuard first(home.path());
+            QVERIFY(!first.alreadyRunning());
+            QVERIFY(SingleInstanceGuard(home.path()).alreadyRunning());
+        }
+        QVERIFY(!SingleInstanceGuard(home.path()).alreadyRunning()); // released with the first
+
+        QProcess first;
+        first.start(SCALE_EXECUTABLE, {"--home", home.path()});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(logOfToday(home).contains("Start des Programms"), 20000);
+        QProcess second;
+        second.start(SCALE_EXECUTABLE, {"--home", home.path()});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(logOfToday(home).count("Start des Programms"), 1);
+        first.terminate();
+        first.waitForFinished(10000);
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"
