@@ -322,6 +322,28 @@ QStringList Tdm::houseNumbers() const
         runSql(m_con, {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("ORDER BY houses_id asc")}));
 }
 
+QList<Tdm::SeriesSummary> Tdm::seriesSummaries() const
+{
+    QSqlQuery q = runSql(m_con, {QStringLiteral("SELECT t._id, t.date, t.dev_sn, t.houses_id, t.testseries_id,"),
+                                 QStringLiteral("  coalesce(sum(m.mt), 0) as birds, count(m._id) as weighings"),
+                                 QStringLiteral("from testseries t"),
+                                 QStringLiteral("left join measurements m on m.testseries_id = t._id"),
+                                 QStringLiteral("group by t._id order by t.date desc, t._id desc")});
+    QList<SeriesSummary> list;
+    while (q.next()) {
+        list.append({q.value(0).toInt(), dateTimeFromSql(q.value(1)), q.value(2).toString(), q.value(3).toLongLong(),
+                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()});
+    }
+    return list;
+}
+
+bool Tdm::seriesExists(int id) const
+{
+    QSqlQuery q = runSql(m_con, {QStringLiteral("SELECT count(*) from testseries WHERE _id = :t")},
+                         {{QStringLiteral(":t"), id}});
+    return q.next() && q.value(0).toInt() > 0;
+}
+
 void Tdm::SendCheck(int lastid)
 {
     runSql(m_con, {QStringLiteral("UPDATE testseries"), QStringLiteral("SET send = 1"), QStringLiteral("WHERE _id = :t")},

@@ -55,6 +55,20 @@ public:
     void showdbkern();
     void showdbkernmeasure(int t, double faktor, const QString& weightUnit);
 
+    // Every series with its number of birds and weighings, newest first.
+    struct SeriesSummary
+    {
+        int id;
+        QDateTime date;
+        QString dev_sn;
+        qint64 houses_id;
+        int testseries_id;
+        int birds;
+        int weighings;
+    };
+    QList<SeriesSummary> seriesSummaries() const;
+    bool seriesExists(int id) const;
+
     // The values of the two filter lists of the main window, sorted and distinct.
     QStringList serialNumbers() const;
     QStringList houseNumbers() const;
