@@ -19,26 +19,25 @@ void SeriesBrowser::Filterauswahl()
     m_dm.Showtestseries();
 }
 
-QStringList SeriesBrowser::FilterSN()
+QStringList SeriesBrowser::filterEntries(QStringList (Tdm::*values)() const)
 {
     QStringList entries{tr(QStringLiteral("Alle"))};
     try {
-        entries << m_dm.serialNumbers();
+        entries << (m_dm.*values)();
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowMessage(e.message());
     }
     return entries;
 }
 
+QStringList SeriesBrowser::FilterSN()
+{
+    return filterEntries(&Tdm::serialNumbers);
+}
+
 QStringList SeriesBrowser::FilterStallnr()
 {
-    QStringList entries{tr(QStringLiteral("Alle"))};
-    try {
-        entries << m_dm.houseNumbers();
-    } catch (const KorvaError& e) {
-        m_dm.dialogs().ShowMessage(e.message());
-    }
-    return entries;
+    return filterEntries(&Tdm::houseNumbers);
 }
 
 void SeriesBrowser::chooseSerialFilter(int entry, const QString& text)

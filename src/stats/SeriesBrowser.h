@@ -45,6 +45,7 @@ public:
 
 private:
     QString tr(const QString& text) const;
+    QStringList filterEntries(QStringList (Tdm::*values)() const);
 
     Tdm& m_dm;
     SelectionState& m_state;

@@ -1,5 +1,5 @@
 #include "i18n/TProtokoll.h"
-#include "ScriptedDialogs.h"
+#include "DialogResponder.h"
 #include "app/KorvaError.h"
 
 #include <QDir>
@@ -154,15 +154,16 @@ private slots:
         QMap<QString, QString> variables;
         for (const QString& pair : environment)
             variables.insert(pair.section('=', 0, 0), pair.section('=', 1));
-        ScriptedDialogs dialogs(answers);
+        DialogResponder dialogs;
+        dialogs.answerTexts(answers);
         TProtokoll log(
             m_home->path(), [] { return eveningOf12th; }, user(variables, account));
         log.Schreiben(QStringLiteral("Start des Programms"));
 
         QCOMPARE(contents(m_home->filePath(QStringLiteral("Protokoll/Protokoll.txt"))),
                  QStringLiteral("12.10.2020 23:59:58 %1: Start des Programms\n").arg(name).toUtf8());
-        QCOMPARE(dialogs.requests.size(), questions);
-        for (const DialogRequest& request : std::as_const(dialogs.requests)) {
+        QCOMPARE(dialogs.requests().size(), questions);
+        for (const DialogRequest& request : dialogs.requests()) {
             QCOMPARE(request.kind, DialogRequest::Kind::InputText);
             QCOMPARE(request.title, QStringLiteral("Benutzerabfrage"));
             QCOMPARE(request.text, QStringLiteral("Geben Sie Ihren Namen ein"));

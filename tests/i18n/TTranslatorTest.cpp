@@ -1,6 +1,6 @@
 #include "i18n/TTranslator.h"
 #include "LanguageFixture.h"
-#include "ScriptedDialogs.h"
+#include "DialogResponder.h"
 #include "app/KorvaError.h"
 #include "i18n/TranslationKey.h"
 
@@ -225,7 +225,8 @@ private slots:
         translator.Speichern();
         QCOMPARE(LanguageFixture::rows(m_file, english).keys(), QStringList{"Alle"});
 
-        ScriptedDialogs dialogs({QStringLiteral("Everything")});
+        DialogResponder dialogs;
+        dialogs.answerTexts({QStringLiteral("Everything")});
         QVERIFY(translator.Bearbeiten(QStringLiteral("alle")));
         QCOMPARE(LanguageFixture::rows(m_file, english).value("Alle").translation,
                  QStringLiteral("Everything"));
@@ -242,7 +243,8 @@ private slots:
         QCOMPARE(translator.Uebersetzen(QStringLiteral("Drucken")), QStringLiteral("Print"));
         translator.Uebersetzen(QStringLiteral("Neu"));
         translator.Speichern();
-        ScriptedDialogs dialogs({QStringLiteral("Printout")});
+        DialogResponder dialogs;
+        dialogs.answerTexts({QStringLiteral("Printout")});
         QVERIFY(translator.Bearbeiten(QStringLiteral("Drucken")));
 
         QCOMPARE(LanguageFixture::tables(m_file), QStringList({QStringLiteral("Deutsch"), evil}));
@@ -262,7 +264,8 @@ private slots:
         LanguageFixture::addTable(m_file, english, {{"Drucken", "Drucken", "Print", ""}});
         select(translator, english);
         QVERIFY(QFile::remove(m_file));
-        ScriptedDialogs dialogs({QStringLiteral("Print")});
+        DialogResponder dialogs;
+        dialogs.answerTexts({QStringLiteral("Print")});
         QVERIFY(!throwsKorvaError([&] { translator.Laden(); }).isEmpty());
         QVERIFY(!throwsKorvaError([&] { translator.Speichern(); }).isEmpty());
         QVERIFY(!throwsKorvaError([&] { translator.Bearbeiten(QStringLiteral("Drucken")); }).isEmpty());
@@ -298,10 +301,11 @@ private slots:
         select(translator, english);
         translator.Laden();
 
-        ScriptedDialogs dialogs({QStringLiteral("Printout"), std::nullopt});
+        DialogResponder dialogs;
+        dialogs.answerTexts({QStringLiteral("Printout"), std::nullopt});
         QVERIFY(translator.Bearbeiten(QStringLiteral("Drucken")));
-        QCOMPARE(dialogs.requests.size(), 1);
-        const DialogRequest& request = dialogs.requests.first();
+        QCOMPARE(dialogs.requests().size(), 1);
+        const DialogRequest& request = dialogs.requests().first();
         QCOMPARE(request.kind, DialogRequest::Kind::InputText);
         QCOMPARE(request.title, QStringLiteral("Translate"));
         QCOMPARE(request.text, QStringLiteral("Drucken"));
@@ -316,7 +320,7 @@ private slots:
         QCOMPARE(translator.Uebersetzen(QStringLiteral("Drucken")), QStringLiteral("Printout"));
         // No entry: no question.
         QVERIFY(!translator.Bearbeiten(QStringLiteral("Unbekannt")));
-        QCOMPARE(dialogs.requests.size(), 2);
+        QCOMPARE(dialogs.requests().size(), 2);
     }
 
     void bearbeitenOfANewTextReachesTheFileWithSpeichern()
@@ -324,7 +328,8 @@ private slots:
         LanguageFixture::addTable(m_file, english, {});
         TTranslator translator(m_file);
         translator.Uebersetzen(QStringLiteral("Neu"));
-        ScriptedDialogs dialogs({QStringLiteral("New"), QStringLiteral("Fresh")});
+        DialogResponder dialogs;
+        dialogs.answerTexts({QStringLiteral("New"), QStringLiteral("Fresh")});
         // No language chosen yet: only the entry changes.
         QVERIFY(translator.Bearbeiten(QStringLiteral("Neu")));
         select(translator, english);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <optional>
 
 // Answers the program's questions in tests: every request is recorded (kind, title, text, button
 // captions) and answered from a script. With the script empty, a message gets its first button
@@ -18,6 +19,12 @@ public:
     void answer(int modalResult) { m_results.enqueue(modalResult); }
     void answerText(const QString& text) { m_texts.enqueue({true, text}); }
     void cancelText() { m_texts.enqueue({false, {}}); }
+    // Answers for several input boxes in turn; std::nullopt cancels that box.
+    void answerTexts(const QList<std::optional<QString>>& answers)
+    {
+        for (const auto& a : answers)
+            a ? answerText(*a) : cancelText();
+    }
     void answerFile(const QString& path) { m_files.enqueue(path); }
 
     const QList<DialogRequest>& requests() const { return m_requests; }
