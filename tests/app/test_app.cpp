@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -173,6 +174,33 @@ private Q_SLOTS:
         // English by default, with English captions.
         QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Read scale"));
         QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
+    }
+
+    void everyShownTextHasItsTranslations()
+    {
+        TempProgramHome home;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.weighings = {{1000}, {3300, 3}}});
+        }
+        MainWindowFixture f(home);
+        f.child<QAction>("lbs1")->trigger();
+        QSet<QString> known;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "language");
+            db.setDatabaseName(home.filePath("Translator.sqlite"));
+            QVERIFY(db.open());
+            QSqlQuery q("SELECT Bezeichnung FROM Deutsch", db);
+            while (q.next())
+                known.insert(q.value(0).toString().toLower());
+        }
+        QSqlDatabase::removeDatabase("language");
+        QStringList missing;
+        for (const TSprache& entry : f.dm.Translator1.liste()) {
+            if (!known.contains(entry.key.toLower()))
+                missing << entry.Original;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
     }
 
     void missingLanguageFileLeavesGermanTexts()
