@@ -45,6 +45,9 @@ struct DialogRequest
     QString filter;          // file dialogs
     QString okCaption = QStringLiteral("OK");
     QString cancelCaption = QStringLiteral("Abbrechen");
+    // Names the question for programs that answer it without a person (tests, scale-cli); the
+    // text itself is translated and so no good key.
+    QString id;
 
     QStringList buttonCaptions() const;
 };

@@ -29,9 +29,10 @@ QString MessageDialogs::tr(const QString& text) const
 }
 
 DialogRequest MessageDialogs::messageRequest(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                                             const QStringList& Caption) const
+                                             const QStringList& Caption, const QString& id) const
 {
     DialogRequest request;
+    request.id = id;
     request.kind = DialogRequest::Kind::Message;
     request.type = DlgTypt;
     request.text = Msg;
@@ -50,27 +51,27 @@ DialogRequest MessageDialogs::messageRequest(const QString& Msg, MsgType DlgTypt
 }
 
 int MessageDialogs::MyMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                                 const QStringList& Caption) const
+                                 const QStringList& Caption, const QString& id) const
 {
-    return DialogService::instance().showMessage(messageRequest(Msg, DlgTypt, std::move(Button), Caption));
+    return DialogService::instance().showMessage(messageRequest(Msg, DlgTypt, std::move(Button), Caption, id));
 }
 
-int MessageDialogs::MyMessageDlgYN(const QString& Msg) const
+int MessageDialogs::MyMessageDlgYN(const QString& Msg, const QString& id) const
 {
     return MyMessageDlg(Msg, MsgType::Confirmation, {MsgButton::Yes, MsgButton::No},
-                        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))});
+                        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))}, id);
 }
 
-int MessageDialogs::MyMessageDlgOK(const QString& Msg, MsgType DlgTypt) const
+int MessageDialogs::MyMessageDlgOK(const QString& Msg, MsgType DlgTypt, const QString& id) const
 {
     const QString ok = QStringLiteral("OK");
-    return MyMessageDlg(Msg, DlgTypt, {MsgButton::OK}, {m_style.translateOkCaption ? tr(ok) : ok});
+    return MyMessageDlg(Msg, DlgTypt, {MsgButton::OK}, {m_style.translateOkCaption ? tr(ok) : ok}, id);
 }
 
 int MessageDialogs::LargeMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
                                     const QStringList& Caption) const
 {
-    DialogRequest request = messageRequest(Msg, DlgTypt, std::move(Button), Caption);
+    DialogRequest request = messageRequest(Msg, DlgTypt, std::move(Button), Caption, {});
     request.kind = DialogRequest::Kind::LargeMessage;
     return DialogService::instance().showMessage(request);
 }
@@ -95,9 +96,11 @@ void MessageDialogs::ShowError(const QString& text) const
     DialogService::instance().showMessage(request);
 }
 
-bool MessageDialogs::InputTextDlg(const QString& caption, const QString& prompt, QString& text) const
+bool MessageDialogs::InputTextDlg(const QString& caption, const QString& prompt, QString& text,
+                                  const QString& id) const
 {
     DialogRequest request;
+    request.id = id;
     request.kind = DialogRequest::Kind::InputText;
     request.title = caption;
     request.text = prompt;

@@ -27,10 +27,11 @@ public:
     explicit MessageDialogs(Translate translate) : MessageDialogs(std::move(translate), Style{}) {}
 
     // Buttons are shown in their standard order; the i-th of them gets the i-th text of `captions`.
+    // `id` names the question for unattended answers (see DialogRequest::id).
     int MyMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                     const QStringList& Caption = {}) const;
-    int MyMessageDlgYN(const QString& Msg) const;
-    int MyMessageDlgOK(const QString& Msg, MsgType DlgTypt) const;
+                     const QStringList& Caption = {}, const QString& id = {}) const;
+    int MyMessageDlgYN(const QString& Msg, const QString& id = {}) const;
+    int MyMessageDlgOK(const QString& Msg, MsgType DlgTypt, const QString& id = {}) const;
     // The larger variant for long texts (counters, lists).
     int LargeMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
                         const QStringList& Caption = {}) const;
@@ -40,11 +41,11 @@ public:
     void ShowError(const QString& text) const;
 
     // Input box: only OK returns true and hands back the edited text; otherwise `text` stays.
-    bool InputTextDlg(const QString& caption, const QString& prompt, QString& text) const;
+    bool InputTextDlg(const QString& caption, const QString& prompt, QString& text, const QString& id = {}) const;
 
 private:
     DialogRequest messageRequest(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                                 const QStringList& Caption) const;
+                                 const QStringList& Caption, const QString& id) const;
     QString tr(const QString& text) const;
 
     Translate m_translate;

@@ -45,6 +45,19 @@ public:
                               quint32 utc, qint8 timezone);
     void insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt);
 
+    // A whole series read from a scale: the series row and all its weighings in one transaction,
+    // so a failure stores nothing and the series is fetched again by the next read-out. Shows the
+    // driver's text and returns 0 on failure, else the new _id.
+    struct MeasureRow
+    {
+        int value;
+        QDateTime timestamp;
+        int number;
+        int mt;
+    };
+    quint32 storeSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                        quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings);
+
     // Grid reloads.
     void Measurements(int t, double faktor, const QString& weightUnit);
     void Showtestseries();

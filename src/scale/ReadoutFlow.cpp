@@ -1,0 +1,782 @@
+#include "ReadoutFlow.h"
+
+#include "ScaleLink.h"
+#include "app/KorvaError.h"
+#include "data/Tdm.h"
+
+#include <QEventLoop>
+#include <QLocale>
+#include <QTimeZone>
+#include <QTimer>
+
+namespace {
+
+constexpr int Step_Open = 0, Step_CommError = 1, Step_Serial = 2, Step_NoSerial = 3, Step_Debug = 5,
+              Step_StoreAll = 6, Step_StoreSince = 7, Step_ListOld = 8, Step_Version = 9, Step_VersionCheck = 10,
+              Step_List = 11, Step_Decide = 12, Step_Clock = 13, Step_StayOpen = 31, Step_Close = 99;
+
+constexpr qint64 Fortnight = 1209600;
+
+// The computer's local wall time as Unix seconds without zone correction.
+qint64 localWallSeconds()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toSecsSinceEpoch() + now.offsetFromUtc();
+}
+
+} // namespace
+
+ReadoutFlow::ReadoutFlow(Tdm& dm, ScaleLink& link, QObject* parent)
+    : QObject(parent),
+      clockZone(QDateTime::currentDateTime().offsetFromUtc() / 3600),
+      m_dm(dm),
+      m_link(link)
+{
+    connect(&m_link, &ScaleLink::telegram, this, &ReadoutFlow::check_com_data);
+    connect(&m_link, &ScaleLink::broken, this, [this] {
+        m_linkBroken = true;
+        wake();
+    });
+}
+
+QString ReadoutFlow::tr(const QString& text) const
+{
+    return m_dm.Translator1.Uebersetzen(text);
+}
+
+QString ReadoutFlow::timeText(const QDateTime& local) const
+{
+    // Date and time as the computer shows them; at exactly midnight only the date.
+    const QLocale locale;
+    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
+    if (local.time() == QTime(0, 0))
+        return date;
+    return date + u' ' + locale.toString(local.time(), QStringLiteral("hh:mm:ss"));
+}
+
+void ReadoutFlow::setStatusLine(const QString& text)
+{
+    m_statusLine = text;
+    Q_EMIT changed();
+}
+
+// ---- waiting ----
+
+void ReadoutFlow::sleep(int ms)
+{
+    m_fixedWaitMs += ms;
+    if (m_aborted)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool ReadoutFlow::waitTicks(int& counter, int stepMs, const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer step;
+    step.setInterval(stepMs);
+    connect(&step, &QTimer::timeout, &loop, [&] {
+        --counter;
+        loop.quit();
+    });
+    step.start();
+    QEventLoop* outer = m_waitLoop;
+    m_waitLoop = &loop;
+    while (!done() && counter > 0 && !m_aborted)
+        loop.exec();
+    m_waitLoop = outer;
+    return done();
+}
+
+void ReadoutFlow::wake()
+{
+    if (m_waitLoop)
+        m_waitLoop->quit();
+}
+
+void ReadoutFlow::abort()
+{
+    m_aborted = true;
+    wake();
+}
+
+// ---- the flow ----
+
+void ReadoutFlow::activate()
+{
+    m_aborted = false;
+    m_closeRequested = false;
+    m_linkBroken = false;
+    m_result = Result::Running;
+    m_stored.clear();
+    m_link.replyTimeout = 0;
+    m_link.portWatchdog = 0;
+    m_link.setStatus(0);
+    m_portName = m_dm.settings().comPort();
+    statuszero();
+    m_step = Step_Open;
+    setStatusLine(tr(QStringLiteral("Waage wird ausgelesen...")));
+    m_fortnightBack = localWallSeconds() - Fortnight;
+    m_referenceVersion = QStringLiteral("V1.8.0");
+    m_link.ports().refresh();
+    m_link.rememberPortCount();
+
+    while (m_step != Step_StayOpen && m_step != Step_Close && !m_aborted) {
+        try {
+            runStep();
+        } catch (const KorvaError& e) {
+            // What a step does not handle ends the read-out, shown like any other unhandled error.
+            m_dm.dialogs().ShowError(e.message());
+            m_step = Step_Close;
+        }
+        if (m_linkBroken && m_step != Step_StayOpen && m_step != Step_Close) {
+            m_linkBroken = false;
+            m_step = Step_CommError;
+        }
+    }
+    if (m_step == Step_Close || m_aborted)
+        m_closeRequested = true;
+    Q_EMIT finished();
+}
+
+void ReadoutFlow::runStep()
+{
+    switch (m_step) {
+    case Step_Open:
+        setStatusLine(tr(QStringLiteral("Suche Schnittstelle")));
+        m_link.ports().refresh();
+        m_step = m_link.opencomport(m_portName) ? Step_Serial : Step_CommError;
+        break;
+    case Step_CommError:
+        stepCommunicationError();
+        break;
+    case Step_Serial:
+        sleep(100);
+        m_step = ReadSN() ? Step_Clock : Step_NoSerial;
+        break;
+    case Step_NoSerial:
+        if (m_dm.dialogs().MyMessageDlg(
+                tr(QStringLiteral("Seriennummer nicht gefunden! Überprüfen Sie ob die Waage angeschaltet und "
+                                  "richtig angeschlossen ist und probieren Sie es nochmal.")),
+                MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
+                {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("noSerial")) == mrOk) {
+            scalesearch();
+            m_step = Step_Open;
+        } else {
+            m_result = Result::NotFound;
+            m_step = Step_Close;
+        }
+        break;
+    case Step_Clock:
+        m_link.send_command(ScaleCommand::readClock());
+        m_step = Step_Version;
+        break;
+    case Step_Version:
+        if (GetVersion()) {
+            if (debugMode)
+                m_debugLabel = versionCaption();
+            else
+                m_versionLabel = versionCaption();
+            Q_EMIT changed();
+            m_step = Step_VersionCheck;
+        } else {
+            m_step = Step_CommError;
+        }
+        break;
+    case Step_VersionCheck:
+        m_step = versionsabgleich() ? Step_ListOld : Step_List;
+        break;
+    case Step_List:
+        if (headerfound() && m_link.has(ScaleLink::TelegramReceived)) {
+            if (debugMode) {
+                m_step = Step_Debug;
+            } else {
+                sleep(50);
+                m_step = Step_Decide;
+            }
+        } else {
+            m_step = Step_CommError;
+        }
+        break;
+    case Step_ListOld:
+        if (headerfoundVersion() && m_link.has(ScaleLink::TelegramReceived)) {
+            m_versionLabel = m_debugLabel = versionCaption();
+            Q_EMIT changed();
+            m_step = Step_Decide;
+            if (firstReadout) {
+                const int answer = m_dm.dialogs().MyMessageDlgOK(
+                    tr(QStringLiteral("Ihre Waagenversion benötigt ein Update für diese Software! Aus "
+                                      "Sicherheitsgründen werden nur die Daten der letzten 2 Wochen eingelesen.")),
+                    MsgType::Confirmation, QStringLiteral("updateNote"));
+                if (answer != mrOk)
+                    m_step = Step_Close;
+            }
+        } else {
+            m_step = Step_CommError;
+        }
+        break;
+    case Step_Decide:
+        stepDecide();
+        break;
+    case Step_StoreAll:
+        stepStore(safe_and_getdaten() && m_link.has(ScaleLink::TelegramReceived));
+        break;
+    case Step_StoreSince:
+        stepStore(safe_and_getdaten_since_date(m_sinceDate));
+        break;
+    case Step_Debug:
+        if (m_newSeriesCount != 0)
+            m_debugLabel = QStringLiteral("nicht gespeichert");
+        m_result = Result::Debug;
+        Q_EMIT changed();
+        m_step = Step_StayOpen;
+        break;
+    default:
+        m_step = Step_Close;
+        break;
+    }
+}
+
+QString ReadoutFlow::versionCaption() const
+{
+    return tr(QStringLiteral("Versionsnummer Waage")) + QStringLiteral(": ") + m_version;
+}
+
+void ReadoutFlow::stepCommunicationError()
+{
+    m_listRows.clear();
+    m_decoder.clearRows();
+    m_infoLine.clear();
+    setStatusLine(tr(QStringLiteral("Kommunikationsfehler")) + QStringLiteral("!"));
+    const int answer = m_dm.dialogs().MyMessageDlg(
+        tr(QStringLiteral("Waage konnte nicht gefunden werden! Gehen Sie sicher das die Waage angeschaltet ist, "
+                          "prüfen Sie das Kabel und versuchen sie das nochmal")) +
+            QStringLiteral("."),
+        MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
+        {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("communicationError"));
+    if (answer != mrOk) {
+        if (m_result == Result::Running)
+            m_result = Result::NotFound;
+        m_step = Step_Close;
+        return;
+    }
+    const int configured = SerialPortList::portNumberOf(m_portName);
+    m_link.ports().refresh();
+    if (m_link.ports().count() != m_link.knownPortCount() || !m_link.ports().contains(configured)) {
+        if (m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Die Waage wird gesucht!")), MsgType::Confirmation,
+                                          QStringLiteral("searching")) == mrOk) {
+            setStatusLine(tr(QStringLiteral("Suche Schnittstelle")) + QStringLiteral("."));
+            scalesearch();
+        }
+    }
+    m_step = Step_Open;
+}
+
+void ReadoutFlow::stepDecide()
+{
+    const bool alive = m_link.status() >= ScaleLink::TelegramReceived && m_link.portWatchdog > 0;
+    const bool waageNeu = m_dm.WaageNeu;
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    if (m_newSeriesCount == 0) {
+        // A new scale without any series has nothing to read; asking it again would never end.
+        if (waageNeu && alive && m_listComplete) {
+            dialogs.MyMessageDlgOK(tr(QStringLiteral("Keine Messreihen Verfügbar!")), MsgType::Confirmation,
+                                   QStringLiteral("noSeries"));
+            m_result = Result::NoSeries;
+            m_step = Step_Close;
+        } else if (!alive || waageNeu || !m_listComplete) {
+            m_step = Step_Open;
+        } else {
+            dialogs.MyMessageDlgOK(tr(QStringLiteral("Keine neuen Messdaten verfügbar! Der letzte Datensatz war am")) +
+                                       QStringLiteral(" ") + timeText(m_newestStored),
+                                   MsgType::Confirmation, QStringLiteral("noNewData"));
+            m_result = Result::NothingNew;
+            m_step = Step_Close;
+        }
+        return;
+    }
+    if (!m_listComplete || !alive) {
+        m_step = Step_Open;
+        return;
+    }
+    if (!waageNeu) {
+        const int answer = dialogs.MyMessageDlgYN(tr(QStringLiteral("Neue Messdaten! Wollen Sie diese speichern?")),
+                                                  QStringLiteral("saveNew"));
+        if (answer == mrYes) {
+            m_step = Step_StoreAll;
+        } else {
+            m_result = Result::Declined;
+            m_step = Step_Close;
+        }
+        return;
+    }
+    stepNewScale();
+}
+
+void ReadoutFlow::stepNewScale()
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    const int answer = dialogs.MyMessageDlg(
+        tr(QStringLiteral("Neue Waage! Wollen sie ALLE Daten speichern oder ab einem bestimmten Datum?")) +
+            QStringLiteral(" ") + tr(QStringLiteral("Dies könnte ein wenig Zeit in Anspruch nehmen.")),
+        MsgType::Confirmation, {MsgButton::Yes, MsgButton::Cancel, MsgButton::All},
+        {tr(QStringLiteral("Ja ab Datum")), tr(QStringLiteral("Abbrechen")), tr(QStringLiteral("Ja alle"))},
+        QStringLiteral("newScale"));
+    const bool telegramBit = m_link.has(ScaleLink::TelegramReceived);
+    m_step = Step_Close;
+    m_result = Result::Declined;
+    if (answer == mrAll && telegramBit) {
+        m_result = Result::Running;
+        m_step = Step_StoreAll;
+    } else if (answer == mrYes && telegramBit) {
+        const QDateTime newest = m_listRows.isEmpty() ? QDateTime() : m_listRows.last().zeitstempel;
+        for (int entries = 1; entries <= 3; ++entries) {
+            QString text = QLocale().toString(QDate::currentDate().addDays(-100), QLocale::ShortFormat);
+            if (!dialogs.InputTextDlg(tr(QStringLiteral("Messreihen ab Datum")),
+                                      tr(QStringLiteral("Geben Sie das Datum ein, abdem Sie ihre Messdaten "
+                                                        "einspeichern wollen: zB.")),
+                                      text, QStringLiteral("sinceDate")))
+                break;
+            // A text that is no date counts as one of the tries, like a date after the newest series.
+            const QDateTime since = parseEnteredDate(text + QStringLiteral(" 00:00:00"));
+            if (since.isValid() && newest >= since) {
+                m_sinceDate = since;
+                m_result = Result::Running;
+                m_step = Step_StoreSince;
+                break;
+            }
+        }
+    }
+}
+
+void ReadoutFlow::stepStore(bool stored)
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    if (stored) {
+        dialogs.MyMessageDlgOK(tr(QStringLiteral("Sie haben die Daten erfolgreich eingelesen!")), MsgType::Confirmation,
+                               QStringLiteral("stored"));
+        m_newSeriesCount = 0;
+        m_dm.WaageNeu = false;
+        m_result = Result::Stored;
+        m_step = Step_Close;
+        return;
+    }
+    m_infoLine.clear();
+    Q_EMIT changed();
+    const int answer = dialogs.MyMessageDlg(
+        tr(QStringLiteral("Die Waage wurde beim Einspeichern der Messreihen unterbrochen. Überprüfen Sie ob die "
+                          "Waage korrekt angeschlossen ist und probieren Sie es nochmal.")),
+        MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
+        {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("interrupted"));
+    if (answer == mrOk) {
+        m_step = Step_Open;
+    } else {
+        m_result = Result::Interrupted;
+        m_step = Step_Close;
+    }
+}
+
+void ReadoutFlow::close()
+{
+    m_link.close();
+    m_link.stopTicks();
+    m_step = Step_Open;
+    firstReadout = false;
+    m_listTrace.clear();
+}
+
+void ReadoutFlow::statuszero()
+{
+    m_link.reset();
+    m_decoder = PageDecoder();
+    m_listRows.clear();
+    m_statusLine.clear();
+    m_infoLine.clear();
+    m_versionLabel.clear();
+    m_link.startTicks();
+    Q_EMIT changed();
+}
+
+// ---- operations ----
+
+bool ReadoutFlow::scalesearch()
+{
+    m_link.ports().refresh();
+    m_dm.Protokoll1.Schreiben(QStringLiteral("Suche Comport"));
+    const QStringList entries = m_link.ports().names();
+    for (const QString& entry : entries) {
+        if (m_aborted)
+            break;
+        m_link.setStatus(0);
+        if (m_link.opencomport(entry))
+            ReadSN();
+        if (m_link.has(ScaleLink::AllBits))
+            break;
+    }
+    if (!m_link.has(ScaleLink::AllBits))
+        return false;
+    Settings settings = m_dm.settings();
+    settings.setComPort(QString::number(m_link.configuredPort()));
+    m_portName = settings.comPort();
+    m_dm.Protokoll1.Schreiben(QStringLiteral("Comport: ") + m_portName);
+    return true;
+}
+
+bool ReadoutFlow::ReadSN()
+{
+    m_serial.clear();
+    Q_EMIT changed();
+    m_link.send_command(ScaleCommand::readSerial());
+    int steps = 101;
+    waitTicks(steps, 10, [this] { return !m_serial.isEmpty(); });
+    m_dm.Protokoll1.Schreiben(QStringLiteral("Lese Seriennummer ") + m_serial);
+    return !m_serial.isEmpty();
+}
+
+bool ReadoutFlow::GetVersion()
+{
+    if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
+        return false;
+    m_version.clear();
+    m_link.send_command(ScaleCommand::readVersion());
+    int steps = 101;
+    return waitTicks(steps, 100, [this] { return !m_version.isEmpty(); });
+}
+
+qint64 ReadoutFlow::versionNumber(const QString& version)
+{
+    qint64 number = 0;
+    int digits = 0;
+    for (QChar c : version) {
+        if (c.isDigit() && c.unicode() < 128 && digits < 18) {
+            number = number * 10 + c.digitValue();
+            ++digits;
+        }
+    }
+    return number;
+}
+
+bool ReadoutFlow::versionsabgleich() const
+{
+    return versionNumber(m_version) < versionNumber(m_referenceVersion);
+}
+
+void ReadoutFlow::requestList(quint32 from, int requests)
+{
+    m_decoder.clearRows();
+    m_listWait = 50;
+    m_link.replyTimeout = ScaleLink::ReplyTimeoutTicks;
+    if (requests == 1) {
+        m_listComplete = false;
+        m_listEndsSeen = 0;
+        m_listEndsExpected = 0;
+        m_newSeriesCount = 0;
+    }
+    ++m_listEndsExpected;
+    sleep(100);
+    m_dm.Protokoll1.Schreiben(QStringLiteral("G Anfordern"));
+    m_link.send_command(ScaleCommand::listSeries(from));
+}
+
+bool ReadoutFlow::waitForList()
+{
+    m_listWait = 50;
+    waitTicks(m_listWait, 100, [this] { return m_listComplete; });
+    return m_listComplete;
+}
+
+bool ReadoutFlow::headerfound()
+{
+    if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
+        return false;
+    m_newestStored = m_dm.get_datum(m_serial);
+    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + timeText(m_newestStored));
+    if (m_dm.WaageNeu) {
+        m_dm.Protokoll1.Schreiben(QStringLiteral("Neue Waage normal"));
+        requestList(1);
+    } else {
+        sleep(50);
+        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1));
+    }
+    return waitForList();
+}
+
+bool ReadoutFlow::headerfoundVersion()
+{
+    if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
+        return false;
+    m_newestStored = m_dm.get_datum(m_serial);
+    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + timeText(m_newestStored));
+    if (m_dm.WaageNeu) {
+        m_dm.Protokoll1.Schreiben(QStringLiteral("Neue waage since"));
+        requestList(quint32(m_fortnightBack));
+    } else {
+        // The newest stored local date as UTC, then the stored UTC time of that series; the second
+        // list is the one that stands (both end before the wait does).
+        const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(), QTimeZone::systemTimeZone());
+        requestList(quint32(newestLocal.toSecsSinceEpoch() + 1));
+        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1), 2);
+    }
+    return waitForList();
+}
+
+void ReadoutFlow::GetMessdaten(int row)
+{
+    if (row >= 0 && row < m_listRows.size()) {
+        const SeriesListRecord& record = m_listRows[row].record;
+        m_decoder.start(record);
+        m_pageWait = 50;
+        m_dm.Protokoll1.Schreiben(QStringLiteral("i Anfordern"));
+        m_link.send_command(ScaleCommand::readPage(record.address));
+        sleep(50);
+        m_infoLine = QStringLiteral("%1: %2, %3: %4")
+                         .arg(tr(QStringLiteral("Messreihen-ID")))
+                         .arg(record.id)
+                         .arg(tr(QStringLiteral("Anzahl")))
+                         .arg(record.count);
+    }
+    Q_EMIT changed();
+}
+
+void ReadoutFlow::Safedaten(int row)
+{
+    if (row < 0 || row >= m_listRows.size())
+        return;
+    const SeriesListRow& series = m_listRows[row];
+    QList<Tdm::MeasureRow> weighings;
+    weighings.reserve(m_decoder.rows().size());
+    for (const WeightRow& w : m_decoder.rows())
+        weighings.append({w.gewicht, w.zeitstempel, w.nr, w.multitier});
+    const quint32 id = m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_serial,
+                                        series.record.start, series.record.zone, weighings);
+    if (id > 0) {
+        m_stored.append({id, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
+        m_dm.Protokoll1.Schreiben(QStringLiteral("Daten eingespeichert"));
+    }
+}
+
+bool ReadoutFlow::storeRows(const QList<int>& rows)
+{
+    const auto linkAlive = [this] { return (m_link.status() & ~(ScaleLink::PortListed | ScaleLink::PortOpen)) != 0; };
+    for (int row : rows) {
+        m_seriesComplete = false;
+        GetMessdaten(row);
+        waitTicks(m_pageWait, 100, [&] { return m_seriesComplete || !linkAlive() || m_linkBroken; });
+        if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
+            Safedaten(row);
+        if (m_pageWait <= 0 || !linkAlive() || m_aborted || m_linkBroken)
+            break;
+    }
+    return m_seriesComplete;
+}
+
+bool ReadoutFlow::safe_and_getdaten()
+{
+    QList<int> rows;
+    for (int r = 0; r < m_listRows.size(); ++r)
+        rows << r;
+    return storeRows(rows);
+}
+
+bool ReadoutFlow::safe_and_getdaten_since_date(const QDateTime& date)
+{
+    QList<int> rows;
+    for (int r = 0; r < m_listRows.size(); ++r) {
+        if (m_listRows[r].zeitstempel >= date)
+            rows << r;
+    }
+    return storeRows(rows);
+}
+
+bool ReadoutFlow::readParameters()
+{
+    m_parametersReceived = false;
+    m_link.send_command(ScaleCommand::readParameters());
+    m_dm.Protokoll1.Schreiben(QStringLiteral("Debugmodus Einstellung"));
+    int steps = 101;
+    return waitTicks(steps, 10, [this] { return m_parametersReceived; });
+}
+
+void ReadoutFlow::setClock(int zone)
+{
+    m_link.send_command(ScaleCommand::setClock(qint8(zone), quint32(QDateTime::currentSecsSinceEpoch())));
+}
+
+QDateTime ReadoutFlow::parseEnteredDate(const QString& text)
+{
+    QString day = text.trimmed();
+    if (day.endsWith(QStringLiteral(" 00:00:00")))
+        day.chop(9);
+    day = day.trimmed();
+    const QLocale locale;
+    QDate date = locale.toDate(day, QLocale::ShortFormat);
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"),
+                                  QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy")}) {
+        if (!date.isValid())
+            date = QDate::fromString(day, format);
+    }
+    if (!date.isValid())
+        return {};
+    if (date.year() < 1970) // a two-digit year means this century
+        date = date.addYears(100);
+    return QDateTime(date, QTime(0, 0), QTimeZone::utc());
+}
+
+// ---- answers ----
+
+void ReadoutFlow::check_com_data(const QByteArray& payload)
+{
+    if (payload.isEmpty())
+        return;
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    switch (payload[0]) {
+    case 'S':
+        if (payload.size() >= 2 && payload[1] == 0x00) {
+            m_serial.clear();
+            m_serialWritten = false;
+            if (const auto serial = ScaleAnswer::serialNumber(payload)) {
+                m_serial = QString::fromLatin1(*serial);
+                m_link.addStatus(ScaleLink::SerialReceived);
+                m_link.replyTimeout = 0;
+            }
+        } else if (payload.size() >= 3 && payload[1] == 0x01) {
+            if (payload[2] == 0x00) {
+                dialogs.MyMessageDlgOK(tr(QStringLiteral("Fehler: Serienummer wurde nicht übernommen!")),
+                                       MsgType::Confirmation, QStringLiteral("serialRefused"));
+            } else if (payload[2] == 0x01) {
+                m_serialWritten = true;
+                dialogs.MyMessageDlgOK(tr(QStringLiteral("Serienummer wurde übernommen!")), MsgType::Confirmation,
+                                       QStringLiteral("serialAccepted"));
+            }
+        }
+        break;
+    case 'U':
+        onClock(payload);
+        break;
+    case 'V':
+        m_version = QString::fromLatin1(payload);
+        break;
+    case 'G':
+        onListTelegram(payload);
+        break;
+    case 'i':
+        onPage(payload);
+        break;
+    case 'P':
+        if (payload.size() >= 2 && payload[1] == 0x00) {
+            if (const auto block = ScaleAnswer::parameters(payload)) {
+                m_parameters = *block;
+                m_parametersReceived = true;
+            }
+        } else if (payload.size() >= 2 && payload[1] == 0x01) {
+            dialogs.MyMessageDlgOK(tr(QStringLiteral("Parameter übermittelt")), MsgType::Information,
+                                   QStringLiteral("parametersSent"));
+        }
+        break;
+    case 'B':
+        dialogs.MyMessageDlgOK(tr(QStringLiteral("BT Init ok => Waage neustarten")), MsgType::Information,
+                               QStringLiteral("bluetoothInit"));
+        break;
+    case 'A': {
+        QString text;
+        for (int i = 1; i <= 3 && i < payload.size(); ++i)
+            text += QChar(quint8(payload[i])) + QStringLiteral(" ");
+        dialogs.ShowMessage(text);
+        break;
+    }
+    default:
+        break;
+    }
+    m_link.replyTimeout = 0;
+    Q_EMIT changed();
+    wake();
+}
+
+void ReadoutFlow::onClock(const QByteArray& payload)
+{
+    const auto clock = ScaleAnswer::clock(payload);
+    if (!clock)
+        return;
+    const qint64 diff = qAbs(QDateTime::currentSecsSinceEpoch() - qint64(clock->utc));
+    if (diff > 300) {
+        const int answer = m_dm.dialogs().MyMessageDlgYN(
+            tr(QStringLiteral("Differenz größer als 5 Min, Zeit neustellen")) + QStringLiteral("?"),
+            QStringLiteral("clock"));
+        if (answer == mrYes)
+            setClock(clockZone);
+    }
+}
+
+void ReadoutFlow::onListTelegram(const QByteArray& payload)
+{
+    m_listWait = 50;
+    if (payload.size() < 2)
+        return;
+    switch (payload[1]) {
+    case 0x00:
+        m_listTrace << QStringLiteral("[0]");
+        m_listRows.clear();
+        setStatusLine(tr(QStringLiteral("Waage wird ausgelesen...")));
+        break;
+    case 0x01: {
+        const auto records = ScaleAnswer::seriesRecords(payload);
+        if (!records)
+            return; // claims more records than it carries
+        m_listTrace << QStringLiteral("[1]");
+        for (const SeriesListRecord& r : *records) {
+            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_serial))
+                continue;
+            const QDateTime local =
+                QDateTime::fromSecsSinceEpoch(qint64(r.start) + qint64(r.zone) * 3600, QTimeZone::utc());
+            m_listRows.append({r, local});
+            m_newSeriesCount = r.count;
+        }
+        break;
+    }
+    case 0x02:
+        m_listTrace << QStringLiteral("[2]");
+        if (++m_listEndsSeen >= m_listEndsExpected)
+            m_listComplete = true;
+        setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")), m_serial,
+                                                     tr(QStringLiteral(" wurde erfolgreich ausgelesen"))));
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadoutFlow::onPage(const QByteArray& payload)
+{
+    m_pageWait = 50;
+    const auto page = ScaleAnswer::page(payload);
+    if (!page)
+        return; // too short to be a page
+    const bool first = m_decoder.testseries_mode() == 0;
+    const PageDecoder::Outcome outcome = m_decoder.decode(*page);
+    if (first && outcome != PageDecoder::Outcome::Ignored) {
+        m_dm.Protokoll1.Schreiben(QString::number(m_decoder.firstByte()));
+        m_pageTrace << QStringLiteral("ORD: %1").arg(m_decoder.firstByte());
+        if (m_decoder.startBlockId() >= 0)
+            m_pageTrace << QStringLiteral("%1 TestseriesID = %2").arg(m_decoder.startBlockId()).arg(m_decoder.seriesId());
+    }
+    switch (outcome) {
+    case PageDecoder::Outcome::StartBlockMissing:
+        m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Startblock nicht gefunden")), MsgType::Confirmation,
+                                      QStringLiteral("startBlockMissing"));
+        break;
+    case PageDecoder::Outcome::WrongSeriesId:
+        m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Messreihen-ID des Startblocks falsch")),
+                                      MsgType::Confirmation, QStringLiteral("wrongSeriesId"));
+        break;
+    case PageDecoder::Outcome::Complete:
+        m_seriesComplete = true;
+        break;
+    case PageDecoder::Outcome::NextPage:
+        m_link.send_command(ScaleCommand::readPage(m_decoder.nextAddress()));
+        break;
+    case PageDecoder::Outcome::Ignored:
+        break;
+    }
+}

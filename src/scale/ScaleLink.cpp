@@ -1,0 +1,162 @@
+#include "ScaleLink.h"
+
+#include "i18n/TProtokoll.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+ScaleLink::ScaleLink(SerialPortList& ports, TProtokoll& log, QObject* parent)
+    : QObject(parent),
+      m_ports(ports),
+      m_log(log),
+      m_receiver([this](const QByteArray& payload) {
+          ++m_telegrams;
+          m_trace.telegramComplete();
+          m_log.Schreiben(QStringLiteral("Telegramm gelesen"));
+          m_status |= TelegramReceived;
+          replyTimeout = 0;
+          Q_EMIT telegram(payload);
+      }),
+      m_timer(new QTimer(this))
+{
+    m_com.setPortList(&m_ports);
+    m_com.setBaud(115200);
+    m_com.setParity('n');
+    m_com.setBit(8);
+    m_com.setFlags(0);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &ScaleLink::onTick);
+}
+
+ScaleLink::~ScaleLink()
+{
+    close();
+}
+
+void ScaleLink::close()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    m_com.CloseCom();
+}
+
+bool ScaleLink::opencomport(const QString& name)
+{
+    close();
+    m_status = 0;
+    m_port = SerialPortList::portNumberOf(name);
+    m_com.setPort(m_port);
+    if (m_ports.contains(m_port)) {
+        m_status = PortListed;
+        m_log.Schreiben(QStringLiteral("1.Comport existiert ") + name);
+    }
+    if (m_com.OpenCom()) {
+        m_status |= PortOpen;
+        m_log.Schreiben(QStringLiteral("Comport kann geöffnet werden ") + name);
+        m_notifier = new QSocketNotifier(m_com.handle(), QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &ScaleLink::drain);
+    }
+    if (m_status == (PortListed | PortOpen))
+        m_log.Schreiben(QStringLiteral("3.Comport existiert und geöffnet ") + name);
+    else if (m_status == PortOpen)
+        m_log.Schreiben(QStringLiteral("2.Comport kann geöffnet werden, existiert aber nicht ") + name);
+    return m_status == (PortListed | PortOpen);
+}
+
+void ScaleLink::send_command(const QByteArray& payload)
+{
+    const QByteArray telegram = Telegram::frame(payload);
+    for (char byte : telegram) {
+        if (m_com.write(QByteArray(1, byte)))
+            ++m_sentBytes;
+    }
+    replyTimeout = ReplyTimeoutTicks;
+    m_trace.sent(m_sentBytes, telegram);
+    m_log.Schreiben(QStringLiteral("Sende Kommando ") + QString::fromLatin1(Telegram::hex(telegram)));
+    Q_EMIT traced();
+}
+
+void ScaleLink::reset()
+{
+    m_receiver.reset();
+    clearCounters();
+    m_telegrams = 0;
+}
+
+void ScaleLink::clearCounters()
+{
+    m_ticks = 0;
+    m_sentBytes = 0;
+}
+
+void ScaleLink::startTicks()
+{
+    m_timer->start();
+}
+
+void ScaleLink::stopTicks()
+{
+    m_timer->stop();
+}
+
+void ScaleLink::onTick()
+{
+    m_timer->stop();
+    ++m_ticks;
+    const int waiting = m_com.GetInCount();
+    if (replyTimeout > 0 && --replyTimeout == 1)
+        m_status = 0;
+    if (portWatchdog > 0 && --portWatchdog == 0) {
+        portWatchdog = WatchdogRecheck;
+        m_ports.refresh();
+        if (m_ports.count() != m_portCount || waiting > TooManyWaiting || !m_ports.contains(m_port)) {
+            m_status = 0;
+            m_portCount = m_ports.count();
+            Q_EMIT broken();
+        }
+    }
+    if (waiting > 0 && waiting < TooManyWaiting)
+        drain();
+    // A port whose other side hung up reports itself readable for ever; its notifier is switched
+    // off then, and each tick gives it one more chance.
+    if (m_notifier)
+        m_notifier->setEnabled(true);
+    Q_EMIT tick();
+    m_timer->start();
+}
+
+void ScaleLink::drain()
+{
+    if (!has(PortListed | PortOpen)) {
+        if (m_notifier)
+            m_notifier->setEnabled(false);
+        return;
+    }
+    int waiting = m_com.GetInCount();
+    if (waiting == 0 && m_notifier)
+        m_notifier->setEnabled(false);
+    bool any = false;
+    while (waiting > 0 && waiting < 3000 && m_com.isOpen()) {
+        const quint8 byte = m_com.ReadChar();
+        portWatchdog = WatchdogAfterByte;
+        replyTimeout = 0;
+        feed(byte);
+        any = true;
+        waiting = m_com.GetInCount();
+    }
+    if (any)
+        Q_EMIT traced();
+}
+
+void ScaleLink::feed(quint8 byte)
+{
+    const bool starts = m_receiver.com_var() == 0 && byte == quint8(Telegram::STX);
+    m_trace.received(byte, starts, m_telegrams + 1);
+    m_receiver.feed(byte);
+}
+
+void ScaleLink::replay(const QByteArray& bytes)
+{
+    for (char byte : bytes)
+        feed(quint8(byte));
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ByteTrace.h"
+#include "Telegram.h"
+#include "serial/SerialPortList.h"
+#include "serial/Tsb_com.h"
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+class QTimer;
+class TProtokoll;
+
+// The link to the scale: the port, the receiver that cuts telegrams out of the byte stream, and
+// the counters that decide when the link counts as lost, all counted in 100 ms ticks. Received
+// bytes are taken as soon as they arrive (the port's descriptor is watched), so a data page costs
+// its wire time and not a timer tick; time-outs still run on the tick.
+class ScaleLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Bits of the link status.
+    enum Status { PortListed = 1, PortOpen = 2, TelegramReceived = 4, SerialReceived = 8, AllBits = 15 };
+    static constexpr int ReplyTimeoutTicks = 50;
+    static constexpr int WatchdogAfterByte = 30;
+    static constexpr int WatchdogRecheck = 10;
+    static constexpr int TooManyWaiting = 2000;
+
+    ScaleLink(SerialPortList& ports, TProtokoll& log, QObject* parent = nullptr);
+    ~ScaleLink() override;
+
+    Tsb_com& com() { return m_com; }
+    SerialPortList& ports() { return m_ports; }
+
+    // Closes the port, then opens port `name` ("COM7" and "7" are port 7); the status gets the
+    // listed and open bits as far as they hold. True when both hold.
+    bool opencomport(const QString& name);
+    void close();
+
+    // Frames the payload, writes it byte by byte, arms the reply timeout and logs it.
+    void send_command(const QByteArray& payload);
+
+    // Back to the state of a fresh read-out: receiver idle, counters zero.
+    void reset();
+    void startTicks();
+    void stopTicks();
+
+    int status() const { return m_status; }
+    void setStatus(int status) { m_status = status; }
+    void addStatus(int bits) { m_status |= bits; }
+    bool has(int bits) const { return (m_status & bits) == bits; }
+    int configuredPort() const { return m_port; }
+    void setConfiguredPort(int port) { m_port = port; }
+    int knownPortCount() const { return m_portCount; }
+    void rememberPortCount() { m_portCount = m_ports.count(); }
+
+    int replyTimeout = 0;   // ticks until the link counts as gone without any answer
+    int portWatchdog = 0;   // ticks until the port list is checked again
+    int rxTicks() const { return m_ticks; }
+    int txBytes() const { return m_sentBytes; }
+    int telegramsReceived() const { return m_telegrams; }
+    ByteTrace& trace() { return m_trace; }
+    void clearCounters();
+
+    // Runs the receive path on bytes that did not come from the port (a saved trace).
+    void replay(const QByteArray& bytes);
+
+Q_SIGNALS:
+    void telegram(const QByteArray& payload);
+    // The watchdog found the port gone, the port list changed, or the driver overflowing.
+    void broken();
+    void tick();
+    void traced();
+
+private:
+    void onTick();
+    void drain();
+    void feed(quint8 byte);
+
+    SerialPortList& m_ports;
+    TProtokoll& m_log;
+    Tsb_com m_com;
+    TelegramReceiver m_receiver;
+    QTimer* m_timer;
+    QSocketNotifier* m_notifier = nullptr;
+    ByteTrace m_trace;
+    int m_status = 0;
+    int m_port = 0;
+    int m_portCount = 0;
+    int m_ticks = 0;
+    int m_sentBytes = 0;
+    int m_telegrams = 0;
+};
