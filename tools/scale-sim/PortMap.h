@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace ScaleSim {
+
+// The program finds ports that the system does not list through a map file: lines "COM<n>=<device>"
+// in the section [Ports]. These helpers put the simulator's device into such a file and take it out
+// again, leaving every other line as it was.
+class PortMap
+{
+public:
+    // Binds COM<com> to the device, replacing an earlier binding of that port; creates the file and
+    // the section when missing.
+    static bool add(const QString& file, int com, const QString& device);
+    // Drops the binding of COM<com>, but only while it still names this device: another simulator
+    // may have taken the port over since.
+    static bool remove(const QString& file, int com, const QString& device);
+};
+
+} // namespace ScaleSim
