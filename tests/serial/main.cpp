@@ -1,0 +1,13 @@
+#include <QCoreApplication>
+
+int runSerialPortListTest(int argc, char* argv[]);
+
+int main(int argc, char* argv[])
+{
+    // QTRY_ waits run the event loop, which wants an application object.
+    QCoreApplication app(argc, argv);
+    int failures = 0;
+    for (const auto run : {runSerialPortListTest})
+        failures += run(argc, argv);
+    return failures;
+}
