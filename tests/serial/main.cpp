@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 
+int runLineSettingsTest(int argc, char* argv[]);
 int runSerialPortListTest(int argc, char* argv[]);
 
 int main(int argc, char* argv[])
@@ -7,7 +8,7 @@ int main(int argc, char* argv[])
     // QTRY_ waits run the event loop, which wants an application object.
     QCoreApplication app(argc, argv);
     int failures = 0;
-    for (const auto run : {runSerialPortListTest})
+    for (const auto run : {runLineSettingsTest, runSerialPortListTest})
         failures += run(argc, argv);
     return failures;
 }
