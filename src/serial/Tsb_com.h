@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class SerialPortList;
+
+// One serial port, owned by the window that talks to a device through it. It keeps no buffer, thread
+// or framing of its own: it opens the port with a handful of settings, writes synchronously, tells how
+// many bytes wait and reads them one at a time. Framing, time-outs and retries belong to its users.
+//
+// A new Baud, Port, Parity or Bit takes effect at the next CloseCom + OpenCom; an open port keeps
+// the settings it was opened with.
+class Tsb_com
+{
+public:
+    // `ports` resolves "COMn" to a device; it is not owned and must outlive the component. Without
+    // one, every OpenCom discovers the devices afresh (no map file).
+    explicit Tsb_com(const SerialPortList* ports = nullptr);
+    ~Tsb_com();
+    Q_DISABLE_COPY_MOVE(Tsb_com)
+
+    // Already open: true, and nothing changes. Otherwise opens the device bound to "COM" + Port (or
+    // the device path, when one is set) for this component alone and sets the line up; true when
+    // the port is open. A device whose attributes cannot be read still counts as open.
+    bool OpenCom();
+    void CloseCom();
+
+    // Sends all of `sData`; true exactly when every byte was accepted (an empty string sends nothing
+    // and succeeds). False on a closed port, an error, or when the line accepts nothing for longer
+    // than the driver needs to send a full buffer (flow control holding it, a device gone silent).
+    bool write(const QByteArray& sData);
+    // Bytes waiting to be read; 0 when closed or when the device went away.
+    int GetInCount();
+    // The next waiting byte; 0 when nothing waits or the port is closed, so call it after GetInCount.
+    quint8 ReadChar();
+    // Discards whatever waits in either direction.
+    void Flush();
+
+    qint32 Baud() const { return lBaud; }
+    void setBaud(qint32 value) { lBaud = value; }
+    quint32 Flags() const { return lFlags; }
+    void setFlags(quint32 value) { lFlags = value; }
+    qint32 Port() const { return nPort; }
+    void setPort(qint32 value) { nPort = value; }
+    char Parity() const { return cParity; }
+    void setParity(char value) { cParity = value; }
+    qint32 Bit() const { return nBit; }
+    void setBit(qint32 value) { nBit = value; }
+    const QString& Meldung() const { return sMeldung; }
+    void setMeldung(const QString& value) { sMeldung = value; }
+
+    void setPortList(const SerialPortList* ports) { m_ports = ports; }
+    // A device path, while not empty, is opened instead of the numbered port.
+    void setDevicePath(const QString& path) { m_devicePath = path; }
+    const QString& devicePath() const { return m_devicePath; }
+
+    // The file descriptor, -1 when closed; for a read notifier of the owner.
+    int handle() const { return hPort; }
+    bool isOpen() const { return hPort >= 0; }
+
+private:
+    QString resolveDevice() const;
+    void setUpLine();
+    int writeStallMs() const;
+
+    qint32 lBaud = 9600;
+    quint32 lFlags = 0;
+    int hPort = -1;
+    qint32 nPort = 1;
+    char cParity = 'n';
+    qint32 nBit = 8;
+    QString sMeldung; // free text for the owner; the component never looks at it
+
+    const SerialPortList* m_ports;
+    QString m_devicePath;
+};
