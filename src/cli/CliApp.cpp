@@ -1,12 +1,13 @@
 #include "CliApp.h"
 
+#include "CliOptions.h"
+#include "CliReadout.h"
 #include "app/KorvaError.h"
 #include "app/ProgramHome.h"
 #include "app/WeightUnit.h"
 #include "data/Tdm.h"
 #include "stats/SeriesStatistics.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,50 +16,48 @@
 namespace {
 
 const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
-                    "       scale-cli [--home DIR] stats ID [--unit g|lbs] [--json]\n";
-
-struct Options
-{
-    QString home;
-    QString command;
-    QStringList arguments;
-    bool json = false;
-    QString unit;
-};
+                    "       scale-cli [--home DIR] stats ID [--unit g|lbs] [--json]\n"
+                    "       scale-cli [--home DIR] readout [--port NAME|PATH] [--all | --since yyyy-mm-dd] [--json]\n";
 
 // Options may stand anywhere on the line; everything else is the command and its arguments.
-bool parse(const QStringList& arguments, Options& options, QString& error)
+bool parse(const QStringList& arguments, CliOptions& options, QString& error)
 {
+    const QStringList valued{QStringLiteral("--home"), QStringLiteral("--unit"), QStringLiteral("--port"),
+                             QStringLiteral("--since")};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const auto valueOf = [&](const QString& name) -> std::optional<QString> {
-            if (a == name) {
-                if (i + 1 >= arguments.size()) {
-                    error = QStringLiteral("%1 needs a value").arg(name);
-                    return std::nullopt;
-                }
-                return arguments[++i];
+        QString a = arguments[i];
+        QString value;
+        const qsizetype eq = a.indexOf(u'=');
+        if (a.startsWith(QStringLiteral("--")) && eq > 0) {
+            value = a.mid(eq + 1);
+            a = a.left(eq);
+        } else if (valued.contains(a)) {
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("%1 needs a value").arg(a);
+                return false;
             }
-            if (a.startsWith(name + u'='))
-                return a.mid(name.size() + 1);
-            return QString();
-        };
+            value = arguments[++i];
+        }
         if (a == QStringLiteral("--json")) {
             options.json = true;
-        } else if (a.startsWith(QStringLiteral("--home"))) {
-            const auto v = valueOf(QStringLiteral("--home"));
-            if (!v)
+        } else if (a == QStringLiteral("--all")) {
+            options.all = true;
+        } else if (a == QStringLiteral("--home")) {
+            options.home = value;
+        } else if (a == QStringLiteral("--port")) {
+            options.port = value;
+        } else if (a == QStringLiteral("--since")) {
+            if (!QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid()) {
+                error = QStringLiteral("--since needs a date as yyyy-mm-dd");
                 return false;
-            options.home = *v;
-        } else if (a.startsWith(QStringLiteral("--unit"))) {
-            const auto v = valueOf(QStringLiteral("--unit"));
-            if (!v)
-                return false;
-            options.unit = *v;
-            if (options.unit != QStringLiteral("g") && options.unit != QStringLiteral("lbs")) {
+            }
+            options.since = value;
+        } else if (a == QStringLiteral("--unit")) {
+            if (value != QStringLiteral("g") && value != QStringLiteral("lbs")) {
                 error = QStringLiteral("--unit must be g or lbs");
                 return false;
             }
+            options.unit = value;
         } else if (a.startsWith(QStringLiteral("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -68,10 +67,14 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.arguments << a;
         }
     }
+    if (options.all && !options.since.isEmpty()) {
+        error = QStringLiteral("--all and --since exclude each other");
+        return false;
+    }
     return true;
 }
 
-int listSeries(Tdm& dm, const Options& options, QTextStream& out)
+int listSeries(Tdm& dm, const CliOptions& options, QTextStream& out)
 {
     const auto series = dm.seriesSummaries();
     if (options.json) {
@@ -109,7 +112,7 @@ int listSeries(Tdm& dm, const Options& options, QTextStream& out)
     return 0;
 }
 
-int showStatistics(Tdm& dm, const Options& options, QTextStream& out, QTextStream& err)
+int showStatistics(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
 {
     bool ok = false;
     const int id = options.arguments.size() == 1 ? options.arguments[0].toInt(&ok) : 0;
@@ -155,21 +158,22 @@ int showStatistics(Tdm& dm, const Options& options, QTextStream& out, QTextStrea
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    Options options;
+    CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {
         err << error << '\n' << usage;
         return 2;
     }
-    if (options.command != QStringLiteral("series") && options.command != QStringLiteral("stats")) {
+    const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout")};
+    if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
             << '\n'
             << usage;
         return 2;
     }
-    if (options.command == QStringLiteral("series") && !options.arguments.isEmpty()) {
-        err << "series takes no arguments\n" << usage;
+    if (options.command != QStringLiteral("stats") && !options.arguments.isEmpty()) {
+        err << QStringLiteral("%1 takes no arguments\n").arg(options.command) << usage;
         return 2;
     }
 
@@ -184,6 +188,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     try {
         if (options.command == QStringLiteral("series"))
             return listSeries(dm, options, out);
+        if (options.command == QStringLiteral("readout"))
+            return runReadout(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

@@ -1,5 +1,6 @@
 #include "ReadoutFlow.h"
 
+#include "ReadoutTables.h"
 #include "ScaleLink.h"
 #include "app/KorvaError.h"
 #include "data/Tdm.h"
@@ -16,6 +17,7 @@ constexpr int Step_Open = 0, Step_CommError = 1, Step_Serial = 2, Step_NoSerial 
               Step_List = 11, Step_Decide = 12, Step_Clock = 13, Step_StayOpen = 31, Step_Close = 99;
 
 constexpr qint64 Fortnight = 1209600;
+constexpr int PageWaitTicks = 50;
 
 // The computer's local wall time as Unix seconds without zone correction.
 qint64 localWallSeconds()
@@ -46,12 +48,7 @@ QString ReadoutFlow::tr(const QString& text) const
 
 QString ReadoutFlow::timeText(const QDateTime& local) const
 {
-    // Date and time as the computer shows them; at exactly midnight only the date.
-    const QLocale locale;
-    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
-    if (local.time() == QTime(0, 0))
-        return date;
-    return date + u' ' + locale.toString(local.time(), QStringLiteral("hh:mm:ss"));
+    return scaleTimeText(local);
 }
 
 void ReadoutFlow::setStatusLine(const QString& text)
@@ -114,7 +111,7 @@ void ReadoutFlow::activate()
     m_link.replyTimeout = 0;
     m_link.portWatchdog = 0;
     m_link.setStatus(0);
-    m_portName = m_dm.settings().comPort();
+    m_portName = portOverride.isEmpty() ? m_dm.settings().comPort() : portOverride;
     statuszero();
     m_step = Step_Open;
     setStatusLine(tr(QStringLiteral("Waage wird ausgelesen...")));
@@ -527,7 +524,7 @@ void ReadoutFlow::GetMessdaten(int row)
     if (row >= 0 && row < m_listRows.size()) {
         const SeriesListRecord& record = m_listRows[row].record;
         m_decoder.start(record);
-        m_pageWait = 50;
+        m_pageWait = PageWaitTicks;
         m_dm.Protokoll1.Schreiben(QStringLiteral("i Anfordern"));
         m_link.send_command(ScaleCommand::readPage(record.address));
         sleep(50);
@@ -563,7 +560,17 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
     for (int row : rows) {
         m_seriesComplete = false;
         GetMessdaten(row);
-        waitTicks(m_pageWait, 100, [&] { return m_seriesComplete || !linkAlive() || m_linkBroken; });
+        // A page lost on the line (checksum error, dropped bytes) is asked for again after a second
+        // of silence, three times at most, before the series counts as interrupted.
+        int retriedAt = PageWaitTicks;
+        waitTicks(m_pageWait, 100, [&] {
+            if (m_pageWait < retriedAt && m_pageWait <= PageWaitTicks - 10 && m_pageWait > PageWaitTicks - 40 &&
+                m_pageWait % 10 == 0 && m_decoder.testseries_mode() != 255 && linkAlive()) {
+                retriedAt = m_pageWait;
+                m_link.send_command(ScaleCommand::readPage(m_decoder.nextAddress()));
+            }
+            return m_seriesComplete || !linkAlive() || m_linkBroken;
+        });
         if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
             Safedaten(row);
         if (m_pageWait <= 0 || !linkAlive() || m_aborted || m_linkBroken)
@@ -749,7 +756,7 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
 
 void ReadoutFlow::onPage(const QByteArray& payload)
 {
-    m_pageWait = 50;
+    m_pageWait = PageWaitTicks;
     const auto page = ScaleAnswer::page(payload);
     if (!page)
         return; // too short to be a page

@@ -54,6 +54,8 @@ public:
     bool firstReadout = true;
     // Zone hours sent when the scale's clock is set; the computer's own zone unless changed.
     int clockZone;
+    // A port to use instead of the `comport` setting (scale-cli --port).
+    QString portOverride;
 
     int step() const { return m_step; }
     Result result() const { return m_result; }

@@ -2,6 +2,7 @@
 
 #include "app/DialogService.h"
 
+#include <QHash>
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -17,6 +18,11 @@ public:
     ~DialogResponder() override;
 
     void answer(int modalResult) { m_results.enqueue(modalResult); }
+    // Answers every question with this id (see DialogRequest::id) the same way, before the queue.
+    void answerFor(const QString& id, int modalResult) { m_byId.insert(id, modalResult); }
+    // Answers input boxes with this id from the list in turn; past its end they are cancelled.
+    void answerTextsFor(const QString& id, const QStringList& texts) { m_textsById.insert(id, texts); }
+    QList<DialogRequest> requestsWithId(const QString& id) const;
     void answerText(const QString& text) { m_texts.enqueue({true, text}); }
     void cancelText() { m_texts.enqueue({false, {}}); }
     // Answers for several input boxes in turn; std::nullopt cancels that box.
@@ -41,4 +47,6 @@ private:
     QQueue<int> m_results;
     QQueue<std::pair<bool, QString>> m_texts;
     QQueue<QString> m_files;
+    QHash<QString, int> m_byId;
+    QHash<QString, QStringList> m_textsById;
 };

@@ -5,6 +5,7 @@
 #include "app/AppVersion.h"
 #include "app/KorvaError.h"
 #include "data/Tdm.h"
+#include "scale/ui/TfrmScale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,7 +67,7 @@ QTableView* gridView(QWidget* parent, const QString& name)
 } // namespace
 
 TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_state(state), m_browser(dm, state)
+    : QMainWindow(parent), m_dm(dm), m_state(state), m_browser(dm, state), m_frmScale(new TfrmScale(dm, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));
@@ -162,6 +163,7 @@ void TfrmMain::buildTopBar(QWidget* parent)
     connect(cbfilterboxstall, &QComboBox::activated, this, [this](int entry) { cbfilterboxstallClick(entry); });
     connect(FastEnglish, &QToolButton::clicked, this, [this] { FastEnglishClick(); });
     connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
+    connect(scale_wage, &QPushButton::clicked, this, [this] { scale_wageClick(); });
 
     parent->layout()->addWidget(bar);
 }
@@ -410,14 +412,21 @@ void TfrmMain::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void TfrmMain::showModalWindow(QWidget& window)
+void TfrmMain::showModalWindow(QWidget& window, const std::function<void()>& closed)
 {
     window.setWindowModality(Qt::ApplicationModal);
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         dialog->exec();
     else
         window.show();
+    if (closed)
+        closed();
     FormActivate();
+}
+
+void TfrmMain::scale_wageClick()
+{
+    showModalWindow(*m_frmScale, [this] { guarded([this] { log(QStringLiteral("Waage Einlesen")); }); });
 }
 
 void TfrmMain::FormActivate()

@@ -18,6 +18,7 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class Tdm;
+class TfrmScale;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
 // the selected series, the menus, and the hub every other window is opened from. It refreshes
@@ -38,8 +39,10 @@ public:
     void einheitspeichern(const QString& unitget);
     void translate();
     void schriftgr_anpassen();
-    // Shows `window` modally and refreshes afterwards, as after every window opened from here.
-    void showModalWindow(QWidget& window);
+    // Shows `window` modally and refreshes afterwards, as after every window opened from here;
+    // `closed` runs between the two.
+    void showModalWindow(QWidget& window, const std::function<void()>& closed = {});
+    TfrmScale& frmScale() { return *m_frmScale; }
 
     SeriesBrowser& browser() { return m_browser; }
 
@@ -67,6 +70,7 @@ private:
     void Gramm1Click();
     void lbs1Click();
     void bnthordeClick();
+    void scale_wageClick();
     void RManualClick();
     void updateStatusText();
     void fitWeighingColumns();
@@ -79,6 +83,7 @@ private:
     Tdm& m_dm;
     SelectionState& m_state;
     SeriesBrowser m_browser;
+    TfrmScale* m_frmScale;
     bool m_firstActivationDone = false; // FormCreate clears it
     int m_histogramLow = 1000;
     int m_histogramHigh = 2000;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of scale-cli: options may stand anywhere; the rest is the command and its
+// arguments.
+struct CliOptions
+{
+    QString home;
+    QString command;
+    QStringList arguments;
+    bool json = false;
+    QString unit;       // stats: g or lbs
+    QString port;       // readout: port name or device path
+    bool all = false;   // readout: every series of a new scale
+    QString since;      // readout: series from this date on (yyyy-mm-dd)
+};

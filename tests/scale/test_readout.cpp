@@ -1,0 +1,328 @@
+// The read-out end to end: the program's flow talks through a real pseudo-terminal to the
+// simulated scale and stores into a real database file.
+#include "DialogResponder.h"
+#include "ScaleSimulator.h"
+#include "TempProgramHome.h"
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
+#include "scale/ReadoutFlow.h"
+#include "scale/ScaleLink.h"
+#include "serial/SerialPortList.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+using ScaleSim::ScaleSeries;
+using ScaleSim::ScaleSimulator;
+using ScaleSim::ScaleState;
+
+namespace {
+
+constexpr qint64 Day = 86400;
+const qint64 march1 = QDateTime(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+
+// A series of `count` single birds, one every 20 s from `start`, weights 1000, 1001, …
+ScaleSeries plainSeries(quint16 id, qint64 start, int count, quint32 house = 1, qint8 zone = 1)
+{
+    ScaleSeries s{id, start, zone, house, {}};
+    for (int i = 0; i < count; ++i)
+        s.weighings.append({start + 20 * i, quint16(1000 + i), 1});
+    return s;
+}
+
+// Late in the UTC day, with two and three birds at once and a weighing after midnight UTC.
+ScaleSeries markedSeries(quint16 id)
+{
+    const qint64 start = march1 + 5 * Day - 120; // 2026-03-05 23:58:00 UTC
+    return {id, start, 2, 4,
+            {{start, 1500, 1}, {start + 30, 3100, 2}, {start + 60, 4650, 3}, {start + 150, 1580, 3},
+             {start + 200, 1620, 1}}};
+}
+
+struct Readout
+{
+    explicit Readout(ScaleState state, int com = 7) : sim(std::move(state))
+    {
+        sim.setBaud(0);
+        sim.setPortMap(home.filePath("comports.ini"), com);
+        home.settings().setComPort(QStringLiteral("COM%1").arg(com));
+    }
+
+    // Runs one read-out as the window would, start to end.
+    void run()
+    {
+        Tdm dm(home.home());
+        SerialPortList ports(home.filePath("comports.ini"));
+        ScaleLink link(ports, dm.Protokoll1);
+        ReadoutFlow flow(dm, link);
+        flow.firstReadout = firstReadout;
+        flow.activate();
+        result = flow.result();
+        stored = flow.stored();
+        flow.close();
+    }
+
+    QList<QStringList> rows(const QString& sql)
+    {
+        Tdm dm(home.home());
+        QSqlQuery q = runSql(dm.con(), {sql});
+        QList<QStringList> all;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < q.record().count(); ++c)
+                row << q.value(c).toString();
+            all << row;
+        }
+        return all;
+    }
+    int count(const QString& sql) { return rows(sql).value(0).value(0).toInt(); }
+
+    TempProgramHome home;
+    DialogResponder dialogs;
+    ScaleSimulator sim;
+    bool firstReadout = true;
+    ReadoutFlow::Result result = ReadoutFlow::Result::Running;
+    QList<StoredSeries> stored;
+};
+
+ScaleState scaleWith(QList<ScaleSeries> series, const QString& version = "V1.9.2")
+{
+    ScaleState state;
+    state.serial = QStringLiteral("4711-0815");
+    state.version = version;
+    state.series = std::move(series);
+    return state;
+}
+
+} // namespace
+
+class TestReadout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void newScaleStoresEverySeriesExactly()
+    {
+        Readout r(scaleWith({plainSeries(1, march1 + 6 * 3600, 3), markedSeries(2),
+                             plainSeries(3, march1 + 7 * Day, 700, 2)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.dialogs.requestsWithId("newScale").size(), 1);
+        QCOMPARE(r.dialogs.requestsWithId("newScale")[0].buttonCaptions(),
+                 QStringList({"Ja ab Datum", "Abbrechen", "Ja alle"}));
+        QCOMPARE(r.dialogs.requestsWithId("stored").size(), 1);
+        QCOMPARE(r.dialogs.requestsWithId("clock").size(), 0);
+        QCOMPARE(r.stored.size(), 3);
+
+        QCOMPARE(r.rows("SELECT testseries_id, houses_id, date, dev_sn, UTC, timezone, send, archiv_zaehler "
+                        "FROM testseries ORDER BY testseries_id"),
+                 (QList<QStringList>{
+                     {"1", "1", "2026-03-01 07:00:00", "4711-0815", QString::number(march1 + 6 * 3600), "1", "0", "0"},
+                     {"2", "4", "2026-03-06 01:58:00", "4711-0815", QString::number(march1 + 5 * Day - 120), "2",
+                      "0", "0"},
+                     {"3", "2", "2026-03-08 01:00:00", "4711-0815", QString::number(march1 + 7 * Day), "1", "0", "0"}}));
+        // Animals markers and the date block after midnight UTC, as local scale time.
+        QCOMPARE(r.rows("SELECT m.number, m.value, m.mt, m.timestamp FROM measurements m JOIN testseries t "
+                        "ON t._id = m.testseries_id WHERE t.testseries_id = 2 ORDER BY m._id"),
+                 (QList<QStringList>{{"1", "1500", "1", "2026-03-06 01:58:00"},
+                                     {"2", "3100", "2", "2026-03-06 01:58:30"},
+                                     {"3", "4650", "3", "2026-03-06 01:59:00"},
+                                     {"4", "1580", "3", "2026-03-06 02:00:30"},
+                                     {"5", "1620", "1", "2026-03-06 02:01:20"}}));
+        // A series over many pages arrives whole and in order.
+        QCOMPARE(r.count("SELECT count(*) FROM measurements m JOIN testseries t ON t._id = m.testseries_id "
+                         "WHERE t.testseries_id = 3"),
+                 700);
+        QCOMPARE(r.rows("SELECT min(value), max(value), max(number) FROM measurements WHERE testseries_id = 3"),
+                 (QList<QStringList>{{"1000", "1699", "700"}}));
+    }
+
+    void newScaleFromAnEnteredDate()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 5), plainSeries(2, march1 + 3 * Day, 5),
+                             plainSeries(3, march1 + 6 * Day, 5)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrYes);
+        // Not a date, then a date after the newest series, then one that stands.
+        r.dialogs.answerTextsFor("sinceDate", {"irgendwann", "2026-04-01", "2026-03-04"});
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.dialogs.requestsWithId("sinceDate").size(), 3);
+        QCOMPARE(r.rows("SELECT testseries_id FROM testseries ORDER BY 1"), (QList<QStringList>{{"2"}, {"3"}}));
+    }
+
+    void threeUnusableDatesEndTheReadout()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 5)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrYes);
+        r.dialogs.answerTextsFor("sinceDate", {"2027-01-01", "", "2027-01-02", "2026-03-01"});
+        r.run();
+        QCOMPARE(r.dialogs.requestsWithId("sinceDate").size(), 3);
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 0);
+        QVERIFY(r.result != ReadoutFlow::Result::Stored);
+    }
+
+    void knownScaleFetchesOnlyWhatIsNew()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 5), plainSeries(2, march1 + Day, 5)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 2);
+
+        // Nothing new: the date of the newest stored series is named.
+        r.dialogs.clear();
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::NothingNew);
+        const auto none = r.dialogs.requestsWithId("noNewData");
+        QCOMPARE(none.size(), 1);
+        QVERIFY(none[0].text.startsWith("Keine neuen Messdaten verfügbar! Der letzte Datensatz war am "));
+        QVERIFY(none[0].text.endsWith("01:00:00"));
+
+        // A new series on the scale: asked once, stored, the old ones untouched.
+        r.sim.state().series.append(markedSeries(3));
+        r.dialogs.clear();
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.dialogs.requestsWithId("saveNew").size(), 1);
+        QCOMPARE(r.dialogs.requestsWithId("newScale").size(), 0);
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 3);
+        QCOMPARE(r.count("SELECT count(*) FROM measurements"), 15);
+        // The list was asked for from just after the newest stored series.
+        QVERIFY(r.sim.received().contains(ScaleCommand::listSeries(quint32(march1 + Day + 1))));
+    }
+
+    void oldFirmwareReadsTheLastFortnight()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        Readout r(scaleWith({plainSeries(1, now - 30 * Day, 3), plainSeries(2, now - 3 * Day, 3)}, "V1.7.9"));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+        QCOMPARE(r.dialogs.requestsWithId("updateNote").size(), 1);
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 1); // only the one of the last 14 days
+        bool fortnight = false;
+        for (const QByteArray& request : r.sim.received()) {
+            if (request.startsWith('G')) {
+                const QDateTime local = QDateTime::currentDateTime();
+                const qint64 expected = local.toSecsSinceEpoch() + local.offsetFromUtc() - 14 * Day;
+                fortnight = qAbs(qint64(ScaleAnswer::be32(request, 1)) - expected) < 60;
+            }
+        }
+        QVERIFY(fortnight);
+
+        // The note belongs to the first read-out of a run only.
+        r.sim.state().series.append(plainSeries(3, now - Day, 3));
+        r.dialogs.clear();
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.firstReadout = false;
+        r.run();
+        QCOMPARE(r.dialogs.requestsWithId("updateNote").size(), 0);
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 2);
+    }
+
+    void hangUpKeepsTheSeriesReadBeforeIt()
+    {
+        ScaleState state = scaleWith({plainSeries(1, march1, 100), plainSeries(2, march1 + Day, 200),
+                                      plainSeries(3, march1 + 2 * Day, 100)});
+        Readout r(state);
+        ScaleSim::FailureModes failures;
+        failures.hangupAfterPages = 3;
+        failures.hangupSeriesId = 2;
+        r.sim.setFailures(failures);
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.dialogs.answerFor("interrupted", mrCancel);
+        r.dialogs.answerFor("communicationError", mrCancel);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Interrupted);
+        QCOMPARE(r.dialogs.requestsWithId("interrupted").size(), 1);
+        QCOMPARE(r.rows("SELECT t.testseries_id, count(m._id) FROM testseries t LEFT JOIN measurements m "
+                        "ON m.testseries_id = t._id GROUP BY t._id"),
+                 (QList<QStringList>{{"1", "100"}}));
+    }
+
+    void noiseAndChecksumErrorsAreSurvived()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 60), markedSeries(2)}));
+        ScaleSim::FailureModes failures;
+        failures.noise = true;
+        failures.corruptEvery = 7;
+        r.sim.setFailures(failures);
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.dialogs.answerFor("interrupted", mrOk);      // try again
+        r.dialogs.answerFor("communicationError", mrOk);
+        r.dialogs.answerFor("noSerial", mrOk);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.rows("SELECT t.testseries_id, count(m._id), sum(m.value) FROM testseries t JOIN measurements m "
+                        "ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
+                 (QList<QStringList>{{"1", "60", QString::number(60 * 1000 + 59 * 60 / 2)},
+                                     {"2", "5", QString::number(1500 + 3100 + 4650 + 1580 + 1620)}}));
+    }
+
+    void clockIsCheckedAgainstTheComputer_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("200 s off") << qint64(200) << false;
+        QTest::newRow("400 s off") << qint64(-400) << true;
+    }
+    void clockIsCheckedAgainstTheComputer()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(bool, asked);
+        ScaleState state = scaleWith({});
+        state.clockOffset = offset;
+        Readout r(state);
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("clock", mrYes);
+        r.run();
+        QCOMPARE(r.dialogs.requestsWithId("clock").size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(r.dialogs.requestsWithId("clock")[0].text, QString("Differenz größer als 5 Min, Zeit neustellen?"));
+            QTRY_VERIFY(qAbs(r.sim.state().clockOffset) < 5);
+        }
+        QCOMPARE(r.result, ReadoutFlow::Result::NoSeries); // a new scale without any series
+    }
+
+    void portSearchFindsTheScaleOnAnotherPort()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 4)}), 9);
+        r.home.settings().setComPort("COM3");
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.dialogs.answerFor("communicationError", mrOk);
+        r.dialogs.answerFor("searching", mrOk);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.home.settings().comPort(), QString("9"));
+        QCOMPARE(r.dialogs.requestsWithId("searching").size(), 1);
+    }
+
+    void missingScaleEndsWhenTheUserGivesUp()
+    {
+        Readout r(scaleWith({}));
+        // No simulator started: the port is not there.
+        r.dialogs.answerFor("communicationError", mrCancel);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::NotFound);
+        const auto asked = r.dialogs.requestsWithId("communicationError");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].buttonCaptions(), QStringList({"Ok", "Abbrechen"}));
+        QCOMPARE(asked[0].type, MsgType::Warning);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadout)
+#include "test_readout.moc"
