@@ -1,11 +1,14 @@
 #include "DialogResponder.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
+#include "ScaleSimulator.h"
 #include "cli/CliApp.h"
+#include "data/SqlRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
 
@@ -117,6 +120,9 @@ private Q_SLOTS:
         QTest::newRow("bad unit") << QStringList{"stats", "1", "--unit", "kg"} << 2 << "--unit must be g or lbs";
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
         QTest::newRow("unknown command") << QStringList{"export"} << 2 << "unknown command export";
+        QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2 << "--since needs a date";
+        QTest::newRow("all and since")
+            << QStringList{"readout", "--all", "--since", "2026-03-01"} << 2 << "exclude each other";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -143,6 +149,62 @@ private Q_SLOTS:
         QCOMPARE(noHome.status, 1);
         QVERIFY(noHome.err.contains("settings.ini is missing"));
         QVERIFY(!QFile::exists(empty.filePath("settings.ini")));
+    }
+
+    void readoutAnswersItsQuestionsFromTheOptions()
+    {
+        const qint64 march1 = QDateTime(QDate(2026, 3, 1), QTime(6, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        ScaleSim::ScaleState scale;
+        scale.serial = "0042-0042";
+        for (quint16 id = 1; id <= 3; ++id) {
+            const qint64 start = march1 + (id - 1) * 3 * 86400;
+            scale.series.append({id, start, 1, quint32(id), {{start, 1200, 1}, {start + 20, 2500, 2}}});
+        }
+        ScaleSim::ScaleSimulator sim(scale);
+        sim.setBaud(0);
+        TempProgramHome home;
+        sim.setPortMap(home.filePath("comports.ini"), 5);
+        QVERIFY(sim.start());
+        const QStringList base{"--home", home.path(), "readout"};
+
+        // A new scale needs a choice; nothing is stored without one.
+        const Run undecided = cli(base + QStringList{"--port", "COM5"});
+        QCOMPARE(undecided.status, 2);
+        QVERIFY2(undecided.err.contains("0042-0042 is new to this database: choose --all or --since"),
+                 qPrintable(undecided.err));
+
+        const Run since = cli(base + QStringList{"--port", "5", "--since", "2026-03-04", "--json"});
+        QCOMPARE(since.status, 0);
+        const QJsonArray stored = QJsonDocument::fromJson(since.out.toUtf8()).object()["stored"].toArray();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].toObject()["testseries_id"].toInt(), 2);
+        QCOMPARE(stored[0].toObject()["houses_id"].toInt(), 2);
+        QCOMPARE(stored[0].toObject()["date"].toString(), QString("2026-03-04 07:00:00"));
+        QCOMPARE(stored[0].toObject()["weighings"].toInt(), 2);
+
+        // A known scale stores its new series without asking; the port comes from the settings.
+        sim.state().series.append({9, march1 + 9 * 86400, 1, 4, {{march1 + 9 * 86400, 1800, 1}}});
+        home.settings().setComPort("COM5");
+        const Run known = cli(base);
+        QCOMPARE(known.status, 0);
+        QVERIFY2(known.out.contains("scale series 9, house 4, 2026-03-10 07:00:00): 1 weighings"), qPrintable(known.out));
+        const Run nothing = cli(base);
+        QCOMPARE(nothing.status, 0);
+        QVERIFY(nothing.out.contains("no new series on scale 0042-0042"));
+
+        // The device path may be given directly.
+        TempProgramHome other;
+        const Run direct = cli({"--home", other.path(), "readout", "--port", sim.slavePath(), "--all"});
+        QCOMPARE(direct.status, 0);
+        QCOMPARE(direct.out.count("stored series"), 4);
+    }
+
+    void readoutWithoutAScaleFails()
+    {
+        TempProgramHome home;
+        const Run run = cli({"--home", home.path(), "readout", "--port", "COM55", "--all"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("scale not found on COM55"), qPrintable(run.err));
     }
 };
 
