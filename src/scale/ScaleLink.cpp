@@ -150,6 +150,7 @@ void ScaleLink::drain()
 
 void ScaleLink::feed(quint8 byte)
 {
+    ++m_receivedBytes;
     const bool starts = m_receiver.com_var() == 0 && byte == quint8(Telegram::STX);
     m_trace.received(byte, starts, m_telegrams + 1);
     m_receiver.feed(byte);

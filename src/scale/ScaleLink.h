@@ -60,6 +60,7 @@ public:
     int portWatchdog = 0;   // ticks until the port list is checked again
     int rxTicks() const { return m_ticks; }
     int txBytes() const { return m_sentBytes; }
+    qint64 rxBytes() const { return m_receivedBytes; }
     int telegramsReceived() const { return m_telegrams; }
     ByteTrace& trace() { return m_trace; }
     void clearCounters();
@@ -91,5 +92,6 @@ private:
     int m_portCount = 0;
     int m_ticks = 0;
     int m_sentBytes = 0;
+    qint64 m_receivedBytes = 0;
     int m_telegrams = 0;
 };
