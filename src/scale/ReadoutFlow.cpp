@@ -746,8 +746,10 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
         m_listTrace << QStringLiteral("[2]");
         if (++m_listEndsSeen >= m_listEndsExpected)
             m_listComplete = true;
-        setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")), m_serial,
-                                                     tr(QStringLiteral(" wurde erfolgreich ausgelesen"))));
+        // The halves carry their own blanks in German; the format puts them in for every language.
+        setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")).trimmed(),
+                                                     m_serial,
+                                                     tr(QStringLiteral(" wurde erfolgreich ausgelesen")).trimmed()));
         break;
     default:
         break;

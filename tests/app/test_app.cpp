@@ -1,10 +1,13 @@
 #include "DialogResponder.h"
+#include "ScaleSimulator.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ui/AppFonts.h"
 #include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
+#include "scale/ui/TfrmScale.h"
+#include "scale/ui/TfrmSettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -218,6 +221,79 @@ private Q_SLOTS:
         TempProgramHome home;
         MainWindowFixture f(home);
         QCOMPARE(QFontInfo(f.child<QTableWidget>("statistikgrid1")->font()).family(), QString("Tahoma"));
+    }
+
+    void readingTheScaleFillsTheMainWindow()
+    {
+        TempProgramHome home;
+        ScaleSim::ScaleState scale;
+        scale.serial = "7777-0001";
+        const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}, {start + 10, 1100, 1}, {start + 20, 1200, 1}}}};
+        ScaleSim::ScaleSimulator sim(scale);
+        sim.setBaud(0);
+        sim.setPortMap(home.filePath("comports.ini"), 7);
+        home.settings().setComPort("COM7");
+        QVERIFY(sim.start());
+        MainWindowFixture f(home);
+        f.dialogs.answerFor("newScale", mrAll);
+        QVERIFY(!f.child<QWidget>("Pnlstat")->isVisible());
+
+        f.child<QPushButton>("scale_wage")->click(); // runs the read-out window until it closes
+        QVERIFY(!f.window.frmScale().isVisible());
+        QCOMPARE(f.dialogs.requestsWithId("stored").size(), 1);
+        QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+        QVERIFY(f.child<QWidget>("Pnlstat")->isVisible());
+        QCOMPARE(f.stat(1, 1), QString("1100.00g ø"));
+        const QString log = logOfToday(home);
+        QVERIFY(log.indexOf("Waage Einlesen") > log.indexOf("Daten eingespeichert"));
+    }
+
+    void debugModeKeepsTheReadoutWindowOpenAndReachesTheParameters()
+    {
+        TempProgramHome home;
+        ScaleSim::ScaleState scale;
+        scale.parameters.deviation = 7;
+        scale.parameters.minimumWeight = 250;
+        const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}}}, {4, start + 3600, 2, 6, {{start + 3600, 1300, 2}}}};
+        ScaleSim::ScaleSimulator sim(scale);
+        sim.setBaud(0);
+        sim.setPortMap(home.filePath("comports.ini"), 7);
+        home.settings().setComPort("7");
+        QVERIFY(sim.start());
+        DialogResponder dialogs;
+        Tdm dm(home.home());
+        TfrmScale window(dm);
+        window.setDebugMode(true);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(window.flow().step(), 31, 20000);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.findChild<QTableView*>("grdIDs")->model()->rowCount(), 2);
+        QVERIFY(window.findChild<QWidget*>("pnlDebug")->isVisible());
+        if (qEnvironmentVariableIsSet("KORVA_SCREENSHOTS"))
+            window.grab().save(qEnvironmentVariable("KORVA_SCREENSHOTS") + "/readout-debug.png");
+
+        // Reading one series by hand shows its weighings without storing them.
+        window.flow().GetMessdaten(1);
+        QTRY_COMPARE(window.findChild<QTableView*>("grdTestseries")->model()->rowCount(), 1);
+        Tdm check(home.home());
+        QCOMPARE(check.serialNumbers().size(), 0);
+
+        QVERIFY(window.flow().readParameters());
+        TfrmSettings settings(window.flow(), window.link());
+        settings.load(window.flow().parameters());
+        QCOMPARE(settings.edited().abweichung, 7);
+        QCOMPARE(settings.edited().mindestgewicht, 250);
+        ScaleParameters unknownDeviation = window.flow().parameters();
+        unknownDeviation.abweichung = 25; // not in the list: the selection stays
+        settings.load(unknownDeviation);
+        QCOMPARE(settings.edited().abweichung, 7);
+        settings.sendParameters();
+        QTRY_COMPARE(dialogs.requestsWithId("parametersSent").size(), 1);
+        QCOMPARE(sim.received().last(), ScaleCommand::writeParameters(settings.edited()));
+        window.close();
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void secondStartEndsSilently()
