@@ -1,5 +1,6 @@
 #include "scale/ByteTrace.h"
 #include "scale/PageDecoder.h"
+#include "scale/ParameterForm.h"
 #include "scale/ReadoutFlow.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/Telegram.h"
@@ -220,6 +221,23 @@ private Q_SLOTS:
     {
         QFETCH(QString, version);
         QTEST(ReadoutFlow::versionNumber(version) < ReadoutFlow::versionNumber("V1.8.0"), "older");
+    }
+
+    void timezoneFieldKeepsItsRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("13 loses its last digit") << "13" << "1";
+        QTest::newRow("-13 likewise") << "-13" << "-1";
+        QTest::newRow("12 stays") << "12" << "12";
+        QTest::newRow("-12 stays") << "-12" << "-12";
+        QTest::newRow("a lone minus counts as 0") << "-" << "-";
+        QTest::newRow("empty") << "" << "";
+    }
+    void timezoneFieldKeepsItsRange()
+    {
+        QFETCH(QString, typed);
+        QTEST(ParameterForm::timezoneAfterKey(typed), "kept");
     }
 
     void enteredDates_data()
