@@ -167,21 +167,27 @@ bool Tdm::TestseriesExists(int id, const QString& sn)
     return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
 }
 
+quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                             quint32 utc, qint8 timezone)
+{
+    runSql(m_con,
+           {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
+            QStringLiteral("(:testseries_id, :houses_id, :date, :dev_sn, :utc, :timezone)")},
+           {{QStringLiteral(":testseries_id"), testseries_id},
+            {QStringLiteral(":houses_id"), qint64(houses_id)},
+            {QStringLiteral(":date"), sqlDateTime(date)},
+            {QStringLiteral(":dev_sn"), dev_sn},
+            {QStringLiteral(":utc"), qint64(utc)},
+            {QStringLiteral(":timezone"), int(timezone)}});
+    QSqlQuery q = runSql(m_con, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
+    return q.next() ? q.value(0).toUInt() : 0;
+}
+
 quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                                quint32 utc, qint8 timezone)
 {
     try {
-        runSql(m_con,
-               {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
-                QStringLiteral("(:testseries_id, :houses_id, :date, :dev_sn, :utc, :timezone)")},
-               {{QStringLiteral(":testseries_id"), testseries_id},
-                {QStringLiteral(":houses_id"), qint64(houses_id)},
-                {QStringLiteral(":date"), sqlDateTime(date)},
-                {QStringLiteral(":dev_sn"), dev_sn},
-                {QStringLiteral(":utc"), qint64(utc)},
-                {QStringLiteral(":timezone"), int(timezone)}});
-        QSqlQuery q = runSql(m_con, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
-        return q.next() ? q.value(0).toUInt() : 0;
+        return insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
     } catch (const KorvaError& e) {
         m_dialogs.ShowMessage(e.message());
         return 0;
@@ -212,17 +218,7 @@ quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& 
         return 0;
     }
     try {
-        runSql(m_con,
-               {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
-                QStringLiteral("(:testseries_id, :houses_id, :date, :dev_sn, :utc, :timezone)")},
-               {{QStringLiteral(":testseries_id"), testseries_id},
-                {QStringLiteral(":houses_id"), qint64(houses_id)},
-                {QStringLiteral(":date"), sqlDateTime(date)},
-                {QStringLiteral(":dev_sn"), dev_sn},
-                {QStringLiteral(":utc"), qint64(utc)},
-                {QStringLiteral(":timezone"), int(timezone)}});
-        QSqlQuery idQuery = runSql(m_con, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
-        const quint32 id = idQuery.next() ? idQuery.value(0).toUInt() : 0;
+        const quint32 id = insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
         if (id == 0)
             throw KorvaError(QStringLiteral("The new series got no row id."));
         QSqlQuery insert(m_con);

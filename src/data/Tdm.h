@@ -108,6 +108,9 @@ private:
     void DataModuleCreate();
     void openConnection(const QString& path);
     void bringSchemaUpToDate();
+    // Inserts the series row and returns its new _id; throws on failure.
+    quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                            quint32 utc, qint8 timezone);
 
     ProgramHome m_home;
     QString m_connectionName;

@@ -117,6 +117,29 @@ private Q_SLOTS:
         QVERIFY(!dm.WaageNeu);
     }
 
+    void aSeriesIsStoredWholeOrNotAtAll()
+    {
+        TempProgramHome home;
+        DialogResponder dialogs;
+        Tdm dm(home.home());
+        const QDateTime start(QDate(2026, 2, 1), QTime(6, 0));
+        const QList<Tdm::MeasureRow> weighings{{1000, start, 1, 1}, {2600, start.addSecs(20), 2, 2}};
+        QVERIFY(dm.storeSeries(5, 2, start, "1234-0000", 1769925600, 1, weighings) > 0);
+        QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM measurements").toInt(), 2);
+        QCOMPARE(scalar(dm.con(), "SELECT mt FROM measurements WHERE number = 2").toInt(), 2);
+
+        // A weighing the database refuses half-way leaves neither the series nor its first weighings.
+        runSql(dm.con(), {"CREATE TRIGGER refuse BEFORE INSERT ON measurements WHEN NEW.value = 9999 "
+                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END"});
+        const QList<Tdm::MeasureRow> broken{{1000, start, 1, 1}, {9999, start, 2, 1}, {1100, start, 3, 1}};
+        QCOMPARE(dm.storeSeries(6, 2, start, "1234-0000", 1769925700, 1, broken), 0u);
+        QCOMPARE(dialogs.requests().size(), 1);
+        QVERIFY(dialogs.requests()[0].text.contains("disk full"));
+        QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM testseries").toInt(), 1);
+        QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM measurements").toInt(), 2);
+        QVERIFY(!dm.TestseriesExists(6, "1234-0000")); // so the next read-out fetches it again
+    }
+
     void weighingsGridShowsOneBirdInTheDisplayUnit()
     {
         TempProgramHome home;
