@@ -296,6 +296,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.isVisible());
     }
 
+    void debugModeOnAndOffRestoresEveryControl()
+    {
+        TempProgramHome home;
+        MainWindowFixture f(home);
+        const auto visibility = [&] {
+            QMap<QString, bool> shown;
+            QList<QWidget*> widgets = f.window.findChildren<QWidget*>();
+            widgets += f.window.frmScale().findChildren<QWidget*>();
+            for (QWidget* w : widgets) {
+                if (!w->objectName().isEmpty())
+                    shown.insert(w->window()->objectName() + "/" + w->objectName(), w->isVisibleTo(w->window()));
+            }
+            for (QAction* a : f.window.findChildren<QAction*>())
+                if (!a->objectName().isEmpty())
+                    shown.insert("action/" + a->objectName(), a->isVisible());
+            return shown;
+        };
+        const auto before = visibility();
+        auto* debugEntry = f.child<QAction>("HelloWorld1");
+        QCOMPARE(debugEntry->shortcut(), QKeySequence("Ctrl+Y"));
+        debugEntry->trigger();
+        QVERIFY(f.child<QWidget>("pnldebug")->isVisible());
+        QVERIFY(f.child<QAction>("translator2")->isVisible());
+        QVERIFY(f.child<QWidget>("btnTestData")->isVisibleTo(&f.window));
+        QVERIFY(f.window.frmScale().findChild<QWidget*>("pnlDebug")->isVisibleTo(&f.window.frmScale()));
+        QVERIFY(f.window.frmScale().flow().debugMode);
+        QVERIFY(visibility() != before);
+        f.child<QPushButton>("debugg")->click();
+        QCOMPARE(visibility(), before);
+        QVERIFY(!f.window.frmScale().flow().debugMode);
+        const QString log = logOfToday(home);
+        QVERIFY(log.indexOf("Debugmodus aktiviert") < log.indexOf("Debugmodus Deaktiviert"));
+    }
+
     void secondStartEndsSilently()
     {
         TempProgramHome home;

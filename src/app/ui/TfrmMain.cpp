@@ -4,7 +4,10 @@
 #include "GridColumns.h"
 #include "app/AppVersion.h"
 #include "app/KorvaError.h"
+#include "PanelDragger.h"
+#include "data/SeriesMaintenance.h"
 #include "data/Tdm.h"
+#include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFrame>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,6 +168,8 @@ void TfrmMain::buildTopBar(QWidget* parent)
     connect(FastEnglish, &QToolButton::clicked, this, [this] { FastEnglishClick(); });
     connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
     connect(scale_wage, &QPushButton::clicked, this, [this] { scale_wageClick(); });
+    connect(btdelete, &QPushButton::clicked, this, [this] { btdeleteClick(); });
+    connect(debugg, &QPushButton::clicked, this, [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
 
     parent->layout()->addWidget(bar);
 }
@@ -267,6 +273,7 @@ void TfrmMain::buildClientArea(QWidget* parent)
     loeschen = new QAction(dbmeasurements);
     loeschen->setObjectName(QStringLiteral("loeschen"));
     dbmeasurements->addAction(loeschen);
+    connect(loeschen, &QAction::triggered, this, [this] { loeschenClick(); });
     measureColumn->addWidget(dbmeasurements);
     lowerRow->addWidget(pnlMeasurements, 1);
 
@@ -289,14 +296,11 @@ void TfrmMain::buildClientArea(QWidget* parent)
     parent->layout()->addWidget(client);
 
     // Floating panels, moved by the mouse; shown by the debug mode and the upload.
-    pnldebug = new QWidget(this);
-    pnldebug->setObjectName(QStringLiteral("pnldebug"));
-    auto* debugCaption = captionLabel(pnldebug, QStringLiteral("lbldebug"));
-    debugCaption->setText(QStringLiteral("Debug (Bewegbar)"));
-    pnldebug->hide();
-    pnlprogress = new QWidget(this);
+    buildDebugPanel();
+    pnlprogress = new QFrame(this);
     pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
     pnlprogress->hide();
+    new PanelDragger(*pnlprogress);
 
     connect(dbtestseries, &QTableView::clicked, this, [this] { dbtestseriesCellClick(); });
     connect(dbtestseries->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -304,6 +308,88 @@ void TfrmMain::buildClientArea(QWidget* parent)
                 if (current.isValid() && current.row() != previous.row())
                     dbtestseriesCellClick();
             });
+}
+
+void TfrmMain::buildDebugPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnldebug"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(panel);
+    auto* caption = captionLabel(panel, QStringLiteral("lbldebug"));
+    column->addWidget(caption);
+    const auto button = [&](const QString& name, const QString& text, bool visible) {
+        auto* b = new QPushButton(text, panel);
+        b->setObjectName(name);
+        b->setVisible(visible);
+        column->addWidget(b);
+        return b;
+    };
+    // The first three only appear with the debug mode; the others belong to the panel itself.
+    btnTestData = button(QStringLiteral("btnTestData"), QStringLiteral("TestData"), false);
+    btntranslator = button(QStringLiteral("btntranslator"), QStringLiteral("Translator"), false);
+    btnMySql = button(QStringLiteral("btnMySql"), QStringLiteral("MYSQL"), false);
+    button(QStringLiteral("btnGaustest"), QStringLiteral("Gaustest"), true);
+    button(QStringLiteral("btnAddDevice"), QStringLiteral("Gerät hinzufügen"), true);
+    button(QStringLiteral("btnTest"), QStringLiteral("btn test"), true);
+    QPushButton* wipe = button(QStringLiteral("Button6"), QStringLiteral("DeleteALLDB"), true);
+    QPushButton* commandA = button(QStringLiteral("btnKomandoA"), QStringLiteral("Komando A"), true);
+    button(QStringLiteral("btnSwapDis"), QStringLiteral("Swap Dis"), true);
+    panel->adjustSize();
+    panel->move(420, 260);
+    panel->hide();
+    pnldebug = panel;
+    new PanelDragger(*pnldebug);
+
+    connect(wipe, &QPushButton::clicked, this, [this] {
+        guarded([this] { SeriesMaintenance(m_dm).wipeAll(); });
+        reload();
+    });
+    connect(commandA, &QPushButton::clicked, this,
+            [this] { m_frmScale->link().send_command(ScaleCommand::bluetoothTest(1, 1)); });
+    connect(btntranslator, &QPushButton::clicked, this, [this] { translate(); });
+}
+
+void TfrmMain::GetDebug(bool onoff)
+{
+    // Each control flips, so switching off restores exactly what switching on changed.
+    for (QWidget* w : std::initializer_list<QWidget*>{btnTestData, btntranslator, btnMySql, pnldebug})
+        w->setVisible(!w->isVisible());
+    QAction* translatorEntry = m_actions.value(QStringLiteral("translator2"));
+    translatorEntry->setVisible(!translatorEntry->isVisible());
+    pnldebug->raise();
+    m_frmScale->setDebugMode(onoff);
+    guarded([&] { log(onoff ? QStringLiteral("Debugmodus aktiviert") : QStringLiteral("Debugmodus Deaktiviert")); });
+}
+
+void TfrmMain::HelloWorld1Click()
+{
+    GetDebug(!pnldebug->isVisible());
+}
+
+void TfrmMain::btdeleteClick()
+{
+    const int id = m_browser.selectedSeriesId();
+    const QModelIndex current = dbtestseries->currentIndex();
+    const int number = current.isValid()
+                           ? m_dm.fd_testseries.value(current.row(), QStringLiteral("testseries_id")).toInt()
+                           : 0;
+    bool changed = false;
+    guarded([&] { changed = SeriesMaintenance(m_dm).deleteSeries(id, number, m_state.LanguageIndex); });
+    if (changed)
+        reload();
+}
+
+void TfrmMain::loeschenClick()
+{
+    const QModelIndex current = dbmeasurements->currentIndex();
+    const int measurement = current.isValid() ? m_dm.fd_measurements.value(current.row(), QStringLiteral("_id")).toInt()
+                                              : 0;
+    bool changed = false;
+    guarded([&] { changed = SeriesMaintenance(m_dm).deleteWeighing(m_browser.selectedSeriesId(), measurement); });
+    if (changed)
+        reload();
 }
 
 void TfrmMain::buildMenu()
@@ -355,6 +441,18 @@ void TfrmMain::buildMenu()
     action(help, QStringLiteral("About1"), QStringLiteral("About"));
     action(help, QStringLiteral("RManual"), QStringLiteral("Manual"));
 
+    connect(helloWorld, &QAction::triggered, this, [this] { HelloWorld1Click(); });
+    const auto maintenance = [this](const QString& item, bool (SeriesMaintenance::*action)()) {
+        connect(m_actions.value(item), &QAction::triggered, this, [this, action] {
+            bool changed = false;
+            guarded([&] { changed = (SeriesMaintenance(m_dm).*action)(); });
+            if (changed)
+                reload();
+        });
+    };
+    maintenance(QStringLiteral("EinzelnArchivieren"), &SeriesMaintenance::archiveOne);
+    maintenance(QStringLiteral("AllesArchivieren"), &SeriesMaintenance::archiveAll);
+    maintenance(QStringLiteral("Backup1"), &SeriesMaintenance::backup);
     connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
     connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
     connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
@@ -536,6 +634,7 @@ void TfrmMain::dbtestseriesCellClick()
     Pnlstat->setVisible(visible);
     Pnl_Grafik_Anzeige->setVisible(visible);
     pnlMeasurements->setVisible(visible);
+    loeschen->setEnabled(m_browser.selectedSeriesId() > 0);
 }
 
 void TfrmMain::loadDBData()

@@ -45,6 +45,11 @@ public:
     TfrmScale& frmScale() { return *m_frmScale; }
 
     SeriesBrowser& browser() { return m_browser; }
+    // Switches the debug mode of this window and of the read-out window.
+    void GetDebug(bool onoff);
+    void HelloWorld1Click();
+    void btdeleteClick();
+    void loeschenClick();
 
 protected:
     bool event(QEvent* e) override;
@@ -55,6 +60,7 @@ private:
     void buildClientArea(QWidget* parent);
     void buildMenu();
     void buildStatusBar();
+    void buildDebugPanel();
 
     void loadDBData();
     void showStatistics();
@@ -125,6 +131,9 @@ private:
     QLabel* I_Histo = nullptr;
     QLabel* LB_value = nullptr;
     QWidget* pnldebug = nullptr;
+    QPushButton* btnTestData = nullptr;
+    QPushButton* btntranslator = nullptr;
+    QPushButton* btnMySql = nullptr;
     QWidget* pnlprogress = nullptr;
 
     // Menu.

@@ -1,0 +1,192 @@
+#include "SeriesMaintenance.h"
+
+#include "SqlRunner.h"
+#include "Tdm.h"
+#include "app/KorvaError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString quotedIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// Runs `work` in one transaction on the data module's connection.
+template <typename Work>
+void inTransaction(const QSqlDatabase& constDb, Work work)
+{
+    QSqlDatabase db = constDb;
+    if (!db.transaction())
+        throw KorvaError(db.lastError().text());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString message = db.lastError().text();
+        db.rollback();
+        throw KorvaError(message);
+    }
+}
+
+} // namespace
+
+QString SeriesMaintenance::tr(const QString& text) const
+{
+    return m_dm.Translator1.Uebersetzen(text);
+}
+
+bool SeriesMaintenance::deleteSeries(int id, int testseries_id, int languageIndex)
+{
+    if (id <= 0)
+        return false;
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    const int choice = dialogs.MyMessageDlg(
+        tr(QStringLiteral("Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE Messreihen aus "
+                          "der Datenbank löschen!")),
+        MsgType::Warning, {MsgButton::Yes, MsgButton::No, MsgButton::All},
+        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Ja Alle"))},
+        QStringLiteral("deleteSeries"));
+    if (choice == mrYes) {
+        QString question = tr(QStringLiteral("Sind Sie Sich sicher, dass Sie die Messreihe Nr.")) + u' ' +
+                           QString::number(testseries_id) + u' ';
+        if (languageIndex == 1)
+            question += QStringLiteral("löschen wollen");
+        question += u'?';
+        if (dialogs.MyMessageDlgYN(question, QStringLiteral("deleteSeriesSure")) != mrYes)
+            return false;
+        DeleteRow(id);
+        return true;
+    }
+    if (choice == mrAll) {
+        if (dialogs.MyMessageDlgYN(
+                tr(QStringLiteral("Sind Sie Sich sicher, dass Sie ALLE Messreihen aus der Datenbank löschen wollen?")),
+                QStringLiteral("deleteAllSure")) != mrYes)
+            return false;
+        DeleteAllDB();
+        m_dm.Protokoll1.Schreiben(QStringLiteral("Löschen aller Messreihen"));
+        return true;
+    }
+    return false;
+}
+
+bool SeriesMaintenance::deleteWeighing(int seriesId, int measurementId)
+{
+    if (seriesId <= 0 || measurementId <= 0)
+        return false;
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    const int choice = dialogs.MyMessageDlg(
+        tr(QStringLiteral("Wollen Sie die ausgewählte Messung wirklich löschen")) + u'?', MsgType::Warning,
+        {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
+        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Abbrechen"))},
+        QStringLiteral("deleteWeighing"));
+    if (choice != mrYes)
+        return false;
+    if (dialogs.MyMessageDlgYN(tr(QStringLiteral("Sind Sie Sich sicher, dass Sie die Messung löschen wollen")) +
+                                   QStringLiteral(" ?"),
+                               QStringLiteral("deleteWeighingSure")) != mrYes)
+        return false;
+    DeleteRowMeasure(measurementId);
+    return true;
+}
+
+void SeriesMaintenance::DeleteRow(int t)
+{
+    inTransaction(m_dm.con(), [&] {
+        runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements "), QStringLiteral("WHERE testseries_id =:t")},
+               {{QStringLiteral(":t"), t}});
+        runSql(m_dm.con(), {QStringLiteral("DELETE FROM testseries "), QStringLiteral("WHERE _id =:t")},
+               {{QStringLiteral(":t"), t}});
+    });
+}
+
+void SeriesMaintenance::DeleteAllDB()
+{
+    inTransaction(m_dm.con(), [&] {
+        runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements")});
+        runSql(m_dm.con(), {QStringLiteral("DELETE FROM testseries")});
+    });
+}
+
+void SeriesMaintenance::DeleteRowMeasure(int t)
+{
+    runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements"), QStringLiteral("WHERE _id =:t")},
+           {{QStringLiteral(":t"), t}});
+}
+
+bool SeriesMaintenance::archiveOne()
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    QString input;
+    if (!dialogs.InputTextDlg(tr(QStringLiteral("Daten Archivieren")), tr(QStringLiteral("Geben sie eine Seriennummer ein")),
+                              input, QStringLiteral("archiveSerial")) ||
+        input.isEmpty())
+        return false;
+    QSqlQuery q = runSql(m_dm.con(),
+                         {QStringLiteral("SELECT t.archiv_zaehler, t.dev_sn from testseries t"),
+                          QStringLiteral("WHERE dev_sn = :Input OR date = :Input")},
+                         {{QStringLiteral(":Input"), input}});
+    const QString found = q.next() ? q.value(1).toString() : QString();
+    if (found != input) {
+        dialogs.LargeMessageDlg(tr(QStringLiteral("Eingabe stimmt nicht mit Seriennummer überein")), MsgType::Error,
+                                {MsgButton::OK});
+        return false;
+    }
+    if (dialogs.LargeMessageDlg(tr(QStringLiteral("Sind Sie sich sicher, dass sie ")) + input +
+                                    tr(QStringLiteral(" archivieren")),
+                                MsgType::Confirmation, {MsgButton::Yes, MsgButton::No}) != mrYes) {
+        dialogs.MyMessageDlgOK(tr(QStringLiteral("Archivierungsvorgang abgebrochen")), MsgType::Confirmation);
+        return false;
+    }
+    m_dm.Archivieren(input);
+    dialogs.MyMessageDlgOK(tr(QStringLiteral("Erfolgreich Archiviert")), MsgType::Confirmation);
+    return true;
+}
+
+bool SeriesMaintenance::archiveAll()
+{
+    if (m_dm.dialogs().LargeMessageDlg(tr(QStringLiteral("Sind sie sich sicher das sie alles archivieren wollen")),
+                                       MsgType::Confirmation, {MsgButton::Yes, MsgButton::No}) != mrYes)
+        return false;
+    m_dm.AllesArchiviern();
+    return true;
+}
+
+bool SeriesMaintenance::backup()
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    if (dialogs.MyMessageDlg(tr(QStringLiteral("Wollen Sie ein Backup Ihrer Daten erstellen?")), MsgType::Confirmation,
+                             {MsgButton::Yes, MsgButton::No}, {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
+                             QStringLiteral("backup")) != mrYes)
+        return false;
+    m_dm.BackupDB(m_dm.DatabaseName());
+    return true;
+}
+
+void SeriesMaintenance::wipeAll()
+{
+    QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")});
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString();
+    for (const QString& table : tables) {
+        if (table != QStringLiteral("android_metadata"))
+            ResetTable(table);
+    }
+}
+
+void SeriesMaintenance::ResetTable(const QString& table)
+{
+    // Table names come from the file itself; quoted so that no name can change the statement.
+    if (table == QStringLiteral("sqlite_sequence"))
+        runSql(m_dm.con(), {QStringLiteral("UPDATE ") + quotedIdentifier(table), QStringLiteral("SET seq = 0")});
+    else
+        runSql(m_dm.con(), {QStringLiteral("DELETE from ") + quotedIdentifier(table)});
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class Tdm;
+
+// The maintenance actions of the main window: deleting series and weighings, the archive
+// counters, the database backup and the debug wipe, each with its questions. They ask through
+// the dialog service and return whether the data changed, so the window knows to reload.
+class SeriesMaintenance
+{
+public:
+    explicit SeriesMaintenance(Tdm& dm) : m_dm(dm) {}
+
+    // The selected series (its _id and the scale's series number); nothing without a selection.
+    // `languageIndex` 1 (German) finishes the question with "löschen wollen".
+    bool deleteSeries(int id, int testseries_id, int languageIndex);
+    bool deleteWeighing(int seriesId, int measurementId);
+    bool archiveOne();
+    bool archiveAll();
+    bool backup();
+
+    // A series and its weighings go in one transaction: a failure leaves both.
+    void DeleteRow(int t);
+    void DeleteAllDB();
+    void DeleteRowMeasure(int t);
+    // Empties every table but android_metadata and restarts every key counter.
+    void wipeAll();
+    void ResetTable(const QString& table);
+
+private:
+    QString tr(const QString& text) const;
+
+    Tdm& m_dm;
+};
