@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QHeaderView>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -328,6 +330,44 @@ private Q_SLOTS:
         QVERIFY(!f.window.frmScale().flow().debugMode);
         const QString log = logOfToday(home);
         QVERIFY(log.indexOf("Debugmodus aktiviert") < log.indexOf("Debugmodus Deaktiviert"));
+    }
+
+    void languageMenuSwitchesAndRemembers()
+    {
+        TempProgramHome home;
+        MainWindowFixture f(home);
+        QMenu* menu = f.child<QMenu>("Sprache1");
+        const auto checked = [&] {
+            QList<int> entries;
+            for (int i = 0; i < menu->actions().size(); ++i)
+                if (menu->actions()[i]->isChecked())
+                    entries << i;
+            return entries;
+        };
+        QCOMPARE(checked(), QList<int>{2});
+        QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
+
+        QAction* german = menu->actions()[1]; // "Sprache1" also names the submenu itself
+        german->setText("&" + german->text()); // as a menu may show it
+        german->trigger();
+        QCOMPARE(home.settings().language(), QString("de"));
+        QCOMPARE(checked(), QList<int>{1});
+        QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Waage einlesen"));
+        QVERIFY(f.child<QWidget>("FastEnglish")->isVisible());
+        QVERIFY(logOfToday(home).contains("Sprache: 1"));
+
+        menu->actions()[3]->trigger();
+        QCOMPARE(home.settings().language(), QString("ru"));
+        QCOMPARE(f.child<QPushButton>("scale_wage")->font().pointSize(), 14);
+        QCOMPARE(f.child<QTableView>("dbtestseries")->horizontalHeader()->font().pointSize(), 13);
+        QVERIFY(f.child<QPushButton>("scale_wage")->text() != QString("Waage einlesen"));
+
+        qobject_cast<QToolButton*>(f.child<QWidget>("FastEnglish"))->click();
+        QCOMPARE(home.settings().language(), QString("en"));
+        QCOMPARE(checked(), QList<int>{2});
+        QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
+        QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Read scale"));
+        QCOMPARE(f.child<QPushButton>("scale_wage")->font().pointSize(), 18);
     }
 
     void secondStartEndsSilently()

@@ -4,6 +4,7 @@
 #include "GridColumns.h"
 #include "app/AppVersion.h"
 #include "app/KorvaError.h"
+#include "LanguageFlags.h"
 #include "PanelDragger.h"
 #include "data/SeriesMaintenance.h"
 #include "data/Tdm.h"
@@ -147,7 +148,8 @@ void TfrmMain::buildTopBar(QWidget* parent)
 
     FastEnglish = new QToolButton(bar);
     FastEnglish->setObjectName(QStringLiteral("FastEnglish"));
-    FastEnglish->setText(QStringLiteral("EN"));
+    FastEnglish->setIcon(languageFlag(2));
+    FastEnglish->setIconSize(QSize(36, 24));
     FastEnglish->setAutoRaise(true);
     row->addWidget(FastEnglish);
     cbSprachen = new QComboBox(bar);
@@ -710,24 +712,44 @@ void TfrmMain::SprachItems()
         entry->setObjectName(QStringLiteral("Sprache%1").arg(i));
         entry->setCheckable(true);
         entry->setChecked(i == m_state.LanguageIndex);
-        connect(entry, &QAction::triggered, this, [this, i] { SpracheSetzen(i); });
+        entry->setIcon(languageFlag(i));
+        connect(entry, &QAction::triggered, this, [this, entry] { SpracheSetzen(*entry); });
         m_languageEntries << entry;
     }
+    Sprache1->setIcon(languageFlag(m_state.LanguageIndex));
+    if (!names.isEmpty()) { // without a language file there is nothing to load
+        guarded([this] {
+            m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
+            m_dm.Translator1.Laden();
+        });
+    }
+    updateStatusText();
 }
 
-void TfrmMain::SpracheSetzen(int index)
+void TfrmMain::SpracheSetzen(const QAction& entry)
 {
-    guarded([&] {
-        m_state.LanguageIndex = index;
-        m_dm.Translator1.setSelectedIndex(index);
-        log(QStringLiteral("Sprache: %1").arg(index));
-        m_dm.Translator1.Laden();
-        SpracheSpeichern();
-    });
-    for (int i = 0; i < m_languageEntries.size(); ++i)
-        m_languageEntries[i]->setChecked(i == m_state.LanguageIndex);
+    // The menu may have put an accelerator into the caption.
+    const QString caption = QString(entry.text()).remove(u'&');
+    const QStringList& names = m_dm.Translator1.languages();
+    for (int i = 0; i < names.size(); ++i) {
+        const bool match = names[i] == caption;
+        if (match) {
+            m_state.LanguageIndex = i;
+            guarded([&] {
+                m_dm.Translator1.setSelectedIndex(i);
+                log(QStringLiteral("Sprache: %1").arg(i));
+                m_dm.Translator1.Laden();
+                SpracheSpeichern();
+            });
+            reload();
+        }
+        if (i < m_languageEntries.size())
+            m_languageEntries[i]->setChecked(match);
+    }
+    Sprache1->setIcon(languageFlag(m_state.LanguageIndex));
     FastEnglish->setVisible(m_state.LanguageIndex != 2);
-    reload();
+    if (m_browser.selectedSeriesId() > 0 && m_state.DatenbankData.Anzahl > 0)
+        reload();
 }
 
 void TfrmMain::SpracheSpeichern()
@@ -739,7 +761,32 @@ void TfrmMain::FastEnglishClick()
 {
     if (m_state.LanguageIndex == 2)
         return;
-    SpracheSetzen(2);
+    m_state.LanguageIndex = 2;
+    SpracheSetzen2();
+    FastEnglish->hide();
+}
+
+void TfrmMain::SpracheSetzen2()
+{
+    for (QAction* entry : std::as_const(m_languageEntries))
+        entry->setChecked(false);
+    guarded([this] {
+        m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
+        log(QStringLiteral("Sprache: %1").arg(m_state.LanguageIndex));
+        m_dm.Translator1.Laden();
+    });
+    translate();
+    guarded([this] { SpracheSpeichern(); });
+    if (m_languageEntries.size() > 2)
+        m_languageEntries[2]->setChecked(true);
+    Sprache1->setIcon(languageFlag(2));
+    if (m_browser.selectedSeriesId() > 0 && m_state.DatenbankData.Anzahl > 0) {
+        FilterStallnr();
+        FilterSN();
+        guarded([this] { loadDBData(); });
+    }
+    // Also without a series, or the sizes of the language before would stay.
+    schriftgr_anpassen();
 }
 
 void TfrmMain::translate()

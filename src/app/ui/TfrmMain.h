@@ -70,7 +70,8 @@ private:
     void cbfilterboxstallClick(int entry);
     void selectFirstSeries();
     void SprachItems();
-    void SpracheSetzen(int index);
+    void SpracheSetzen(const QAction& entry);
+    void SpracheSetzen2();
     void SpracheSpeichern();
     void FastEnglishClick();
     void Gramm1Click();
