@@ -1,5 +1,5 @@
-#include "DialogResponder.h"
 #include "i18n/TranslationRows.h"
+#include "DialogResponder.h"
 
 #include <QTest>
 
@@ -76,11 +76,12 @@ private slots:
         QTest::newRow("not found: one full pass")
             << rows << 3 << "Stall" << QStringList{"3 " + endOfFile, "3 " + endOfFile};
         QTest::newRow("not found from row 1") << rows << 1 << "xyz" << QStringList{"1 " + endOfFile};
-        QTest::newRow("only the start row matches")
-            << rows << 5 << "weight" << QStringList{"5 " + endOfFile};
+        QTest::newRow("only the start row matches") << rows << 5 << "weight" << QStringList{"5 " + endOfFile};
         QTest::newRow("a match in row 1 is found once a pass")
-            << QStringList{"Delete", "All", "Weight"} << 1 << "del" << QStringList{"1", "1 " + endOfFile, "1"};
-        QTest::newRow("single entry") << QStringList{"Delete"} << 1 << "del" << QStringList{"1", "1 " + endOfFile, "1"};
+            << QStringList{"Delete", "All", "Weight"} << 1 << "del"
+            << QStringList{"1", "1 " + endOfFile, "1"};
+        QTest::newRow("single entry")
+            << QStringList{"Delete"} << 1 << "del" << QStringList{"1", "1 " + endOfFile, "1"};
         QTest::newRow("no entries") << QStringList{} << 0 << "del" << QStringList{"0 " + endOfFile};
         QTest::newRow("empty text does nothing") << rows << 3 << "" << QStringList{"nothing", "nothing"};
     }
