@@ -5,7 +5,9 @@
 #include "app/KorvaError.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUuid>
@@ -43,6 +45,19 @@ void createDatabase(const QString& path)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The distributors' logos, each under its own folder of Logos/ as the branding looks for them.
+void copyLogos(const QString& folder)
+{
+    const QString seed = QStringLiteral(":/seed/");
+    QDirIterator logos(seed + QStringLiteral("Logos"), QDir::Files, QDirIterator::Subdirectories);
+    while (logos.hasNext()) {
+        const QString resource = logos.next();
+        const QString destination = QDir(folder).filePath(resource.mid(seed.size()));
+        QDir().mkpath(QFileInfo(destination).path());
+        copyResource(resource, destination);
+    }
+}
+
 } // namespace
 
 void seedProgramHome(const ProgramHome& home)
@@ -52,6 +67,7 @@ void seedProgramHome(const ProgramHome& home)
     if (!QDir().mkpath(home.folder()))
         throw KorvaError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(home.folder())));
     QDir(home.folder()).mkpath(QStringLiteral("Logos"));
+    copyLogos(home.folder());
     createDatabase(home.databaseFile());
     copyResource(QStringLiteral(":/seed/Translator.sqlite"), home.languageFile());
     // settings.ini last: its presence marks the home as complete.
