@@ -7,6 +7,7 @@
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
 #include "data/SeriesMaintenance.h"
+#include "i18n/ui/TTranslatorForm.h"
 #include "data/Tdm.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
@@ -350,7 +351,10 @@ void TfrmMain::buildDebugPanel()
     });
     connect(commandA, &QPushButton::clicked, this,
             [this] { m_frmScale->link().send_command(ScaleCommand::bluetoothTest(1, 1)); });
-    connect(btntranslator, &QPushButton::clicked, this, [this] { translate(); });
+    connect(btntranslator, &QPushButton::clicked, this, [this] {
+        FormularAnzeigen(m_dm.Translator1, this);
+        translate();
+    });
 }
 
 void TfrmMain::GetDebug(bool onoff)
@@ -444,6 +448,10 @@ void TfrmMain::buildMenu()
     action(help, QStringLiteral("RManual"), QStringLiteral("Manual"));
 
     connect(helloWorld, &QAction::triggered, this, [this] { HelloWorld1Click(); });
+    connect(m_actions.value(QStringLiteral("translator2")), &QAction::triggered, this, [this] {
+        FormularAnzeigen(m_dm.Translator1, this);
+        translate();
+    });
     const auto maintenance = [this](const QString& item, bool (SeriesMaintenance::*action)()) {
         connect(m_actions.value(item), &QAction::triggered, this, [this, action] {
             bool changed = false;

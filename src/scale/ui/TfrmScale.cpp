@@ -3,6 +3,7 @@
 #include "TfrmSettings.h"
 #include "app/KorvaError.h"
 #include "data/Tdm.h"
+#include "i18n/ui/TTranslatorForm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -143,6 +144,7 @@ void TfrmScale::buildDebugPanel(QWidget* parent)
         }
     });
     button(QStringLiteral("Translate"), [this] {
+        FormularAnzeigen(m_dm.Translator1, this);
         translate();
     });
     button(QStringLiteral("Close"), [this] { close(); });
