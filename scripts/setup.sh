@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
     libqt6sql6-sqlite libqt6sql6-mysql qtkeychain-qt6-dev
     libsqlite3-dev rapidjson-dev sqlite3
+    # mailing a report file
+    xdg-utils
     # fonts: Tahoma (wine), metric-compatible Arial, Chinese
     fonts-liberation2 fonts-wine fonts-wqy-microhei fonts-dejavu-core
     # tests and running under a virtual display
