@@ -6,9 +6,11 @@
 #include "app/ProgramHome.h"
 #include "app/WeightUnit.h"
 #include "data/Tdm.h"
+#include "stats/HistogramChart.h"
 #include "stats/SeriesStatistics.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,13 +19,33 @@ namespace {
 
 const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "       scale-cli [--home DIR] stats ID [--unit g|lbs] [--json]\n"
-                    "       scale-cli [--home DIR] readout [--port NAME|PATH] [--all | --since yyyy-mm-dd] [--json]\n";
+                    "       scale-cli [--home DIR] readout [--port NAME|PATH] [--all | --since yyyy-mm-dd] [--json]\n"
+                    "       scale-cli [--home DIR] histogram ID [--png FILE] [--range 0-8] [--unit g|lbs]\n"
+                    "                 [--width W --height H] [--json]\n"
+                    "           --png writes the histogram picture of the main window (W x H, at least and by\n"
+                    "           default 644 x 314) without the arrow strip above it: the arrows are the values\n"
+                    "           left and right of the output. --range is the entry of the range list (default 2).\n";
+
+// A whole number from `minimum` to `maximum` for option `name`.
+bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
+                 QString& error)
+{
+    bool ok = false;
+    const int parsed = value.toInt(&ok);
+    if (!ok || parsed < minimum || parsed > maximum) {
+        error = QStringLiteral("%1 must be a number from %2 to %3").arg(name).arg(minimum).arg(maximum);
+        return false;
+    }
+    number = parsed;
+    return true;
+}
 
 // Options may stand anywhere on the line; everything else is the command and its arguments.
 bool parse(const QStringList& arguments, CliOptions& options, QString& error)
 {
-    const QStringList valued{QStringLiteral("--home"), QStringLiteral("--unit"), QStringLiteral("--port"),
-                             QStringLiteral("--since")};
+    const QStringList valued{QStringLiteral("--home"),  QStringLiteral("--unit"),  QStringLiteral("--port"),
+                             QStringLiteral("--since"), QStringLiteral("--png"),   QStringLiteral("--range"),
+                             QStringLiteral("--width"), QStringLiteral("--height")};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         QString value;
@@ -58,6 +80,17 @@ bool parse(const QStringList& arguments, CliOptions& options, QString& error)
                 return false;
             }
             options.unit = value;
+        } else if (a == QStringLiteral("--png")) {
+            options.png = value;
+        } else if (a == QStringLiteral("--range")) {
+            if (!parseNumber(a, value, 0, Histogram::Ranges - 1, options.range, error))
+                return false;
+        } else if (a == QStringLiteral("--width")) {
+            if (!parseNumber(a, value, HistogramChart::MinimumSize.width(), 10000, options.width, error))
+                return false;
+        } else if (a == QStringLiteral("--height")) {
+            if (!parseNumber(a, value, HistogramChart::MinimumSize.height(), 10000, options.height, error))
+                return false;
         } else if (a.startsWith(QStringLiteral("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -112,24 +145,46 @@ int listSeries(Tdm& dm, const CliOptions& options, QTextStream& out)
     return 0;
 }
 
-int showStatistics(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+// The unit of settings.ini unless --unit names one.
+WeightUnit unitOf(const Tdm& dm, const CliOptions& options)
 {
-    bool ok = false;
-    const int id = options.arguments.size() == 1 ? options.arguments[0].toInt(&ok) : 0;
-    if (!ok) {
-        err << "stats needs one series id\n" << usage;
-        return 2;
-    }
-    if (!dm.seriesExists(id)) {
-        err << QStringLiteral("no series with _id %1\n").arg(id);
-        return 1;
-    }
     WeightUnit unit;
     unit.einheitladen(dm.settings());
     if (!options.unit.isEmpty()) {
         unit.WeightUnit = options.unit;
         unit.UnitFactor = options.unit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
+    return unit;
+}
+
+// The one series the command names: its _id, or 0 and the exit status after a message.
+struct SeriesArgument
+{
+    int id = 0;
+    int status = 0;
+};
+
+SeriesArgument seriesArgument(const Tdm& dm, const CliOptions& options, QTextStream& err)
+{
+    bool ok = false;
+    const int id = options.arguments.size() == 1 ? options.arguments[0].toInt(&ok) : 0;
+    if (!ok) {
+        err << QStringLiteral("%1 needs one series id\n").arg(options.command) << usage;
+        return {0, 2};
+    }
+    if (!dm.seriesExists(id)) {
+        err << QStringLiteral("no series with _id %1\n").arg(id);
+        return {0, 1};
+    }
+    return {id, 0};
+}
+
+int showStatistics(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+{
+    const auto [id, status] = seriesArgument(dm, options, err);
+    if (id == 0)
+        return status;
+    const WeightUnit unit = unitOf(dm, options);
     StatisticsValues values;
     SeriesStatistics(dm.con(), unit.UnitFactor).load(id, values);
 
@@ -154,6 +209,82 @@ int showStatistics(Tdm& dm, const CliOptions& options, QTextStream& out, QTextSt
     return 0;
 }
 
+// The main window's language, so that the unit in the picture reads as there; without a language
+// file the texts stay German, as in the main window.
+void loadLanguage(Tdm& dm)
+{
+    try {
+        dm.Translator1.SprachenLaden();
+        dm.Translator1.setSelectedIndex(languageIndexOf(dm.settings().language()));
+        dm.Translator1.Laden();
+    } catch (const KorvaError&) {
+    }
+}
+
+int showHistogram(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+{
+    if (options.png.isEmpty() && !options.json) {
+        err << "histogram needs --png FILE or --json\n" << usage;
+        return 2;
+    }
+    const auto [id, status] = seriesArgument(dm, options, err);
+    if (id == 0)
+        return status;
+    SelectionState state;
+    state.unit = unitOf(dm, options);
+    state.DistributorCode = dm.settings().distributor();
+    SeriesStatistics(dm.con(), state.unit.UnitFactor).load(id, state.statistics);
+    Histogram histogram(state.unit);
+    histogram.applyInterval(options.range);
+    if (options.png.isEmpty()) {
+        // Counting alone needs no fonts, so --json runs without a graphical platform.
+        histogram.GetWeightHisto(dm.con(), id);
+        histogram.evaluate();
+    } else {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            err << "drawing the histogram needs a QGuiApplication\n";
+            return 1;
+        }
+        loadLanguage(dm);
+        HistogramChart chart(
+            histogram, dm.con(), state,
+            [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
+            QSize(options.width, options.height));
+        chart.zeichnegrafik(id);
+        if (!chart.histoImage().save(options.png, "PNG")) {
+            err << QStringLiteral("cannot write %1\n").arg(options.png);
+            return 1;
+        }
+    }
+
+    QJsonArray classes;
+    for (const int count : histogram.shownCounts())
+        classes.append(count);
+    const QJsonObject result{{QStringLiteral("lo"), histogram.lo()},
+                             {QStringLiteral("hi"), histogram.hi()},
+                             {QStringLiteral("w"), histogram.w()},
+                             {QStringLiteral("n"), histogram.n()},
+                             {QStringLiteral("classes"), classes},
+                             {QStringLiteral("left"), histogram.leftArrow()},
+                             {QStringLiteral("right"), histogram.rightArrow()}};
+    if (options.json) {
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    QStringList counts;
+    for (const QJsonValue& c : classes)
+        counts << QString::number(c.toInt());
+    out << QStringLiteral("lo: %1\nhi: %2\nw: %3\nn: %4\nclasses: %5\nleft: %6\nright: %7\n")
+               .arg(histogram.lo())
+               .arg(histogram.hi())
+               .arg(histogram.w())
+               .arg(histogram.n())
+               .arg(counts.join(u' '))
+               .arg(histogram.leftArrow() ? QStringLiteral("true") : QStringLiteral("false"))
+               .arg(histogram.rightArrow() ? QStringLiteral("true") : QStringLiteral("false"));
+    return 0;
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -164,7 +295,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << error << '\n' << usage;
         return 2;
     }
-    const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout")};
+    const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
+                               QStringLiteral("histogram")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
@@ -172,7 +304,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             << usage;
         return 2;
     }
-    if (options.command != QStringLiteral("stats") && !options.arguments.isEmpty()) {
+    const bool takesId =
+        options.command == QStringLiteral("stats") || options.command == QStringLiteral("histogram");
+    if (!takesId && !options.arguments.isEmpty()) {
         err << QStringLiteral("%1 takes no arguments\n").arg(options.command) << usage;
         return 2;
     }
@@ -190,6 +324,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return listSeries(dm, options, out);
         if (options.command == QStringLiteral("readout"))
             return runReadout(dm, options, out, err);
+        if (options.command == QStringLiteral("histogram"))
+            return showHistogram(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

@@ -11,8 +11,12 @@ struct CliOptions
     QString command;
     QStringList arguments;
     bool json = false;
-    QString unit;       // stats: g or lbs
+    QString unit;       // stats, histogram: g or lbs
     QString port;       // readout: port name or device path
     bool all = false;   // readout: every series of a new scale
     QString since;      // readout: series from this date on (yyyy-mm-dd)
+    QString png;        // histogram: picture file
+    int range = 2;      // histogram: entry of the range list, as at program start
+    int width = 644;    // histogram: picture size, as in the main window
+    int height = 314;
 };

@@ -123,6 +123,21 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2 << "--since needs a date";
         QTest::newRow("all and since")
             << QStringList{"readout", "--all", "--since", "2026-03-01"} << 2 << "exclude each other";
+        const QString plain = QString::number(m_plain);
+        QTest::newRow("histogram without output")
+            << QStringList{"histogram", plain} << 2 << "needs --png FILE or --json";
+        QTest::newRow("histogram without id")
+            << QStringList{"histogram", "--json"} << 2 << "histogram needs one series id";
+        QTest::newRow("unknown histogram series")
+            << QStringList{"histogram", "999", "--json"} << 1 << "no series with _id 999";
+        QTest::newRow("range beyond the list") << QStringList{"histogram", plain, "--json", "--range", "9"}
+                                               << 2 << "--range must be a number from 0 to 8";
+        QTest::newRow("picture too small")
+            << QStringList{"histogram", plain, "--png", "h.png", "--height", "200"} << 2
+            << "--height must be a number from 314";
+        QTest::newRow("picture not writable")
+            << QStringList{"histogram", plain, "--png", "/nonexistent/h.png"} << 1
+            << "cannot write /nonexistent/h.png";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -132,6 +147,69 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    void histogramIsWhatTheChartShows_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<int>>("range"); // lo, hi, w, n
+        QTest::addColumn<QString>("classes");  // "class:count" of every class that is not empty
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("grams, range at start")
+            << false << QStringList{} << QList<int>{1000, 2000, 50, 20} << "1:1 3:1 5:1 7:1" << true << false;
+        QTest::newRow("tenths of a pound")
+            << false << QStringList{"--unit", "lbs"} << QList<int>{20, 50, 1, 30} << "3:1 5:1 7:1 9:1"
+            << false << false;
+        QTest::newRow("all birds above the range")
+            << true << QStringList{"--range", "0"} << QList<int>{0, 1000, 50, 20} << "" << false << true;
+    }
+    void histogramIsWhatTheChartShows()
+    {
+        QFETCH(bool, multi);
+        QFETCH(QStringList, options);
+        QFETCH(QList<int>, range);
+        QFETCH(QString, classes);
+        const QString id = QString::number(multi ? m_multi : m_plain);
+        const Run run = cli(QStringList{"--home", m_home.path(), "histogram", id, "--json"} + options);
+        QCOMPARE(run.status, 0);
+        const QJsonObject h = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE((QList<int>{h["lo"].toInt(), h["hi"].toInt(), h["w"].toInt(), h["n"].toInt()}), range);
+        const QJsonArray counts = h["classes"].toArray();
+        QCOMPARE(counts.size(), range[3]);
+        QString shown;
+        for (int i = 0; i < counts.size(); ++i)
+            if (counts[i].toInt() > 0)
+                shown += QStringLiteral("%1:%2 ").arg(i + 1).arg(counts[i].toInt());
+        QCOMPARE(shown.trimmed(), classes);
+        QTEST(h["left"].toBool(), "left");
+        QTEST(h["right"].toBool(), "right");
+    }
+
+    void histogramPicture()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "distributor", "bv");
+        SeriesFixture fx(home.filePath("korva.db"));
+        const QString id = QString::number(fx.add({.weighings = {{1000}, {1100}, {1200}, {1300}}}));
+        const QString file = home.filePath("histogram.png");
+
+        const Run run = cli({"--home", home.path(), "histogram", id, "--png", file});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains("classes: 1 0 1 0 1 0 1 0"), qPrintable(run.out));
+        QImage picture(file);
+        QCOMPARE(picture.size(), QSize(644, 314));
+        QCOMPARE(picture.pixelColor(16, 314 - 40), QColor(255, 165, 0));
+        // The average marks stand at the series average, 1150 g.
+        QCOMPARE(picture.pixelColor(96, 314 - 27), QColor(Qt::black));
+        QCOMPARE(picture.pixelColor(97, 314 - 27), QColor(Qt::white));
+
+        const Run larger = cli({"--home", home.path(), "histogram", id, "--png", file, "--width", "800",
+                                "--height", "400", "--json"});
+        QCOMPARE(larger.status, 0);
+        QCOMPARE(QJsonDocument::fromJson(larger.out.toUtf8())["n"].toInt(), 20);
+        QCOMPARE(QImage(file).size(), QSize(800, 400));
     }
 
     void unreadableDatabaseOrHomeFails()
@@ -208,5 +286,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCli)
+// Drawing the histogram needs a graphical application.
+QTEST_MAIN(TestCli)
 #include "test_cli.moc"
