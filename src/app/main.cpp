@@ -4,7 +4,7 @@
 #include "app/MessageDialogs.h"
 #include "app/ProgramHome.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/ui/AppFonts.h"
+#include "app/AppFonts.h"
 #include "app/ui/QtDialogService.h"
 #include "app/ui/TfrmMain.h"
 #include "data/HomeSeeder.h"

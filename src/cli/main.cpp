@@ -1,12 +1,17 @@
 #include "CliApp.h"
+#include "app/AppFonts.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QGuiApplication>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("scale-cli"));
+    // Drawing (histogram pictures, reports) needs a graphical application, but no screen: scripts
+    // and cron jobs run without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("scale-cli"));
+    installApplicationFonts();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = runCli(app.arguments().mid(1), out, err);

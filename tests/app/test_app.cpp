@@ -3,7 +3,7 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/ui/AppFonts.h"
+#include "app/AppFonts.h"
 #include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
 #include "scale/ui/TfrmScale.h"
@@ -368,6 +368,38 @@ private Q_SLOTS:
         QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
         QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Read scale"));
         QCOMPARE(f.child<QPushButton>("scale_wage")->font().pointSize(), 18);
+    }
+
+    void histogramRangeFollowsTheArrows()
+    {
+        TempProgramHome home;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.weighings = {{400}, {1500}, {45000}}}); // beyond both ends of every range
+        }
+        MainWindowFixture f(home);
+        auto* range = f.child<QComboBox>("tenkg");
+        QCOMPARE(range->count(), 9);
+        QCOMPARE(range->currentIndex(), 2);
+        QCOMPARE(range->itemText(2), QString("1000g-2000g"));
+        QVERIFY(!f.child<QLabel>("I_Histo")->pixmap().isNull());
+        auto* right = f.child<QToolButton>("pnlpfeilRgerade");
+        auto* left = f.child<QToolButton>("pnlpfeilLhoch");
+        QVERIFY(right->isVisible());
+        QVERIFY(left->isVisible());
+        for (int i = 0; i < 8; ++i)
+            right->click();
+        QCOMPARE(range->currentIndex(), 8);
+        QVERIFY(!right->isVisible()); // nothing beyond the last range
+        QVERIFY(left->isVisible());
+        for (int i = 0; i < 9; ++i)
+            f.child<QToolButton>("pnlpfeilLgerade")->click();
+        QCOMPARE(range->currentIndex(), 0);
+        QVERIFY(!left->isVisible());
+        range->setCurrentIndex(4);
+        Q_EMIT range->activated(4);
+        QCOMPARE(f.window.histogram().lo(), 2000);
+        QCOMPARE(f.window.histogram().hi(), 6000);
     }
 
     void secondStartEndsSilently()

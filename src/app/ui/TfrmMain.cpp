@@ -6,6 +6,8 @@
 #include "app/KorvaError.h"
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
+#include "TfrmAbout.h"
+#include "WindowBranding.h"
 #include "data/SeriesMaintenance.h"
 #include "i18n/ui/TTranslatorForm.h"
 #include "data/Tdm.h"
@@ -25,6 +27,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -39,6 +43,25 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A small red arrow for the range panels: pointing left or right, flat or rising.
+QImage smallArrow(bool left, bool up)
+{
+    QImage image(40, 22, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 0, 0));
+    QPolygonF arrow{{2, 11}, {14, 2}, {14, 7}, {38, 7}, {38, 15}, {14, 15}, {14, 20}};
+    QTransform t;
+    if (!left)
+        t = QTransform(-1, 0, 0, 1, 40, 0);
+    if (up)
+        t = QTransform().translate(20, 11).rotate(left ? 30 : -30).translate(-20, -11) * t;
+    p.drawPolygon(t.map(arrow));
+    return image;
+}
 
 const QString dashes = QStringLiteral("-----------------------------------------------------");
 const QString tahoma = QStringLiteral("Tahoma");
@@ -73,7 +96,14 @@ QTableView* gridView(QWidget* parent, const QString& name)
 } // namespace
 
 TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_state(state), m_browser(dm, state), m_frmScale(new TfrmScale(dm, this))
+    : QMainWindow(parent),
+      m_dm(dm),
+      m_state(state),
+      m_browser(dm, state),
+      m_histogram(state.unit),
+      m_chart(m_histogram, dm.con(), state, [this](const QString& text) { return tr(text); }),
+      m_frmScale(new TfrmScale(dm, this)),
+      m_frmAbout(new TfrmAbout(dm, state, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));
@@ -168,6 +198,7 @@ void TfrmMain::buildTopBar(QWidget* parent)
 
     connect(cbfilterbox, &QComboBox::activated, this, [this](int entry) { cbfilterboxClick(entry); });
     connect(cbfilterboxstall, &QComboBox::activated, this, [this](int entry) { cbfilterboxstallClick(entry); });
+    connect(tenkg, &QComboBox::activated, this, [this](int index) { tenkgClick(index); });
     connect(FastEnglish, &QToolButton::clicked, this, [this] { FastEnglishClick(); });
     connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
     connect(scale_wage, &QPushButton::clicked, this, [this] { scale_wageClick(); });
@@ -284,13 +315,37 @@ void TfrmMain::buildClientArea(QWidget* parent)
     Pnl_Grafik_Anzeige->setObjectName(QStringLiteral("Pnl_Grafik_Anzeige"));
     auto* chartColumn = new QVBoxLayout(Pnl_Grafik_Anzeige);
     chartColumn->setContentsMargins(0, 0, 0, 0);
+    // The small red arrow panels beside the range: the left pair goes to smaller birds, the right
+    // pair to heavier ones.
+    auto* arrows = new QHBoxLayout;
+    const auto arrowPanel = [&](QToolButton*& b, const QString& name, bool left, bool up) {
+        b = new QToolButton(Pnl_Grafik_Anzeige);
+        b->setObjectName(name);
+        b->setIcon(QPixmap::fromImage(smallArrow(left, up)));
+        b->setIconSize(QSize(40, 22));
+        b->setAutoRaise(true);
+        b->hide();
+        connect(b, &QToolButton::clicked, this, [this, left] { arrowPanelClick(left); });
+    };
+    arrowPanel(pnlpfeilLgerade, QStringLiteral("pnlpfeilLgerade"), true, false);
+    arrowPanel(pnlpfeilLhoch, QStringLiteral("pnlpfeilLhoch"), true, true);
+    arrowPanel(pnlpfeilRhoch, QStringLiteral("pnlpfeilRhoch"), false, true);
+    arrowPanel(pnlpfeilRgerade, QStringLiteral("pnlpfeilRgerade"), false, false);
+    arrows->addWidget(pnlpfeilLgerade);
+    arrows->addWidget(pnlpfeilLhoch);
+    arrows->addStretch(1);
+    arrows->addWidget(pnlpfeilRhoch);
+    arrows->addWidget(pnlpfeilRgerade);
     I_arrow = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("I_arrow"));
-    I_arrow->setFixedHeight(52);
+    I_arrow->setFixedHeight(HistogramChart::ArrowHeight);
     I_Histo = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("I_Histo"));
-    I_Histo->setFixedHeight(314);
-    I_Histo->setMinimumWidth(644);
+    I_Histo->setFixedSize(HistogramChart::MinimumSize);
+    I_Histo->setMouseTracking(true);
+    I_Histo->installEventFilter(this);
     LB_value = captionLabel(Pnl_Grafik_Anzeige, QStringLiteral("LB_value"));
+    LB_value->setStyleSheet(QStringLiteral("background: #ffffe0; border: 1px solid #808080;"));
     LB_value->hide();
+    chartColumn->addLayout(arrows);
     chartColumn->addWidget(I_arrow);
     chartColumn->addWidget(I_Histo);
     chartColumn->addStretch(1);
@@ -466,6 +521,8 @@ void TfrmMain::buildMenu()
     connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
     connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
     connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
+    connect(m_actions.value(QStringLiteral("About1")), &QAction::triggered, this,
+            [this] { showModalWindow(*m_frmAbout); });
 }
 
 void TfrmMain::buildStatusBar()
@@ -534,6 +591,7 @@ void TfrmMain::showModalWindow(QWidget& window, const std::function<void()>& clo
 
 void TfrmMain::scale_wageClick()
 {
+    WindowBranding(*m_frmScale).apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
     showModalWindow(*m_frmScale, [this] { guarded([this] { log(QStringLiteral("Waage Einlesen")); }); });
 }
 
@@ -542,9 +600,7 @@ void TfrmMain::FormActivate()
     const bool first = !m_firstActivationDone;
     if (first) {
         m_firstActivationDone = true;
-        m_histogramLow = 1000;
-        m_histogramHigh = 2000;
-        m_intervalIndex = 2;
+        m_histogram.applyInterval(2); // 1000 to 2000 g on every start
         const Settings settings = m_dm.settings();
         const QString lang = settings.language();
         m_state.DistributorCode = settings.distributor();
@@ -559,7 +615,8 @@ void TfrmMain::FormActivate()
             m_dm.Translator1.Laden();
         });
     }
-    setWindowTitle(m_state.ScaleName);
+    WindowBranding(*this, LogoWindow::Main, *Image1).apply(m_state.DistributorCode, m_state.ScaleName,
+                                                          m_dm.home().folder());
     guarded([this] {
         log(dashes);
         log(QStringLiteral("Start des Programms"));
@@ -570,6 +627,7 @@ void TfrmMain::FormActivate()
     translate();
     Filterauswahl();
     Filterauswahl2();
+    filterauswahl3();
     guarded([this] { m_state.unit.einheitladen(m_dm.settings()); });
     updateUnitChecks();
     schriftgr_anpassen();
@@ -579,8 +637,10 @@ void TfrmMain::FormActivate()
 void TfrmMain::reload()
 {
     guarded([this] { loadDBData(); });
+    zeichnegrafik();
     Filterauswahl();
     Filterauswahl2();
+    filterauswahl3();
     schriftgr_anpassen();
     translate();
     updateStatusText();
@@ -641,6 +701,7 @@ void TfrmMain::dbtestseriesCellClick()
         visible = m_browser.select(current.isValid() ? current.row() : -1);
         showStatistics();
     });
+    zeichnegrafik();
     Pnlstat->setVisible(visible);
     Pnl_Grafik_Anzeige->setVisible(visible);
     pnlMeasurements->setVisible(visible);
@@ -651,6 +712,59 @@ void TfrmMain::loadDBData()
 {
     m_browser.loadDBData();
     showStatistics();
+}
+
+void TfrmMain::zeichnegrafik()
+{
+    guarded([this] { m_chart.zeichnegrafik(m_browser.selectedSeriesId()); });
+    showChart();
+}
+
+void TfrmMain::showChart()
+{
+    I_Histo->setPixmap(QPixmap::fromImage(m_chart.histoImage()));
+    I_arrow->setPixmap(QPixmap::fromImage(m_chart.arrowImage()));
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlpfeilLgerade, pnlpfeilLhoch})
+        w->setVisible(m_chart.leftPanelsVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlpfeilRgerade, pnlpfeilRhoch})
+        w->setVisible(m_chart.rightPanelsVisible());
+}
+
+void TfrmMain::filterauswahl3()
+{
+    const QSignalBlocker block(tenkg);
+    tenkg->clear();
+    tenkg->addItems(m_chart.filterauswahl3());
+    tenkg->setCurrentIndex(m_histogram.intervalIndex());
+}
+
+void TfrmMain::tenkgClick(int index)
+{
+    guarded([&] { m_chart.tenkgClick(index); });
+    showChart();
+}
+
+void TfrmMain::arrowPanelClick(bool left)
+{
+    guarded([&] { left ? m_chart.pnlpfeilLClick() : m_chart.pnlpfeilRClick(); });
+    showChart();
+    const QSignalBlocker block(tenkg);
+    tenkg->setCurrentIndex(m_histogram.intervalIndex());
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == I_Histo && e->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        LB_value->setText(m_chart.hoverText(at.x()));
+        LB_value->adjustSize();
+        LB_value->move(at.x() + I_Histo->x() + 10, at.y() + I_Histo->y() - 10);
+        LB_value->show();
+        LB_value->raise();
+    } else if (watched == I_Histo && e->type() == QEvent::Leave) {
+        LB_value->hide();
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void TfrmMain::showStatistics()

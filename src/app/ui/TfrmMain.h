@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stats/Histogram.h"
+#include "stats/HistogramChart.h"
 #include "stats/SelectionState.h"
 #include "stats/SeriesBrowser.h"
 
@@ -18,6 +20,7 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class Tdm;
+class TfrmAbout;
 class TfrmScale;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
@@ -51,8 +54,13 @@ public:
     void btdeleteClick();
     void loeschenClick();
 
+    // The chart and its state, for the report.
+    const Histogram& histogram() const { return m_histogram; }
+    const HistogramChart& chart() const { return m_chart; }
+
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -63,6 +71,11 @@ private:
     void buildDebugPanel();
 
     void loadDBData();
+    void zeichnegrafik();
+    void showChart();
+    void filterauswahl3();
+    void tenkgClick(int index);
+    void arrowPanelClick(bool left);
     void showStatistics();
     void FilterSN();
     void FilterStallnr();
@@ -90,11 +103,11 @@ private:
     Tdm& m_dm;
     SelectionState& m_state;
     SeriesBrowser m_browser;
+    Histogram m_histogram;
+    HistogramChart m_chart;
     TfrmScale* m_frmScale;
+    TfrmAbout* m_frmAbout;
     bool m_firstActivationDone = false; // FormCreate clears it
-    int m_histogramLow = 1000;
-    int m_histogramHigh = 2000;
-    int m_intervalIndex = 2;
 
     // Top bar.
     QPushButton* scale_wage = nullptr;
@@ -131,6 +144,10 @@ private:
     QLabel* I_arrow = nullptr;
     QLabel* I_Histo = nullptr;
     QLabel* LB_value = nullptr;
+    QToolButton* pnlpfeilLgerade = nullptr;
+    QToolButton* pnlpfeilLhoch = nullptr;
+    QToolButton* pnlpfeilRgerade = nullptr;
+    QToolButton* pnlpfeilRhoch = nullptr;
     QWidget* pnldebug = nullptr;
     QPushButton* btnTestData = nullptr;
     QPushButton* btntranslator = nullptr;
