@@ -42,25 +42,6 @@ void setVersion(const QSqlDatabase& db, int version)
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
 }
 
-// Runs `work` in one transaction: a step either completes with its new version or leaves the file
-// as it was.
-template <typename Work>
-void inTransaction(QSqlDatabase db, Work work)
-{
-    if (!db.transaction())
-        throw KorvaError(db.lastError().text());
-    try {
-        work();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString message = db.lastError().text();
-        db.rollback();
-        throw KorvaError(message);
-    }
-}
 
 void upgradeStep(const QSqlDatabase& db, int from)
 {

@@ -16,26 +16,6 @@ QString quotedIdentifier(const QString& name)
     return u'"' + escaped + u'"';
 }
 
-// Runs `work` in one transaction on the data module's connection.
-template <typename Work>
-void inTransaction(const QSqlDatabase& constDb, Work work)
-{
-    QSqlDatabase db = constDb;
-    if (!db.transaction())
-        throw KorvaError(db.lastError().text());
-    try {
-        work();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString message = db.lastError().text();
-        db.rollback();
-        throw KorvaError(message);
-    }
-}
-
 } // namespace
 
 QString SeriesMaintenance::tr(const QString& text) const

@@ -18,6 +18,24 @@ QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlPara
     return query;
 }
 
+void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& work)
+{
+    QSqlDatabase db = constDb;
+    if (!db.transaction())
+        throw KorvaError(db.lastError().text());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString message = db.lastError().text();
+        db.rollback();
+        throw KorvaError(message);
+    }
+}
+
 QString sqlDate(const QDate& date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

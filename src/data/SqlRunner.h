@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@ using SqlParams = std::vector<std::pair<QString, QVariant>>;
 // Short-lived queries on one connection: the SQL is given line by line (joined with line breaks),
 // values are always bound by name, and any failure becomes a KorvaError with the driver's text.
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params = {});
+
+// Runs `work` in one transaction: it either completes or leaves the file as it was. A failure
+// of `work` is passed on after the rollback; a failed commit becomes a KorvaError.
+void inTransaction(const QSqlDatabase& db, const std::function<void()>& work);
 
 // Dates and date-times as the database stores them: "yyyy-mm-dd" and "yyyy-mm-dd hh:nn:ss".
 QString sqlDate(const QDate& date);

@@ -213,32 +213,28 @@ void Tdm::insert_measure(int id_, int value, const QDateTime& timestamp, int num
 quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                          quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings)
 {
-    if (!m_con.transaction()) {
-        m_dialogs.ShowMessage(m_con.lastError().text());
-        return 0;
-    }
+    quint32 id = 0;
     try {
-        const quint32 id = insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
-        if (id == 0)
-            throw KorvaError(QStringLiteral("The new series got no row id."));
-        QSqlQuery insert(m_con);
-        if (!insert.prepare(QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
-                                           "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
-            throw KorvaError(insert.lastError().text());
-        for (const MeasureRow& w : weighings) {
-            insert.bindValue(QStringLiteral(":testseries_id"), id);
-            insert.bindValue(QStringLiteral(":value"), w.value);
-            insert.bindValue(QStringLiteral(":timestamp"), sqlDateTime(w.timestamp));
-            insert.bindValue(QStringLiteral(":number"), w.number);
-            insert.bindValue(QStringLiteral(":mt"), w.mt);
-            if (!insert.exec())
+        inTransaction(m_con, [&] {
+            id = insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
+            if (id == 0)
+                throw KorvaError(QStringLiteral("The new series got no row id."));
+            QSqlQuery insert(m_con);
+            if (!insert.prepare(QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
+                                               "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
                 throw KorvaError(insert.lastError().text());
-        }
-        if (!m_con.commit())
-            throw KorvaError(m_con.lastError().text());
+            for (const MeasureRow& w : weighings) {
+                insert.bindValue(QStringLiteral(":testseries_id"), id);
+                insert.bindValue(QStringLiteral(":value"), w.value);
+                insert.bindValue(QStringLiteral(":timestamp"), sqlDateTime(w.timestamp));
+                insert.bindValue(QStringLiteral(":number"), w.number);
+                insert.bindValue(QStringLiteral(":mt"), w.mt);
+                if (!insert.exec())
+                    throw KorvaError(insert.lastError().text());
+            }
+        });
         return id;
     } catch (const KorvaError& e) {
-        m_con.rollback();
         m_dialogs.ShowMessage(e.message());
         return 0;
     }
