@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "CliReadout.h"
+#include "CliReport.h"
 #include "app/KorvaError.h"
 #include "app/ProgramHome.h"
 #include "app/WeightUnit.h"
@@ -24,7 +25,12 @@ const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "                 [--width W --height H] [--json]\n"
                     "           --png writes the histogram picture of the main window (W x H, at least and by\n"
                     "           default 644 x 314) without the arrow strip above it: the arrows are the values\n"
-                    "           left and right of the output. --range is the entry of the range list (default 2).\n";
+                    "           left and right of the output. --range is the entry of the range list (default 2).\n"
+                    "       scale-cli [--home DIR] report ID (--pdf FILE | --vrb FILE)\n"
+                    "                 [--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]\n"
+                    "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
+                    "           report file for the preview; --lang prints in that language, settings.ini\n"
+                    "           stays as it is.\n";
 
 // A whole number from `minimum` to `maximum` for option `name`.
 bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
@@ -45,7 +51,8 @@ bool parse(const QStringList& arguments, CliOptions& options, QString& error)
 {
     const QStringList valued{QStringLiteral("--home"),  QStringLiteral("--unit"),  QStringLiteral("--port"),
                              QStringLiteral("--since"), QStringLiteral("--png"),   QStringLiteral("--range"),
-                             QStringLiteral("--width"), QStringLiteral("--height")};
+                             QStringLiteral("--width"), QStringLiteral("--height"), QStringLiteral("--pdf"),
+                             QStringLiteral("--vrb"),   QStringLiteral("--lang")};
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         QString value;
@@ -82,6 +89,16 @@ bool parse(const QStringList& arguments, CliOptions& options, QString& error)
             options.unit = value;
         } else if (a == QStringLiteral("--png")) {
             options.png = value;
+        } else if (a == QStringLiteral("--pdf")) {
+            options.pdf = value;
+        } else if (a == QStringLiteral("--vrb")) {
+            options.vrb = value;
+        } else if (a == QStringLiteral("--lang")) {
+            if (languageCodeOf(languageIndexOf(value)) != value) {
+                error = QStringLiteral("--lang must be cn, de, en, ru or es");
+                return false;
+            }
+            options.lang = value;
         } else if (a == QStringLiteral("--range")) {
             if (!parseNumber(a, value, 0, Histogram::Ranges - 1, options.range, error))
                 return false;
@@ -209,13 +226,13 @@ int showStatistics(Tdm& dm, const CliOptions& options, QTextStream& out, QTextSt
     return 0;
 }
 
-// The main window's language, so that the unit in the picture reads as there; without a language
-// file the texts stay German, as in the main window.
-void loadLanguage(Tdm& dm)
+// The language `code` (the main window's when empty), so that texts read as there; without a
+// language file the texts stay German, as in the main window.
+void loadLanguage(Tdm& dm, const QString& code = {})
 {
     try {
         dm.Translator1.SprachenLaden();
-        dm.Translator1.setSelectedIndex(languageIndexOf(dm.settings().language()));
+        dm.Translator1.setSelectedIndex(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
         dm.Translator1.Laden();
     } catch (const KorvaError&) {
     }
@@ -285,6 +302,24 @@ int showHistogram(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStr
     return 0;
 }
 
+int printReport(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+{
+    if (options.pdf.isEmpty() && options.vrb.isEmpty()) {
+        err << "report needs --pdf FILE or --vrb FILE\n" << usage;
+        return 2;
+    }
+    const auto [id, status] = seriesArgument(dm, options, err);
+    if (id == 0)
+        return status;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        err << "drawing the report needs a QGuiApplication\n";
+        return 1;
+    }
+    const QString language = options.lang.isEmpty() ? dm.settings().language() : options.lang;
+    loadLanguage(dm, language);
+    return runReport(dm, options, {id, unitOf(dm, options), languageIndexOf(language)}, out);
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -296,7 +331,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
-                               QStringLiteral("histogram")};
+                               QStringLiteral("histogram"), QStringLiteral("report")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
@@ -304,8 +339,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             << usage;
         return 2;
     }
-    const bool takesId =
-        options.command == QStringLiteral("stats") || options.command == QStringLiteral("histogram");
+    const bool takesId = options.command == QStringLiteral("stats") ||
+                         options.command == QStringLiteral("histogram") ||
+                         options.command == QStringLiteral("report");
     if (!takesId && !options.arguments.isEmpty()) {
         err << QStringLiteral("%1 takes no arguments\n").arg(options.command) << usage;
         return 2;
@@ -326,6 +362,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return runReadout(dm, options, out, err);
         if (options.command == QStringLiteral("histogram"))
             return showHistogram(dm, options, out, err);
+        if (options.command == QStringLiteral("report"))
+            return printReport(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

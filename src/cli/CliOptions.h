@@ -19,4 +19,7 @@ struct CliOptions
     int range = 2;      // histogram: entry of the range list, as at program start
     int width = 644;    // histogram: picture size, as in the main window
     int height = 314;
+    QString pdf;        // report: PDF file
+    QString vrb;        // report: report file
+    QString lang;       // report: language code, instead of the one in settings.ini
 };

@@ -4,11 +4,17 @@
 #include "ScaleSimulator.h"
 #include "cli/CliApp.h"
 #include "data/SqlRunner.h"
+#include "print/PageRecords.h"
+#include "print/PageStore.h"
+#include "print/ReportFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -138,6 +144,15 @@ private Q_SLOTS:
         QTest::newRow("picture not writable")
             << QStringList{"histogram", plain, "--png", "/nonexistent/h.png"} << 1
             << "cannot write /nonexistent/h.png";
+        QTest::newRow("report without output") << QStringList{"report", plain} << 2
+                                               << "report needs --pdf FILE or --vrb FILE";
+        QTest::newRow("report in an unknown language")
+            << QStringList{"report", plain, "--pdf", "r.pdf", "--lang", "fr"} << 2
+            << "--lang must be cn, de, en, ru or es";
+        QTest::newRow("unknown report series") << QStringList{"report", "999", "--vrb", "r.vrb"} << 1
+                                               << "no series with _id 999";
+        QTest::newRow("report not writable")
+            << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"} << 1 << "Cannot write /nonexistent";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -210,6 +225,56 @@ private Q_SLOTS:
         QCOMPARE(larger.status, 0);
         QCOMPARE(QJsonDocument::fromJson(larger.out.toUtf8())["n"].toInt(), 20);
         QCOMPARE(QImage(file).size(), QSize(800, 400));
+    }
+
+    // The report in the language asked for, while settings.ini keeps the main window's.
+    void reportInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("cn") << "cn" << "KORVA - 统计分析" << "g";
+        QTest::newRow("de") << "de" << "KORVA - Auswertung" << "g";
+        QTest::newRow("en") << "en" << "KORVA - Evaluation" << "g";
+        QTest::newRow("ru") << "ru" << "KORVA - Анализ" << "г";
+        QTest::newRow("es") << "es" << "KORVA - Evaluación" << "g";
+    }
+    void reportInEveryLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        QFETCH(QString, unit);
+        QFile settings(m_home.filePath("settings.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray before = settings.readAll();
+        settings.close();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("report.pdf");
+        const QString id = QString::number(m_plain);
+        const QString vrb = dir.filePath("report");
+        const Run run = cli({"--home", m_home.path(), "report", id, "--lang", lang, "--pdf", pdf, "--vrb", vrb});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(dir.filePath("report.vrb") + ": 1 pages"), qPrintable(run.out));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), before);
+
+        PageStore store;
+        QCOMPARE(ReportFile::DateiLaden(dir.filePath("report.vrb"), store).pages, 1);
+        QStringList texts;
+        for (const PageRecords::Record& r : PageRecords::parse(store.page(1)))
+            texts << r.text;
+        QVERIFY2(texts.contains(title), qPrintable(texts.join('|')));
+        QVERIFY(texts.contains("1100") && texts.contains("1300"));
+        QVERIFY(texts.filter("[" + unit + "]").size() >= 4);
+
+        // The PDF holds the glyphs, not just the text records.
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess extract;
+        extract.start(pdftotext, {pdf, "-"});
+        QVERIFY(extract.waitForFinished());
+        QVERIFY2(QString::fromUtf8(extract.readAllStandardOutput()).contains(title), qPrintable(title));
     }
 
     void unreadableDatabaseOrHomeFails()
