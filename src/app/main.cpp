@@ -7,12 +7,14 @@
 #include "app/AppFonts.h"
 #include "app/ui/QtDialogService.h"
 #include "app/ui/TfrmMain.h"
+#include "print/ui/TDruckVorschau.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 #include "stats/SelectionState.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -47,8 +49,12 @@ int main(int argc, char* argv[])
     installApplicationFonts();
     Tdm dm(home);
     SelectionState state;
-    TfrmMain frmMain(dm, state);
+    const QString reportFile = parser.positionalArguments().value(0);
+    TfrmMain frmMain(dm, state, reportFile);
     frmMain.show();
+    // Started with a report file: show it, as opening such a file asks for.
+    if (!reportFile.isEmpty())
+        QTimer::singleShot(0, &frmMain, [&frmMain] { frmMain.DruckVorschau().exec(); });
     const int result = app.exec();
     DialogService::install(nullptr);
     return result;

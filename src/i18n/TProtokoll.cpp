@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
@@ -43,19 +46,39 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
 
     const QString folder =
         QDir(pfad.isEmpty() ? m_programFolder : pfad).filePath(QStringLiteral("Protokoll"));
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-    if (error)
-        throw KorvaError(folder + QStringLiteral(": ") + QString::fromStdString(error.message()));
-
-    QFile file(QDir(folder).filePath(m_Datei));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw KorvaError(file.fileName() + QStringLiteral(": ") + file.errorString());
-    const QByteArray line = (now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QLatin1Char(' ') + user +
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(m_Datei));
+    const QByteArray line = (stamp(now) + QLatin1Char(' ') + user +
                              QStringLiteral(": ") + s + QLatin1Char('\n'))
                                 .toUtf8();
-    if (file.write(line) != line.size() || !file.flush())
-        throw KorvaError(file.fileName() + QStringLiteral(": ") + file.errorString());
+    // Opened, appended and closed for every line, so other programs can read the log meanwhile. The
+    // folder is made only when the file cannot be opened: a report logs a line per weighing.
+    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+        if (error)
+            throw KorvaError(folder + QStringLiteral(": ") + QString::fromStdString(error.message()));
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0)
+        throw KorvaError(QFile::decodeName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+    const int writeError = errno;
+    ::close(fd);
+    if (written != line.size())
+        throw KorvaError(QFile::decodeName(path) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(written < 0 ? writeError : ENOSPC)));
+}
+
+const QString& TProtokoll::stamp(const QDateTime& now)
+{
+    // Formatting a date is the dearest part of a line; within one second it is the same text.
+    const qint64 second = now.toSecsSinceEpoch();
+    if (second != m_stampSecond || m_stamp.isEmpty()) {
+        m_stampSecond = second;
+        m_stamp = now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    return m_stamp;
 }
 
 void TProtokoll::dateinameBestimmen(const QDateTime& now)

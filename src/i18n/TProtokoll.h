@@ -34,6 +34,7 @@ public:
 
 private:
     QString Benutzername() const;
+    const QString& stamp(const QDateTime& now);
     // Completes m_Datei for the line written at `now`.
     void dateinameBestimmen(const QDateTime& now);
 
@@ -41,5 +42,7 @@ private:
     Clock m_clock;
     UserSources m_users;
     QString m_Datei;
+    QString m_stamp;
+    qint64 m_stampSecond = 0;
     bool m_NeueDatei = false;
 };

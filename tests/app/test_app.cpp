@@ -6,6 +6,7 @@
 #include "app/AppFonts.h"
 #include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
+#include "print/ui/TDruckVorschau.h"
 #include "scale/ui/TfrmScale.h"
 #include "scale/ui/TfrmSettings.h"
 
@@ -400,6 +401,34 @@ private Q_SLOTS:
         Q_EMIT range->activated(4);
         QCOMPARE(f.window.histogram().lo(), 2000);
         QCOMPARE(f.window.histogram().hi(), 6000);
+    }
+
+    void printButtonShowsTheReportInThePreview()
+    {
+        TempProgramHome home;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            QList<Weighing> birds;
+            for (int i = 0; i < 120; ++i)
+                birds.append(Weighing{1000 + i});
+            fx.add({.weighings = birds});
+        }
+        MainWindowFixture f(home);
+        bool shown = false;
+        QString firstPage;
+        int max = 0;
+        QTimer::singleShot(0, &f.window, [&] {
+            auto* preview = &f.window.DruckVorschau();
+            shown = preview->isVisible();
+            firstPage = preview->renderer().filled("<max>");
+            max = preview->renderer().max;
+            preview->done(0);
+        });
+        f.child<QPushButton>("btnprint")->click();
+        QVERIFY(shown);
+        QCOMPARE(max, 2); // 100 weighings on page 1, the rest on page 2
+        QCOMPARE(firstPage, QString("2"));
+        QVERIFY(logOfToday(home).contains(": Done "));
     }
 
     void secondStartEndsSilently()

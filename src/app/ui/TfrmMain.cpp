@@ -6,6 +6,10 @@
 #include "app/KorvaError.h"
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
+#include "print/ReportInputs.h"
+#include "print/WeighingReport.h"
+#include "print/ui/TDruckVorschau.h"
+#include "print/ui/TfrmLogo.h"
 #include "TfrmAbout.h"
 #include "WindowBranding.h"
 #include "data/SeriesMaintenance.h"
@@ -95,7 +99,7 @@ QTableView* gridView(QWidget* parent, const QString& name)
 
 } // namespace
 
-TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent)
+TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QWidget* parent)
     : QMainWindow(parent),
       m_dm(dm),
       m_state(state),
@@ -103,7 +107,9 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent)
       m_histogram(state.unit),
       m_chart(m_histogram, dm.con(), state, [this](const QString& text) { return tr(text); }),
       m_frmScale(new TfrmScale(dm, this)),
-      m_frmAbout(new TfrmAbout(dm, state, this))
+      m_frmAbout(new TfrmAbout(dm, state, this)),
+      m_druckVorschau(new TDruckVorschau(m_speicher, m_pictures, dm.home(), reportFile, this)),
+      m_frmLogo(new TfrmLogo(dm, state, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));
@@ -203,6 +209,7 @@ void TfrmMain::buildTopBar(QWidget* parent)
     connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
     connect(scale_wage, &QPushButton::clicked, this, [this] { scale_wageClick(); });
     connect(btdelete, &QPushButton::clicked, this, [this] { btdeleteClick(); });
+    connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
     connect(debugg, &QPushButton::clicked, this, [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
 
     parent->layout()->addWidget(bar);
@@ -442,6 +449,34 @@ void TfrmMain::btdeleteClick()
         reload();
 }
 
+void TfrmMain::btnprintClick()
+{
+    const int id = m_browser.selectedSeriesId();
+    if (id <= 0)
+        return;
+    ReportInputs inputs;
+    inputs.seriesId = id;
+    inputs.selection = m_state;
+    inputs.histogram = m_chart.histoImage();
+    inputs.arrowStrip = m_chart.arrowImage();
+    inputs.leftArrow = m_histogram.leftArrow();
+    inputs.rightArrow = m_histogram.rightArrow();
+    int pages = 0;
+    bool built = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        guarded([&] {
+            pages = WeighingReport(m_dm, m_speicher, m_pictures, inputs).WiegeberichtDrucken();
+            built = true;
+        });
+        QApplication::restoreOverrideCursor();
+    }
+    if (!built)
+        return;
+    m_druckVorschau->showReport(pages);
+    FormActivate();
+}
+
 void TfrmMain::loeschenClick()
 {
     const QModelIndex current = dbmeasurements->currentIndex();
@@ -521,6 +556,8 @@ void TfrmMain::buildMenu()
     connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
     connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
     connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
+    connect(m_actions.value(QStringLiteral("Logo")), &QAction::triggered, this,
+            [this] { showModalWindow(*m_frmLogo); });
     connect(m_actions.value(QStringLiteral("About1")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmAbout); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/PageStore.h"
+#include "print/PicturePool.h"
 #include "stats/Histogram.h"
 #include "stats/HistogramChart.h"
 #include "stats/SelectionState.h"
@@ -20,7 +22,9 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class Tdm;
+class TDruckVorschau;
 class TfrmAbout;
+class TfrmLogo;
 class TfrmScale;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
@@ -31,7 +35,8 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    TfrmMain(Tdm& dm, SelectionState& state, QWidget* parent = nullptr);
+    // `reportFile` is a report file named on the command line, for the preview (empty when none).
+    TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile = {}, QWidget* parent = nullptr);
 
     // Runs at the first activation and again whenever a window opened from here has closed.
     void FormActivate();
@@ -52,6 +57,8 @@ public:
     void GetDebug(bool onoff);
     void HelloWorld1Click();
     void btdeleteClick();
+    void btnprintClick();
+    TDruckVorschau& DruckVorschau() { return *m_druckVorschau; }
     void loeschenClick();
 
     // The chart and its state, for the report.
@@ -107,6 +114,10 @@ private:
     HistogramChart m_chart;
     TfrmScale* m_frmScale;
     TfrmAbout* m_frmAbout;
+    PageStore m_speicher;     // the preview's pages, kept between reports
+    PicturePool m_pictures;
+    TDruckVorschau* m_druckVorschau;
+    TfrmLogo* m_frmLogo;
     bool m_firstActivationDone = false; // FormCreate clears it
 
     // Top bar.

@@ -246,7 +246,12 @@ int TDruckVorschau::showReport(int pageCount)
     m_paging.showReport(pageCount);
     showPaging();
     SpeicherLesen(1, screenMode, false);
-    return exec();
+    // A report just built is what the user asked to see: the file named on the command line must
+    // not replace it.
+    m_freshReport = true;
+    const int result = exec();
+    m_freshReport = false;
+    return result;
 }
 
 void TDruckVorschau::Initialisieren(const QString& s, bool init)
@@ -367,7 +372,7 @@ void TDruckVorschau::showEvent(QShowEvent* event)
         DruckvorschauOeffnenClick();
     m_dateiname->clear();
     m_benutzer = WinBenutzername();
-    if (!m_reportFile.isEmpty() && QFileInfo::exists(m_reportFile))
+    if (!m_freshReport && !m_reportFile.isEmpty() && QFileInfo::exists(m_reportFile))
         berichtLaden(m_reportFile);
 }
 

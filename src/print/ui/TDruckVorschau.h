@@ -29,13 +29,14 @@ class TDruckVorschau : public QDialog
 
 public:
     // `reportFile` is the program's first command-line argument (empty when none): it is loaded
-    // every time the window opens.
+    // every time the window opens, except when it opens to show a report just built.
     TDruckVorschau(PageStore& speicher, PicturePool& pictures, const ProgramHome& home,
                    QString reportFile = {}, QWidget* parent = nullptr);
     ~TDruckVorschau() override;
 
     // After a report was built into the store: shows its page 1 of `pageCount`, modally.
     int showReport(int pageCount);
+    bool hasReportFile() const { return !m_reportFile.isEmpty(); }
 
     void Initialisieren(const QString& s, bool init);
     // `Modus` "Bildschirm" renders on the page image; anything else on the printer being printed to.
@@ -127,4 +128,5 @@ private:
     PageView* m_view = nullptr;
     TemplateDesignerPanel* m_panel = nullptr;
     QLabel* m_status[3] = {};
+    bool m_freshReport = false;
 };
