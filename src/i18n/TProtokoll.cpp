@@ -95,12 +95,22 @@ void TProtokoll::dateinameBestimmen(const QDateTime& now)
 
 QString TProtokoll::Benutzername() const
 {
+    return userName(m_users);
+}
+
+QString TProtokoll::userName(const UserSources& given)
+{
+    UserSources users = given;
+    if (!users.environment)
+        users.environment = processEnvironment;
+    if (!users.accountName)
+        users.accountName = passwdName;
     for (const char* variable : {"USERNAME", "USER", "LOGNAME"}) {
-        const QString name = m_users.environment(variable);
+        const QString name = users.environment(variable);
         if (!name.isEmpty())
             return name;
     }
-    const QString account = m_users.accountName();
+    const QString account = users.accountName();
     if (!account.isEmpty())
         return account;
 
@@ -108,6 +118,7 @@ QString TProtokoll::Benutzername() const
     request.kind = DialogRequest::Kind::InputText;
     request.title = QStringLiteral("Benutzerabfrage");
     request.text = QStringLiteral("Geben Sie Ihren Namen ein");
+    request.id = QStringLiteral("Benutzerabfrage");
     for (;;) {
         QString name;
         // Nobody can answer a headless program's box: a declined box must not ask forever.

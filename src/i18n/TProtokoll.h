@@ -23,6 +23,11 @@ public:
     // sources mean the current local time, the process environment and the passwd database.
     explicit TProtokoll(QString programFolder, Clock clock = {}, UserSources users = {});
 
+    // The user name of log lines and of the report folder: USERNAME, USER, LOGNAME, the passwd
+    // entry, then an input box until a name is given (a declined box gives "?"). Empty sources
+    // mean the process's own.
+    static QString userName(const UserSources& users = {});
+
     const QString& Dateiname() const { return m_Datei; }
     void SetDateiname(const QString& value) { m_Datei = value; }
     bool JedenTagNeueDatei() const { return m_NeueDatei; }

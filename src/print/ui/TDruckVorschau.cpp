@@ -29,8 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -317,31 +315,7 @@ void TDruckVorschau::BerichtvorlageSpeichern()
 
 QString TDruckVorschau::WinBenutzername(TProtokoll::UserSources sources)
 {
-    if (!sources.environment)
-        sources.environment = [](const char* variable) { return qEnvironmentVariable(variable); };
-    if (!sources.accountName) {
-        sources.accountName = [] {
-            const passwd* entry = getpwuid(getuid());
-            return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
-        };
-    }
-    for (const char* variable : {"USERNAME", "USER", "LOGNAME"}) {
-        const QString name = sources.environment(variable);
-        if (!name.isEmpty())
-            return name;
-    }
-    const QString account = sources.accountName();
-    if (!account.isEmpty())
-        return account;
-    for (;;) {
-        QString name;
-        if (!MessageDialogs({}).InputTextDlg(QStringLiteral("Benutzerabfrage"),
-                                             QStringLiteral("Geben Sie Ihren Namen ein"), name,
-                                             QStringLiteral("Benutzerabfrage")))
-            return QStringLiteral("?");
-        if (!name.trimmed().isEmpty())
-            return name.trimmed();
-    }
+    return TProtokoll::userName(sources);
 }
 
 void TDruckVorschau::done(int result)
