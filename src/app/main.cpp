@@ -42,6 +42,12 @@ int main(int argc, char* argv[])
         MessageDialogs({}).ShowError(e.message());
         return 1;
     }
+    try {
+        addShippedTexts(home);
+    } catch (const KorvaError& e) {
+        // The program still runs with the texts the file has.
+        MessageDialogs({}).ShowError(e.message());
+    }
     const SingleInstanceGuard guard(home.folder());
     if (guard.alreadyRunning())
         return 0;

@@ -6,6 +6,7 @@
 #include "app/KorvaError.h"
 #include "app/ProgramHome.h"
 #include "app/WeightUnit.h"
+#include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 #include "stats/HistogramChart.h"
 #include "stats/SeriesStatistics.h"
@@ -351,6 +352,11 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!QFileInfo::exists(home.settingsFile())) {
         err << QStringLiteral("no program home at %1 (settings.ini is missing)\n").arg(home.folder());
         return 1;
+    }
+    try {
+        addShippedTexts(home);
+    } catch (const KorvaError& e) {
+        err << e.message() << '\n';
     }
     Tdm dm(home); // an unreadable database is reported on stderr by the data module
     if (!dm.connected())

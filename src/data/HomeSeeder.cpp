@@ -1,6 +1,7 @@
 #include "HomeSeeder.h"
 
 #include "DatabaseSchema.h"
+#include "SqlRunner.h"
 #include "app/IniFile.h"
 #include "app/KorvaError.h"
 
@@ -10,6 +11,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace {
@@ -59,6 +63,47 @@ void copyLogos(const QString& folder)
 }
 
 } // namespace
+
+void addShippedTexts(const ProgramHome& home)
+{
+    if (!QFile::exists(home.languageFile()))
+        return;
+    QTemporaryDir scratch;
+    const QString shipped = scratch.filePath(QStringLiteral("shipped.sqlite"));
+    if (!QFile::copy(QStringLiteral(":/seed/Translator.sqlite"), shipped))
+        return;
+    const QString name = QStringLiteral("texts-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(home.languageFile());
+        if (!db.open())
+            throw KorvaError(db.lastError().text());
+        const auto quoted = [](QString table) { return u'"' + table.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+        try {
+            runSql(db, {QStringLiteral("ATTACH DATABASE :file AS shipped")}, {{QStringLiteral(":file"), shipped}});
+            QSqlQuery tables = runSql(db, {QStringLiteral("SELECT name, sql FROM shipped.sqlite_master WHERE type = 'table'")});
+            QList<std::pair<QString, QString>> found;
+            while (tables.next())
+                found.append({tables.value(0).toString(), tables.value(1).toString()});
+            tables.finish();
+            inTransaction(db, [&] {
+                for (const auto& [table, sql] : found) {
+                    QString create = sql;
+                    create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE")),
+                                   QStringLiteral("CREATE TABLE IF NOT EXISTS"));
+                    runSql(db, {create});
+                    runSql(db, {QStringLiteral("INSERT OR IGNORE INTO main.%1 SELECT * FROM shipped.%1").arg(quoted(table))});
+                }
+            });
+            runSql(db, {QStringLiteral("DETACH DATABASE shipped")});
+        } catch (...) {
+            db.close();
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 void seedProgramHome(const ProgramHome& home)
 {

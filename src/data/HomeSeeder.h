@@ -7,3 +7,9 @@
 // language file. Files that exist already are never touched. Throws KorvaError when the folder or
 // a file cannot be written.
 void seedProgramHome(const ProgramHome& home);
+
+// Brings the texts a newer program ships into the home's language file: missing language tables
+// and missing texts are added; translations already there (a service user may have edited them)
+// stay. A home without a language file keeps running in German. Throws KorvaError when the file
+// cannot be updated.
+void addShippedTexts(const ProgramHome& home);

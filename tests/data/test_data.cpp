@@ -3,6 +3,7 @@
 #include "TempProgramHome.h"
 #include "app/KorvaError.h"
 #include "data/DatabaseSchema.h"
+#include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
@@ -51,6 +52,34 @@ private Q_SLOTS:
         QCOMPARE(row.value("timezone").toInt(), -5);
         QCOMPARE(row.value("date").toString(), QString("2026-01-05 08:00:01"));
         QCOMPARE(scalar(dm.con(), "SELECT mt FROM measurements").toInt(), 1);
+    }
+
+    void anOlderLanguageFileGetsTheNewTextsAndKeepsItsOwn()
+    {
+        TempProgramHome home;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old-language");
+            db.setDatabaseName(home.filePath("Translator.sqlite"));
+            QVERIFY(db.open());
+            runSql(db, {"DELETE FROM English WHERE Bezeichnung = 'Druckdatum'"});
+            runSql(db, {"UPDATE English SET Translation = 'Read the scale now' WHERE Bezeichnung = 'Waageeinlesen'"});
+            runSql(db, {"DROP TABLE \"Spanish - Español\""});
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old-language");
+
+        addShippedTexts(home.home());
+        TTranslator translator(home.filePath("Translator.sqlite"));
+        translator.SprachenLaden();
+        QCOMPARE(translator.languages().size(), 5);
+        translator.setSelectedIndex(2);
+        translator.Laden();
+        QCOMPARE(translator.Uebersetzen("Druckdatum"), QString("Print date"));
+        QCOMPARE(translator.Uebersetzen("Waage einlesen"), QString("Read the scale now")); // edited, kept
+
+        QTemporaryDir none;
+        addShippedTexts(ProgramHome(none.path())); // no language file: stays without one
+        QVERIFY(!QFile::exists(none.filePath("Translator.sqlite")));
     }
 
     void brokenDatabaseIsReportedAndTheProgramGoesOn_data()
