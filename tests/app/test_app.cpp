@@ -422,6 +422,10 @@ private Q_SLOTS:
             shown = preview->isVisible();
             firstPage = preview->renderer().filled("<max>");
             max = preview->renderer().max;
+            if (qEnvironmentVariableIsSet("KORVA_SCREENSHOTS")) {
+                preview->resize(1200, 900);
+                preview->grab().save(qEnvironmentVariable("KORVA_SCREENSHOTS") + "/preview.png");
+            }
             preview->done(0);
         });
         f.child<QPushButton>("btnprint")->click();
