@@ -1,6 +1,8 @@
 #include "PortMap.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -23,6 +25,8 @@ QStringList readLines(const QString& file)
 
 bool writeLines(const QString& file, const QStringList& lines)
 {
+    // A program home not started yet has no folder; the scale may be plugged in before.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
