@@ -1,7 +1,6 @@
 #include "TfrmLogo.h"
 
-#include "app/Branding.h"
-#include "app/LogoLayout.h"
+#include "app/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "print/Letterhead.h"
 #include "stats/SelectionState.h"
@@ -111,22 +110,11 @@ void TfrmLogo::showEvent(QShowEvent* e)
 
 void TfrmLogo::brand()
 {
-    const int index = CheckDistributor(m_state.DistributorCode);
-    const std::optional<Distributor> d = distributorAt(index);
-    if (!d)
-        return;
-    m_state.ScaleName = d->scaleName;
-    setWindowTitle(brandedCaption(*d, programFileDate()));
-    const std::optional<LogoLayout> layout = logoLayout(LogoWindow::Letterhead, index);
-    const QImage logo(
-        QDir(m_dm.home().folder()).filePath(QStringLiteral("Logos/%1/%2").arg(d->logoFolder, d->logoFile)));
-    if (!layout)
-        return;
+    WindowBranding(*this, LogoWindow::Letterhead, *Image1)
+        .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
     // Each distributor's logo has its own box in this window; the heading takes the rest.
-    Image1->setGeometry(width() - layout->box.width() - 2, 0, layout->box.width(), layout->box.height());
+    Image1->move(width() - Image1->width() - 2, 0);
     ueberschrift->setFixedWidth(Image1->x() - ueberschrift->x() - 4);
-    if (!logo.isNull())
-        Image1->setPixmap(QPixmap::fromImage(renderLogo(logo, *layout)));
 }
 
 void TfrmLogo::FormActivate()
