@@ -1,0 +1,76 @@
+#include "app/IniFile.h"
+#include "app/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsWindowsStyleFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        // CRLF, a comment, names in other case, a value with blanks and '=', ANSI text.
+        writeFile(path, "; written by hand\r\n[general]\r\nLANG = de\r\ntxt2=Hauptstra\xdf" "e 5\r\n"
+                        "txt1 = a=b c \r\n\r\n[DB]\r\npath=/data/korva.db\r\n");
+        const IniFile ini(path);
+        QCOMPARE(ini.readString("General", "lang"), QString("de"));
+        QCOMPARE(ini.readString("General", "txt2"), QString("Hauptstraße 5"));
+        QCOMPARE(ini.readString("General", "txt1"), QString("a=b c"));
+        QCOMPARE(ini.readString("DB", "PATH"), QString("/data/korva.db"));
+        QCOMPARE(ini.readString("General", "path", "none"), QString("none")); // other section
+        QVERIFY(!ini.hasKey("Cloud", "url"));
+
+        const Settings settings(path);
+        QCOMPARE(settings.language(), QString("de"));
+        QCOMPARE(settings.unit(), QString("g"));              // missing key: the default
+        QCOMPARE(settings.distributor(), QString("vondral"));
+        QCOMPARE(settings.comPort(), QString("COM1"));
+    }
+
+    void writingKeepsEverythingElse()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        writeFile(path, "; keep me\n[General]\nlang=en\nunit=g\n\n[DB]\npath=x.db\n");
+        IniFile ini(path);
+        QVERIFY(ini.writeString("General", "unit", "lbs"));
+        QVERIFY(ini.writeString("General", "png", "Logos/ä.png"));
+        QVERIFY(ini.writeString("kern", "comport", "3"));
+        QCOMPARE(readFile(path), QByteArray("; keep me\n[General]\nlang=en\nunit=lbs\npng=Logos/\xc3\xa4.png\n\n[DB]\n"
+                                            "path=x.db\n\n[kern]\ncomport=3\n"));
+        QCOMPARE(ini.readString("General", "png"), QString("Logos/ä.png"));
+
+        // A file that does not exist yet is created.
+        IniFile fresh(dir.filePath("new.ini"));
+        QVERIFY(fresh.writeString("General", "lang", "ru"));
+        QCOMPARE(fresh.readString("General", "lang"), QString("ru"));
+        // A folder that cannot be written reports failure instead of claiming success.
+        IniFile nowhere(dir.filePath("missing/folder/x.ini"));
+        QVERIFY(!nowhere.writeString("General", "lang", "ru"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
