@@ -44,9 +44,14 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     dateinameBestimmen(now);
     const QString user = Benutzername();
 
-    const QString folder =
-        QDir(pfad.isEmpty() ? m_programFolder : pfad).filePath(QStringLiteral("Protokoll"));
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(m_Datei));
+    const QString folder = pfad.isEmpty() ? m_programFolder + QStringLiteral("/Protokoll")
+                                          : QDir(pfad).filePath(QStringLiteral("Protokoll"));
+    if (folder != m_pathFolder || m_Datei != m_pathFile) {
+        m_pathFolder = folder;
+        m_pathFile = m_Datei;
+        m_path = QFile::encodeName(QDir(folder).filePath(m_Datei));
+    }
+    const QByteArray& path = m_path;
     const QByteArray line = (stamp(now) + QLatin1Char(' ') + user +
                              QStringLiteral(": ") + s + QLatin1Char('\n'))
                                 .toUtf8();

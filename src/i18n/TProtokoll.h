@@ -48,6 +48,9 @@ private:
     UserSources m_users;
     QString m_Datei;
     QString m_stamp;
+    QString m_pathFolder; // the file of the last line, kept while folder and name stay
+    QString m_pathFile;
+    QByteArray m_path;
     qint64 m_stampSecond = 0;
     bool m_NeueDatei = false;
 };

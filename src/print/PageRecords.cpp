@@ -1,6 +1,7 @@
 #include "PageRecords.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace PageRecords {
 
@@ -55,22 +56,47 @@ private:
 
 } // namespace
 
-QString number(int value)
+namespace {
+
+void appendNumber(QString& out, int value)
 {
     const int v = std::clamp(value, 0, 65535);
-    return QString(QChar(char16_t(v / 256))) + QChar(char16_t(v % 256));
+    out += QChar(char16_t(v / 256));
+    out += QChar(char16_t(v % 256));
 }
 
-QString coordinate(int value)
+void appendCoordinate(QString& out, int value)
 {
     int v = std::clamp(value, 0, 65535);
     if (v % 256 == PageEnd)
         ++v;
-    return number(v);
+    appendNumber(out, v);
+}
+
+} // namespace
+
+QString number(int value)
+{
+    QString out;
+    appendNumber(out, value);
+    return out;
+}
+
+QString coordinate(int value)
+{
+    QString out;
+    appendCoordinate(out, value);
+    return out;
 }
 
 QString text(const QString& value)
 {
+    // Most texts are plain ASCII: they need no encoding at all.
+    const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c.unicode() != 0 && c.unicode() != Escape;
+    });
+    if (plain)
+        return value + QChar(u'\0');
     QString out;
     for (char c : value.toUtf8()) {
         const auto byte = char16_t(quint8(c));
@@ -89,8 +115,18 @@ QString text(const QString& value)
 QString textRecord(int x, int y, int size, int style, const QString& font, const QString& value,
                    const QString& alignment, const QColor& colour)
 {
-    return u'T' + coordinate(x) + coordinate(y) + number(size) + number(style) + text(font) + text(value) +
-           text(alignment) + number(FarbenInt(colour));
+    QString record;
+    record.reserve(16 + font.size() + value.size() + alignment.size());
+    record += u'T';
+    appendCoordinate(record, x);
+    appendCoordinate(record, y);
+    appendNumber(record, size);
+    appendNumber(record, style);
+    record += text(font);
+    record += text(value);
+    record += text(alignment);
+    appendNumber(record, FarbenInt(colour));
+    return record;
 }
 
 QString lineRecord(int x1, int y1, int x2, int y2, int pen)
