@@ -78,7 +78,6 @@ void addShippedTexts(const ProgramHome& home)
         db.setDatabaseName(home.languageFile());
         if (!db.open())
             throw KorvaError(db.lastError().text());
-        const auto quoted = [](QString table) { return u'"' + table.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
         try {
             runSql(db, {QStringLiteral("ATTACH DATABASE :file AS shipped")}, {{QStringLiteral(":file"), shipped}});
             QSqlQuery tables = runSql(db, {QStringLiteral("SELECT name, sql FROM shipped.sqlite_master WHERE type = 'table'")});
@@ -92,7 +91,7 @@ void addShippedTexts(const ProgramHome& home)
                     create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE")),
                                    QStringLiteral("CREATE TABLE IF NOT EXISTS"));
                     runSql(db, {create});
-                    runSql(db, {QStringLiteral("INSERT OR IGNORE INTO main.%1 SELECT * FROM shipped.%1").arg(quoted(table))});
+                    runSql(db, {QStringLiteral("INSERT OR IGNORE INTO main.%1 SELECT * FROM shipped.%1").arg(quotedIdentifier(table))});
                 }
             });
             runSql(db, {QStringLiteral("DETACH DATABASE shipped")});

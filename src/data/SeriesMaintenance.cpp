@@ -7,17 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-QString quotedIdentifier(const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + escaped + u'"';
-}
-
-} // namespace
-
 QString SeriesMaintenance::tr(const QString& text) const
 {
     return m_dm.Translator1.Uebersetzen(text);

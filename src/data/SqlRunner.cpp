@@ -18,6 +18,13 @@ QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlPara
     return query;
 }
 
+QString quotedIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
 void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& work)
 {
     QSqlDatabase db = constDb;

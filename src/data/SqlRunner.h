@@ -15,6 +15,10 @@ using SqlParams = std::vector<std::pair<QString, QVariant>>;
 // values are always bound by name, and any failure becomes a KorvaError with the driver's text.
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params = {});
 
+// A table or column name as an SQL identifier: in double quotes, inner quotes doubled, so no name
+// can change what a statement does.
+QString quotedIdentifier(const QString& name);
+
 // Runs `work` in one transaction: it either completes or leaves the file as it was. A failure
 // of `work` is passed on after the rollback; a failed commit becomes a KorvaError.
 void inTransaction(const QSqlDatabase& db, const std::function<void()>& work);

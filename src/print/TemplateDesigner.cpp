@@ -119,10 +119,16 @@ void TemplateDesigner::newText(QImage& page)
     EingabefelderAktualisieren(m_objektnummer);
 }
 
-void TemplateDesigner::newLine(QImage& page)
+// Lines and rectangles are edited by position and colours; they have no font.
+void TemplateDesigner::showShapeFields()
 {
     m_felder.positionShown = m_felder.colourShown = m_felder.saveShown = true;
     m_felder.fontShown = false;
+}
+
+void TemplateDesigner::newLine(QImage& page)
+{
+    showShapeFields();
     const int x = page.width() / 2;
     const int y = page.height() / 2;
     {
@@ -136,8 +142,7 @@ void TemplateDesigner::newLine(QImage& page)
 
 void TemplateDesigner::newRectangle(QImage& page)
 {
-    m_felder.positionShown = m_felder.colourShown = m_felder.saveShown = true;
-    m_felder.fontShown = false;
+    showShapeFields();
     const int x = page.width() / 2;
     const int y = page.height() / 2;
     {

@@ -136,6 +136,7 @@ public:
     void loadPage(const QList<PageRecords::Record>& records, const PageRenderer& renderer);
 
 private:
+    void showShapeFields();
     enum class Look { Plain, Selected, Dragged };
 
     int add(tObjekte objekt, const QString& word);

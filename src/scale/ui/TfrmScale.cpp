@@ -293,12 +293,8 @@ void TfrmScale::saveTrace()
 void TfrmScale::openParameterDialog()
 {
     if (!m_flow.readParameters()) {
-        DialogRequest request;
-        request.kind = DialogRequest::Kind::Plain;
-        request.type = MsgType::Error;
-        request.text = QStringLiteral("Fehler: Parameter konnten nicht ausgelesen werden");
-        request.buttons.append({MsgButton::OK, QStringLiteral("OK"), mrOk});
-        DialogService::instance().showMessage(request);
+        // The standard error box; this service message is not translated.
+        m_dm.dialogs().ShowError(QStringLiteral("Fehler: Parameter konnten nicht ausgelesen werden"));
         return;
     }
     if (!m_settings)
