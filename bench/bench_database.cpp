@@ -5,7 +5,7 @@
 // Generates a fresh program home in a temporary folder, then reports the time to open the data
 // module and fill the series list and both filters, the time per selection (weighings grid plus
 // statistics) over a spread of series, and the peak resident memory.
-#include "app/ProgramHome.h"
+#include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 #include "stats/SeriesBrowser.h"

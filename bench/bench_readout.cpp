@@ -7,8 +7,8 @@
 // bits each) plus the fixed pauses the read-out makes between its steps. A ratio near 1 means the
 // program adds next to nothing to the wire time.
 #include "ScaleSimulator.h"
-#include "app/DialogService.h"
-#include "app/ProgramHome.h"
+#include "core/DialogService.h"
+#include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 #include "scale/ReadoutFlow.h"

@@ -5,7 +5,7 @@
 // Generates a fresh program home with one series, then reports the time to build the report into
 // the page store (with its log lines), to draw one full page onto the preview's 695 x 983 page
 // image, and to write every page as a PDF.
-#include "app/ProgramHome.h"
+#include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"

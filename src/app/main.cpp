@@ -1,11 +1,11 @@
 // The desktop program: one running copy per program home, the data module first, then the main
 // window, which lives until the program ends.
-#include "app/KorvaError.h"
-#include "app/MessageDialogs.h"
-#include "app/ProgramHome.h"
+#include "core/KorvaError.h"
+#include "core/MessageDialogs.h"
+#include "core/ProgramHome.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/AppFonts.h"
-#include "app/ui/QtDialogService.h"
+#include "core/AppFonts.h"
+#include "core/ui/QtDialogService.h"
 #include "app/ui/TfrmMain.h"
 #include "print/ui/TDruckVorschau.h"
 #include "data/HomeSeeder.h"

@@ -1,6 +1,6 @@
 #include "CliReadout.h"
 
-#include "app/DialogService.h"
+#include "core/DialogService.h"
 #include "data/Tdm.h"
 #include "scale/ReadoutFlow.h"
 #include "scale/ScaleLink.h"

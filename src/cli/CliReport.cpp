@@ -1,6 +1,6 @@
 #include "CliReport.h"
 
-#include "app/Branding.h"
+#include "core/Branding.h"
 #include "data/Tdm.h"
 #include "print/PageStore.h"
 #include "print/PdfOutput.h"

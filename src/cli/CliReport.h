@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CliOptions.h"
-#include "app/WeightUnit.h"
+#include "core/WeightUnit.h"
 
 #include <QTextStream>
 

@@ -1,5 +1,5 @@
 #include "CliApp.h"
-#include "app/AppFonts.h"
+#include "core/AppFonts.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "DatabaseSchema.h"
 
 #include "SqlRunner.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QFile>
 #include <QSqlError>

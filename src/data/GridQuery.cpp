@@ -1,7 +1,7 @@
 #include "GridQuery.h"
 
-#include "app/KorvaError.h"
-#include "app/WeightUnit.h"
+#include "core/KorvaError.h"
+#include "core/WeightUnit.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

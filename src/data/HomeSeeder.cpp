@@ -2,8 +2,8 @@
 
 #include "DatabaseSchema.h"
 #include "SqlRunner.h"
-#include "app/IniFile.h"
-#include "app/KorvaError.h"
+#include "core/IniFile.h"
+#include "core/KorvaError.h"
 
 #include <QDir>
 #include <QDirIterator>

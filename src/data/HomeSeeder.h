@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramHome.h"
+#include "core/ProgramHome.h"
 
 // Makes a fresh program home usable: a home without settings.ini gets the default settings.ini
 // (with [DB] path pointing at its korva.db), an empty korva.db with the full schema and the

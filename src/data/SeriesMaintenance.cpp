@@ -2,7 +2,7 @@
 
 #include "SqlRunner.h"
 #include "Tdm.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

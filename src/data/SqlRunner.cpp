@@ -1,6 +1,6 @@
 #include "SqlRunner.h"
 
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QDateTime>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "SqliteBackup.h"
 
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QFile>
 #include <QSqlDriver>

@@ -2,7 +2,7 @@
 
 #include "DatabaseSchema.h"
 #include "SqliteBackup.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "GridQuery.h"
-#include "app/MessageDialogs.h"
-#include "app/ProgramHome.h"
-#include "app/Settings.h"
+#include "core/MessageDialogs.h"
+#include "core/ProgramHome.h"
+#include "core/Settings.h"
 #include "i18n/TProtokoll.h"
 #include "i18n/TTranslator.h"
 

@@ -1,6 +1,6 @@
 #include "LanguageFile.h"
 
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QFileInfo>
 #include <QSqlError>

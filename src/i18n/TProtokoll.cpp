@@ -1,7 +1,7 @@
 #include "TProtokoll.h"
 
-#include "app/DialogService.h"
-#include "app/KorvaError.h"
+#include "core/DialogService.h"
+#include "core/KorvaError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "LanguageFile.h"
 #include "TranslationKey.h"
-#include "app/DialogService.h"
-#include "app/KorvaError.h"
+#include "core/DialogService.h"
+#include "core/KorvaError.h"
 
 #include <QSqlRecord>
 

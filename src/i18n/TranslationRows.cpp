@@ -1,6 +1,6 @@
 #include "TranslationRows.h"
 
-#include "app/MessageDialogs.h"
+#include "core/MessageDialogs.h"
 
 #include <algorithm>
 

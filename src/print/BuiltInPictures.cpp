@@ -1,7 +1,7 @@
 #include "BuiltInPictures.h"
 
 #include "PicturePool.h"
-#include "app/Branding.h"
+#include "core/Branding.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Letterhead.h"
 
-#include "app/Branding.h"
-#include "app/IniFile.h"
+#include "core/Branding.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

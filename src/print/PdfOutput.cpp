@@ -3,7 +3,7 @@
 #include "PageRenderer.h"
 #include "PageStore.h"
 #include "PicturePool.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -2,7 +2,7 @@
 
 #include "PageRecords.h"
 #include "PageStore.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ReportStatisticsRows.h"
 
 #include "PageStore.h"
-#include "app/WeightUnit.h"
+#include "core/WeightUnit.h"
 
 namespace {
 const QString arial = QStringLiteral("Arial");

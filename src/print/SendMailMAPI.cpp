@@ -1,6 +1,6 @@
 #include "SendMailMAPI.h"
 
-#include "app/MessageDialogs.h"
+#include "core/MessageDialogs.h"
 
 #include <QEventLoop>
 #include <QProcess>

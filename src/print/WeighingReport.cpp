@@ -5,7 +5,7 @@
 #include "PageStore.h"
 #include "PicturePool.h"
 #include "ReportStatisticsRows.h"
-#include "app/Branding.h"
+#include "core/Branding.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "stats/SeriesBrowser.h"

@@ -2,7 +2,7 @@
 
 #include "ReadoutTables.h"
 #include "ScaleLink.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "data/Tdm.h"
 
 #include <QEventLoop>

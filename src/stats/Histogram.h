@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WeightUnit.h"
+#include "core/WeightUnit.h"
 
 #include <QList>
 #include <QSqlDatabase>

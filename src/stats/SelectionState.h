@@ -1,8 +1,8 @@
 #pragma once
 
 #include "StatisticsValues.h"
-#include "app/TDatenbankData.h"
-#include "app/WeightUnit.h"
+#include "core/TDatenbankData.h"
+#include "core/WeightUnit.h"
 
 // What the main window knows about the current selection and display, for the windows it opens:
 // the selected series, its statistics, the weight unit, the language and the branding. Owned by

@@ -1,7 +1,7 @@
 #include "SeriesBrowser.h"
 
 #include "SeriesStatistics.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 

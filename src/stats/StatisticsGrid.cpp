@@ -1,6 +1,6 @@
 #include "StatisticsGrid.h"
 
-#include "app/WeightUnit.h"
+#include "core/WeightUnit.h"
 
 void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max, double stda,
                 double vari, double uni, double durchschnitt, const StatisticsGridContext& context)

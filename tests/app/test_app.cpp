@@ -3,7 +3,7 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
-#include "app/AppFonts.h"
+#include "core/AppFonts.h"
 #include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
 #include "print/ui/TDruckVorschau.h"

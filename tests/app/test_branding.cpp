@@ -1,9 +1,9 @@
 #include "DialogResponder.h"
 #include "TempProgramHome.h"
-#include "app/Branding.h"
-#include "app/LogoLayout.h"
+#include "core/Branding.h"
+#include "core/LogoLayout.h"
 #include "app/ui/TfrmAbout.h"
-#include "app/ui/WindowBranding.h"
+#include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "stats/SelectionState.h"
 

@@ -1,7 +1,7 @@
 #include "DialogResponder.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "data/DatabaseSchema.h"
 #include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"

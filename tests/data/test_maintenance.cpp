@@ -1,7 +1,7 @@
 #include "DialogResponder.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"

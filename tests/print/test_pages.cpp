@@ -1,4 +1,4 @@
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "print/PageRecords.h"
 #include "print/PageRenderer.h"
 #include "print/PageStore.h"

@@ -1,6 +1,6 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "stats/HistogramChart.h"
 
 #include <QPainter>

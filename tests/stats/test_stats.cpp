@@ -1,6 +1,6 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "app/WeightUnit.h"
+#include "core/WeightUnit.h"
 #include "data/Tdm.h"
 #include "stats/SeriesStatistics.h"
 #include "stats/StatisticsGrid.h"

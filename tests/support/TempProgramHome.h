@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramHome.h"
-#include "app/Settings.h"
+#include "core/ProgramHome.h"
+#include "core/Settings.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "LanguageSource.h"
 
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // failed build never leaves a half-written language file behind.
 
 #include "LanguageSource.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/TranslationKey.h"
 

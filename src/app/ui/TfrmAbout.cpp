@@ -1,6 +1,6 @@
 #include "TfrmAbout.h"
 
-#include "WindowBranding.h"
+#include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "stats/SelectionState.h"
 

@@ -1,8 +1,8 @@
 #include "TTranslatorForm.h"
 
 #include "TranslatorIcons.h"
-#include "app/KorvaError.h"
-#include "app/MessageDialogs.h"
+#include "core/KorvaError.h"
+#include "core/MessageDialogs.h"
 #include "i18n/TTranslator.h"
 
 #include <QFrame>

@@ -2,9 +2,9 @@
 
 #include "PageView.h"
 #include "TemplateDesignerPanel.h"
-#include "app/Branding.h"
-#include "app/KorvaError.h"
-#include "app/MessageDialogs.h"
+#include "core/Branding.h"
+#include "core/KorvaError.h"
+#include "core/MessageDialogs.h"
 #include "print/PageStore.h"
 #include "print/PdfOutput.h"
 #include "print/PrintScale.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramHome.h"
+#include "core/ProgramHome.h"
 #include "i18n/TProtokoll.h"
 #include "print/PageRenderer.h"
 #include "print/PreviewPaging.h"

@@ -1,7 +1,7 @@
 #include "TemplateDesignerPanel.h"
 
 #include "PageView.h"
-#include "app/MessageDialogs.h"
+#include "core/MessageDialogs.h"
 #include "print/TemplateDesigner.h"
 
 #include <QApplication>

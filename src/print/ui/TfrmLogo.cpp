@@ -1,6 +1,6 @@
 #include "TfrmLogo.h"
 
-#include "app/ui/WindowBranding.h"
+#include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "print/Letterhead.h"
 #include "stats/SelectionState.h"

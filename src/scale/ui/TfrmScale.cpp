@@ -1,7 +1,7 @@
 #include "TfrmScale.h"
 
 #include "TfrmSettings.h"
-#include "app/KorvaError.h"
+#include "core/KorvaError.h"
 #include "data/Tdm.h"
 #include "i18n/ui/TTranslatorForm.h"
 

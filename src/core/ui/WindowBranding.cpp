@@ -1,6 +1,6 @@
 #include "WindowBranding.h"
 
-#include "app/Branding.h"
+#include "core/Branding.h"
 
 #include <QDir>
 #include <QLabel>

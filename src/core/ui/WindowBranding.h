@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LogoLayout.h"
+#include "core/LogoLayout.h"
 
 #include <QString>
 #include <optional>

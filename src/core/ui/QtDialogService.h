@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogService.h"
+#include "core/DialogService.h"
 
 // Shows the program's requests as real dialogs: message boxes with the given title, icon,
 // captions and results, the text input box and the file dialogs.

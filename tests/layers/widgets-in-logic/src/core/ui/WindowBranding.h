@@ -1,0 +1,1 @@
+// placeholder header of the shared widgets
