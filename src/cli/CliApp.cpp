@@ -3,6 +3,7 @@
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
+#include "core/AppVersion.h"
 #include "core/KorvaError.h"
 #include "core/ProgramHome.h"
 #include "core/WeightUnit.h"
@@ -11,6 +12,7 @@
 #include "stats/HistogramChart.h"
 #include "stats/SeriesStatistics.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -19,7 +21,10 @@
 
 namespace {
 
-const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
+const char* usage = "usage: scale-cli [--home DIR] init\n"
+                    "           creates and seeds a program home (settings, empty database, language\n"
+                    "           file, logos) and prints its folder; nothing that exists is overwritten.\n"
+                    "       scale-cli [--home DIR] series [--json]\n"
                     "       scale-cli [--home DIR] stats ID [--unit g|lbs] [--json]\n"
                     "       scale-cli [--home DIR] readout [--port NAME|PATH] [--all | --since yyyy-mm-dd] [--json]\n"
                     "       scale-cli [--home DIR] histogram ID [--png FILE] [--range 0-8] [--unit g|lbs]\n"
@@ -31,7 +36,27 @@ const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "                 [--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]\n"
                     "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
                     "           report file for the preview; --lang prints in that language, settings.ini\n"
-                    "           stays as it is.\n";
+                    "           stays as it is.\n"
+                    "       scale-cli --help | COMMAND --help\n"
+                    "       scale-cli --version\n";
+
+// The lines of the usage text that describe `command`: its own lines and the explanation under them.
+QString usageOf(const QString& command)
+{
+    const QString head = QStringLiteral("scale-cli [--home DIR] %1").arg(command);
+    QString result;
+    bool inside = false;
+    for (const QString& line : QString::fromUtf8(usage).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString text = line.startsWith(QStringLiteral("usage: ")) ? line.mid(7) : line;
+        const QString trimmed = text.trimmed();
+        const bool commandLine = trimmed.startsWith(QStringLiteral("scale-cli "));
+        if (commandLine)
+            inside = trimmed == head || trimmed.startsWith(head + u' ');
+        if (inside)
+            result += (commandLine ? QStringLiteral("usage: ") + trimmed : text) + u'\n';
+    }
+    return result;
+}
 
 // A whole number from `minimum` to `maximum` for option `name`.
 bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
@@ -70,6 +95,10 @@ bool parse(const QStringList& arguments, CliOptions& options, QString& error)
         }
         if (a == QStringLiteral("--json")) {
             options.json = true;
+        } else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+            options.help = true;
+        } else if (a == QStringLiteral("--version")) {
+            options.version = true;
         } else if (a == QStringLiteral("--all")) {
             options.all = true;
         } else if (a == QStringLiteral("--home")) {
@@ -321,6 +350,25 @@ int printReport(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStrea
     return runReport(dm, options, {id, unitOf(dm, options), languageIndexOf(language)}, out);
 }
 
+// An explicit first start: a home made here is the same as the one the desktop program makes.
+int initHome(const CliOptions& options, QTextStream& out, QTextStream& err)
+{
+    if (!options.arguments.isEmpty()) {
+        err << "init takes no arguments\n" << usageOf(QStringLiteral("init"));
+        return 2;
+    }
+    const ProgramHome home = ProgramHome::resolve(options.home);
+    try {
+        seedProgramHome(home);
+        addShippedTexts(home);
+    } catch (const KorvaError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    out << QDir::toNativeSeparators(QFileInfo(home.folder()).absoluteFilePath()) << '\n';
+    return 0;
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -331,6 +379,21 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         err << error << '\n' << usage;
         return 2;
     }
+    if (options.version) {
+        out << "scale-cli " << GetFileVersion(QCoreApplication::applicationFilePath()) << '\n';
+        return 0;
+    }
+    if (options.help) {
+        const QString text = options.command.isEmpty() ? QString::fromUtf8(usage) : usageOf(options.command);
+        if (text.isEmpty()) {
+            err << QStringLiteral("unknown command %1\n").arg(options.command) << usage;
+            return 2;
+        }
+        out << text;
+        return 0;
+    }
+    if (options.command == QStringLiteral("init"))
+        return initHome(options, out, err);
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
                                QStringLiteral("histogram"), QStringLiteral("report")};
     if (!commands.contains(options.command)) {

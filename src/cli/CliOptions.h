@@ -11,6 +11,8 @@ struct CliOptions
     QString command;
     QStringList arguments;
     bool json = false;
+    bool help = false;     // --help: the usage, of the command when one is named
+    bool version = false;  // --version
     QString unit;       // stats, histogram: g or lbs
     QString port;       // readout: port name or device path
     bool all = false;   // readout: every series of a new scale

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"series", "--fast"} << 2 << "unknown option --fast";
         QTest::newRow("bad unit") << QStringList{"stats", "1", "--unit", "kg"} << 2 << "--unit must be g or lbs";
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
-        QTest::newRow("unknown command") << QStringList{"export"} << 2 << "unknown command export";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command frobnicate";
         QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2 << "--since needs a date";
         QTest::newRow("all and since")
             << QStringList{"readout", "--all", "--since", "2026-03-01"} << 2 << "exclude each other";
@@ -292,6 +292,75 @@ private Q_SLOTS:
         QCOMPARE(noHome.status, 1);
         QVERIFY(noHome.err.contains("settings.ini is missing"));
         QVERIFY(!QFile::exists(empty.filePath("settings.ini")));
+    }
+
+    // The installed program, as a shell user starts it.
+    void helpAndVersionOnStandardOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("help") << QStringList{"--help"} << "scale-cli [--home DIR] readout" << "";
+        QTest::newRow("short help") << QStringList{"-h"} << "scale-cli [--home DIR] init" << "";
+        QTest::newRow("help of a command")
+            << QStringList{"histogram", "--help"} << "--png writes the histogram picture" << "readout";
+        QTest::newRow("help of init") << QStringList{"init", "--help"} << "nothing that exists is overwritten"
+                                      << "histogram";
+        QTest::newRow("version") << QStringList{"--version"} << "scale-cli " KORVA_VERSION << "usage";
+    }
+    void helpAndVersionOnStandardOutput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QFETCH(QString, absent);
+        QTemporaryDir nowhere; // help needs no home and makes none
+        QProcess program;
+        program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program.start(QStringLiteral(SCALE_CLI), QStringList{"--home", nowhere.path()} + arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(out.contains(expected), qPrintable(out));
+        if (!absent.isEmpty())
+            QVERIFY2(!out.contains(absent), qPrintable(out));
+        QVERIFY(program.readAllStandardError().isEmpty());
+        QVERIFY(QDir(nowhere.path()).isEmpty());
+    }
+
+    void initSeedsAHomeAndKeepsAnExistingOne()
+    {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("farm/home");
+        const Run made = cli({"--home", folder, "init"});
+        QCOMPARE(made.status, 0);
+        QCOMPARE(made.out.trimmed(), QFileInfo(folder).absoluteFilePath());
+        for (const char* file : {"settings.ini", "korva.db", "Translator.sqlite"})
+            QVERIFY2(QFile::exists(folder + u'/' + QLatin1String(file)), file);
+        QVERIFY(!QDir(folder + "/Logos").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        // The new home works for every other command.
+        const Run listed = cli({"--home", folder, "series", "--json"});
+        QCOMPARE(listed.status, 0);
+        QVERIFY(QJsonDocument::fromJson(listed.out.toUtf8()).isArray());
+        QVERIFY(QJsonDocument::fromJson(listed.out.toUtf8()).array().isEmpty());
+
+        // A second init on a home in use changes nothing of it.
+        const QByteArray settingsBefore = [&] {
+            QFile f(m_home.filePath("settings.ini"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const Run again = cli({"--home", m_home.path(), "init"});
+        QCOMPARE(again.status, 0);
+        QFile settings(m_home.filePath("settings.ini"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), settingsBefore);
+        const Run series = cli({"--home", m_home.path(), "series", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(series.out.toUtf8()).array().size(), 2);
+
+        const Run unwritable = cli({"--home", "/proc/korva-home", "init"});
+        QCOMPARE(unwritable.status, 1);
+        QVERIFY(!unwritable.err.isEmpty());
     }
 
     void readoutAnswersItsQuestionsFromTheOptions()
