@@ -47,6 +47,8 @@ public:
         }
         if (id == QStringLiteral("interrupted"))
             return mrCancel;
+        if (id == QStringLiteral("noPermission"))
+            return mrOk; // said in plain words when the read-out ends
         if (request.type == MsgType::Error || request.type == MsgType::Warning || request.kind == DialogRequest::Kind::Plain)
             m_err << request.text << '\n';
         for (const DialogButton& b : request.buttons) {
@@ -150,6 +152,12 @@ int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
     case ReadoutFlow::Result::NotFound:
         err << QStringLiteral("scale not found%1\n")
                    .arg(options.port.isEmpty() ? QString() : QStringLiteral(" on %1").arg(options.port));
+        return 1;
+    case ReadoutFlow::Result::NoPermission:
+        err << QStringLiteral("no permission to open %1: the user must be a member of the group that owns "
+                              "it, %2 (usually dialout); add the user with 'sudo adduser $USER %2' and log in again\n")
+                   .arg(flow.deniedDevice(), flow.deniedGroup().isEmpty() ? QStringLiteral("dialout")
+                                                                          : flow.deniedGroup());
         return 1;
     case ReadoutFlow::Result::Interrupted:
         err << "the link to the scale broke while reading; the series read completely are stored\n";

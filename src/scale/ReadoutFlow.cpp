@@ -4,6 +4,7 @@
 #include "ScaleLink.h"
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
+#include "serial/DeviceAccess.h"
 
 #include <QEventLoop>
 #include <QLocale>
@@ -236,6 +237,21 @@ void ReadoutFlow::runStep()
     }
 }
 
+void ReadoutFlow::stepNoPermission()
+{
+    m_deniedDevice = m_link.com().triedDevice();
+    m_deniedGroup = DeviceAccess::owningGroup(m_deniedDevice);
+    setStatusLine(tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") + m_deniedDevice);
+    m_dm.dialogs().MyMessageDlgOK(
+        tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") + m_deniedDevice +
+            QStringLiteral(".\n") +
+            tr(QStringLiteral("Der Benutzer muss Mitglied der Gruppe sein, der das Gerät gehört (meist dialout)")) +
+            QStringLiteral(": ") + m_deniedGroup,
+        MsgType::Error, QStringLiteral("noPermission"));
+    m_result = Result::NoPermission;
+    m_step = Step_Close;
+}
+
 QString ReadoutFlow::versionCaption() const
 {
     return tr(QStringLiteral("Versionsnummer Waage")) + QStringLiteral(": ") + m_version;
@@ -243,6 +259,11 @@ QString ReadoutFlow::versionCaption() const
 
 void ReadoutFlow::stepCommunicationError()
 {
+    // A port that is there but not ours to open: no search or retry helps, only the group does.
+    if (DeviceAccess::isPermissionError(m_link.com().openError())) {
+        stepNoPermission();
+        return;
+    }
     m_listRows.clear();
     m_decoder.clearRows();
     m_infoLine.clear();

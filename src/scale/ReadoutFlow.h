@@ -37,7 +37,7 @@ class ReadoutFlow : public QObject
     Q_OBJECT
 
 public:
-    enum class Result { Running, Stored, NothingNew, NoSeries, Declined, NotFound, Interrupted, Debug };
+    enum class Result { Running, Stored, NothingNew, NoSeries, Declined, NotFound, NoPermission, Interrupted, Debug };
 
     ReadoutFlow(Tdm& dm, ScaleLink& link, QObject* parent = nullptr);
 
@@ -59,6 +59,9 @@ public:
 
     int step() const { return m_step; }
     Result result() const { return m_result; }
+    // With NoPermission: the device this user may not open and the group that owns it.
+    const QString& deniedDevice() const { return m_deniedDevice; }
+    const QString& deniedGroup() const { return m_deniedGroup; }
     bool closeRequested() const { return m_closeRequested; }
     const QString& serialNumber() const { return m_serial; }
     const QString& versionText() const { return m_version; }
@@ -108,6 +111,7 @@ Q_SIGNALS:
 private:
     void runStep();
     void stepCommunicationError();
+    void stepNoPermission();
     void stepDecide();
     void stepNewScale();
     void stepStore(bool stored);
@@ -138,6 +142,8 @@ private:
     bool m_closeRequested = false;
     bool m_linkBroken = false;
     QString m_portName;
+    QString m_deniedDevice;
+    QString m_deniedGroup;
     QString m_serial;
     QString m_version;
     QString m_referenceVersion = QStringLiteral("V1.8.0");

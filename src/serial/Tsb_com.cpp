@@ -32,12 +32,16 @@ bool Tsb_com::OpenCom()
     if (isOpen())
         return true;
     const QString path = resolveDevice();
+    m_openError = 0;
+    m_triedDevice = path;
     if (path.isEmpty())
         return false;
     // Non-blocking for good: reads are only issued for waiting bytes, and write waits on its own.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_openError = errno;
         return false;
+    }
     // A port belongs to one user at a time. TIOCEXCL keeps other programs out but not root; the lock
     // also keeps out every other component, whoever runs it.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

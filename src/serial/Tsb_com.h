@@ -56,6 +56,11 @@ public:
     void setDevicePath(const QString& path) { m_devicePath = path; }
     const QString& devicePath() const { return m_devicePath; }
 
+    // Why the last OpenCom failed: the errno of opening the device (EACCES when the user may not use
+    // it), 0 after a successful open or when no device was bound to the port; and the device tried.
+    int openError() const { return m_openError; }
+    const QString& triedDevice() const { return m_triedDevice; }
+
     // The file descriptor, -1 when closed; for a read notifier of the owner.
     int handle() const { return hPort; }
     bool isOpen() const { return hPort >= 0; }
@@ -75,4 +80,6 @@ private:
 
     const SerialPortList* m_ports;
     QString m_devicePath;
+    int m_openError = 0;
+    QString m_triedDevice;
 };

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -409,6 +410,24 @@ private Q_SLOTS:
         const Run direct = cli({"--home", other.path(), "readout", "--port", sim.slavePath(), "--all"});
         QCOMPARE(direct.status, 0);
         QCOMPARE(direct.out.count("stored series"), 4);
+    }
+
+    void readoutNamesAPortItMayNotOpen()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root opens every device");
+        QTemporaryDir dir;
+        const QString device = dir.filePath("ttyUSB9");
+        QFile node(device);
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        QVERIFY(node.setPermissions(QFileDevice::Permissions()));
+        const Run run = cli({"--home", m_home.path(), "readout", "--port", device});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("no permission to open " + device), qPrintable(run.err));
+        QVERIFY2(run.err.contains("usually dialout"), qPrintable(run.err));
+        QVERIFY2(!run.err.contains("not found"), qPrintable(run.err));
+        QCOMPARE(run.err.count(device), 1); // said once: no port search, no second message
     }
 
     void readoutWithoutAScaleFails()
