@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
     libqt6sql6-sqlite libqt6sql6-mysql qtkeychain-qt6-dev
     libsqlite3-dev rapidjson-dev sqlite3
+    # the Debian package (scripts/package.sh): dependencies of the programs' libraries
+    dpkg-dev file
     # mailing a report file
     xdg-utils
     # fonts: Tahoma (wine), metric-compatible Arial, Chinese
