@@ -201,8 +201,7 @@ void WeighingReport::Printstats()
 
 void WeighingReport::Printhisto()
 {
-    m_pictures.setImage(PicturePool::Histogram, m_inputs.histogram);
-    m_pictures.setImage(PicturePool::TrendArrows, m_inputs.arrowStrip);
+    // The chart itself is read from its source when the page is drawn.
     const int seite = m_store.seite;
     m_store.Logo(seite, PicturePool::Histogram, 48, 230, 651, 460);
     if (m_inputs.leftArrow)

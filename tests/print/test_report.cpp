@@ -446,10 +446,11 @@ private Q_SLOTS:
     {
         Setup s(numbered(5));
         QImage chart(644, 314, QImage::Format_RGB32);
-        chart.fill(Qt::green);
-        s.inputs.histogram = chart;
+        chart.fill(Qt::blue);
+        s.pictures.setSource(PicturePool::Histogram, [&chart] { return chart; });
         s.inputs.leftArrow = true;
         s.build();
+        chart.fill(Qt::green); // the chart is read when the page is drawn, not when it is built
         QImage page(s.store.pageSize(), QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter painter(&page);
