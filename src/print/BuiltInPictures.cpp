@@ -181,14 +181,15 @@ void install(PicturePool& pictures, const QString& programFolder)
     // Sized for the boxes of the report's distributor mark; the second distributor's box is taller
     // and its web address overlaps its lower end, so that logo sits at the top.
     for (int index = 1; index <= 3; ++index) {
-        pictures.setFallback(PicturePool::SecondDistributor + index - 1, once([programFolder, index] {
-            const Distributor d = *distributorAt(index);
-            QImage logo(
-                QDir(programFolder).filePath(QStringLiteral("Logos/%1/%2").arg(d.logoFolder, d.logoFile)));
-            if (logo.isNull())
-                logo = distributorBadge(index);
-            return fitted(logo, index == 1 ? QSize(90, 112) : QSize(90, 92), index == 1);
-        }));
+        pictures.setFallback(
+            PicturePool::SecondDistributor + index - 1, once([programFolder, index] {
+                const Distributor d = *distributorAt(index);
+                QImage logo(QDir(programFolder)
+                                .filePath(QStringLiteral("Logos/%1/%2").arg(d.logoFolder, d.logoFile)));
+                if (logo.isNull())
+                    logo = distributorBadge(index);
+                return fitted(logo, index == 1 ? QSize(90, 112) : QSize(90, 92), index == 1);
+            }));
     }
 
     const auto letterhead = std::make_shared<Letterhead::LogoPicture>(programFolder);

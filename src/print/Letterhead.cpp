@@ -75,8 +75,8 @@ LogoPicture::LogoPicture(QString programFolder) : m_programFolder(std::move(prog
 
 QImage LogoPicture::image()
 {
-    const QString file = logoFile(IniFile(QDir(m_programFolder).filePath(QStringLiteral("settings.ini"))),
-                                  m_programFolder);
+    const QString file =
+        logoFile(IniFile(QDir(m_programFolder).filePath(QStringLiteral("settings.ini"))), m_programFolder);
     const QFileInfo info(file);
     const QDateTime modified = file.isEmpty() ? QDateTime() : info.lastModified();
     const qint64 size = file.isEmpty() ? -1 : info.size();

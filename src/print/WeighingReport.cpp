@@ -2,8 +2,8 @@
 
 #include "BuiltInPictures.h"
 #include "Letterhead.h"
-#include "PageStore.h"
 #include "PageRenderer.h"
+#include "PageStore.h"
 #include "PicturePool.h"
 #include "ReportStatisticsRows.h"
 #include "app/Branding.h"

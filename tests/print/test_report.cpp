@@ -469,7 +469,8 @@ private Q_SLOTS:
         painter.end();
         for (int y = 16; y < 150; ++y)
             for (int x = 654; x < page.width(); ++x)
-                QVERIFY2(page.pixel(x, y) == qRgb(255, 255, 255), qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
+                QVERIFY2(page.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
         // Above the print date and page number of the header's last row.
         for (const Record& line : address)
             QVERIFY(line.y1 <= 120);

@@ -138,8 +138,8 @@ private Q_SLOTS:
         // The chart is the main window's, which shows the same series: bars, labels, axis.
         QVERIFY2(ink(page, QRect(QPoint(48, 230), QPoint(650, 459))) > 5000,
                  qPrintable(QString::number(ink(page, QRect(QPoint(48, 230), QPoint(650, 459))))));
-        QCOMPARE(page.pixelColor(130, 67), QColor(Qt::red));       // the letterhead logo, wide form
-        QCOMPARE(page.pixelColor(580, 57), QColor(29, 90, 72));    // the maker's emblem
+        QCOMPARE(page.pixelColor(130, 67), QColor(Qt::red));    // the letterhead logo, wide form
+        QCOMPARE(page.pixelColor(580, 57), QColor(29, 90, 72)); // the maker's emblem
         QCOMPARE(program.dialogs.requests().size(), 0);
 
         const QString text = program.pdf(h.home.filePath("bericht.pdf"));
@@ -152,9 +152,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
-        QTest::newRow("German") << "de" << "Auswertung";
-        QTest::newRow("Chinese") << "cn" << "统计分析";
-        QTest::newRow("Russian") << "ru" << "Анализ";
+        QTest::newRow("German") << "de"
+                                << "Auswertung";
+        QTest::newRow("Chinese") << "cn"
+                                 << "统计分析";
+        QTest::newRow("Russian") << "ru"
+                                 << "Анализ";
     }
     void languagesSurviveTheFile()
     {
