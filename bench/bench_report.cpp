@@ -88,11 +88,11 @@ int main(int argc, char* argv[])
     Histogram histogram(state.unit);
     HistogramChart chart(histogram, dm.con(), state, {});
     chart.zeichnegrafik(inputs.seriesId);
-    inputs.histogram = chart.histoImage();
     inputs.rightArrow = histogram.rightArrow();
 
     PageStore store;
     PicturePool pictures;
+    pictures.setSource(PicturePool::Histogram, [&chart] { return chart.histoImage(); });
     std::vector<double> builds;
     int pages = 0;
     QElapsedTimer timer;

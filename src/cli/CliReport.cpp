@@ -32,12 +32,12 @@ int runReport(Tdm& dm, const CliOptions& options, const ReportRequest& request, 
     ReportInputs inputs;
     inputs.seriesId = request.id;
     inputs.selection = state;
-    inputs.histogram = chart.histoImage();
-    inputs.arrowStrip = chart.arrowImage();
     inputs.leftArrow = histogram.leftArrow();
     inputs.rightArrow = histogram.rightArrow();
     PageStore store;
     PicturePool pictures;
+    pictures.setSource(PicturePool::Histogram, [&chart] { return chart.histoImage(); });
+    pictures.setSource(PicturePool::TrendArrows, [&chart] { return chart.arrowImage(); });
     const int pages = WeighingReport(dm, store, pictures, inputs).WiegeberichtDrucken();
 
     // A file that cannot be written throws; scale-cli reports it with status 1.

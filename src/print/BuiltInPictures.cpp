@@ -1,5 +1,6 @@
 #include "BuiltInPictures.h"
 
+#include "Letterhead.h"
 #include "PicturePool.h"
 #include "core/Branding.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -164,27 +166,45 @@ QImage fitted(const QImage& picture, const QSize& box, bool top)
 
 void install(PicturePool& pictures, const QString& programFolder)
 {
-    const auto fill = [&pictures](int number, const std::function<QImage()>& make) {
-        if (pictures.image(number).isNull())
-            pictures.setImage(number, make());
+    // Painted on first use, then kept.
+    const auto once = [](std::function<QImage()> make) {
+        return [make = std::move(make), image = std::make_shared<QImage>()] {
+            if (image->isNull())
+                *image = make();
+            return *image;
+        };
     };
-    fill(PicturePool::MakerEmblem, makerEmblem);
-    fill(PicturePool::ProductPhoto, productPhoto);
-    fill(PicturePool::LogoSquare, squareEmblem);
-    fill(PicturePool::LeftArrow, [] { return arrow(1); });
-    fill(PicturePool::RightArrow, [] { return arrow(-1); });
+    pictures.setFallback(PicturePool::MakerEmblem, once(makerEmblem));
+    pictures.setFallback(PicturePool::ProductPhoto, once(productPhoto));
+    pictures.setFallback(PicturePool::LeftArrow, once([] { return arrow(1); }));
+    pictures.setFallback(PicturePool::RightArrow, once([] { return arrow(-1); }));
     // Sized for the boxes of the report's distributor mark; the second distributor's box is taller
     // and its web address overlaps its lower end, so that logo sits at the top.
     for (int index = 1; index <= 3; ++index) {
-        fill(PicturePool::SecondDistributor + index - 1, [&] {
-            const Distributor d = *distributorAt(index);
-            QImage logo(
-                QDir(programFolder).filePath(QStringLiteral("Logos/%1/%2").arg(d.logoFolder, d.logoFile)));
-            if (logo.isNull())
-                logo = distributorBadge(index);
-            return fitted(logo, index == 1 ? QSize(90, 112) : QSize(90, 92), index == 1);
-        });
+        pictures.setFallback(
+            PicturePool::SecondDistributor + index - 1, once([programFolder, index] {
+                const Distributor d = *distributorAt(index);
+                QImage logo(QDir(programFolder)
+                                .filePath(QStringLiteral("Logos/%1/%2").arg(d.logoFolder, d.logoFile)));
+                if (logo.isNull())
+                    logo = distributorBadge(index);
+                return fitted(logo, index == 1 ? QSize(90, 112) : QSize(90, 92), index == 1);
+            }));
     }
+
+    const auto letterhead = std::make_shared<Letterhead::LogoPicture>(programFolder);
+    pictures.setFallback(PicturePool::LogoWide, [letterhead] {
+        const QImage logo = letterhead->image();
+        return logo.width() > logo.height() ? logo : QImage();
+    });
+    pictures.setFallback(PicturePool::LogoTall, [letterhead] {
+        const QImage logo = letterhead->image();
+        return logo.height() > logo.width() ? logo : QImage();
+    });
+    pictures.setFallback(PicturePool::LogoSquare, [letterhead, emblem = once(squareEmblem)] {
+        const QImage logo = letterhead->image();
+        return logo.isNull() ? emblem() : logo;
+    });
 }
 
 } // namespace BuiltInPictures

@@ -12,7 +12,10 @@ class PicturePool;
 // distributor logos, which come from the program home's Logos folder when it holds them.
 namespace BuiltInPictures {
 
-// Fills every built-in picture the pool does not hold yet. A logo loaded into picture 7 stays.
+// Sets what each picture shows while nothing was loaded into its holder: the pictures above, and
+// in the letterhead pictures 5 to 7 the logo settings.ini names (5 when it is wider than high, 6
+// when higher than wide, 7 always), so a report read from a file shows the letterhead it was made
+// with. Everything is looked up when a page is drawn and painted or read only once.
 void install(PicturePool& pictures, const QString& programFolder);
 
 QImage makerEmblem();

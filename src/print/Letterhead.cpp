@@ -71,4 +71,22 @@ QString copyIntoLogos(const QString& chosen, const QString& programFolder)
     return copy;
 }
 
+LogoPicture::LogoPicture(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+
+QImage LogoPicture::image()
+{
+    const QString file =
+        logoFile(IniFile(QDir(m_programFolder).filePath(QStringLiteral("settings.ini"))), m_programFolder);
+    const QFileInfo info(file);
+    const QDateTime modified = file.isEmpty() ? QDateTime() : info.lastModified();
+    const qint64 size = file.isEmpty() ? -1 : info.size();
+    if (file != m_file || modified != m_modified || size != m_size) {
+        m_file = file;
+        m_modified = modified;
+        m_size = size;
+        m_image = file.isEmpty() ? QImage() : QImage(file);
+    }
+    return m_image;
+}
+
 } // namespace Letterhead

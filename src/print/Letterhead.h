@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +30,21 @@ bool save(IniFile& ini, const QStringList& lines, const QString& logo);
 // Copies `chosen` into the home's folder "Logos" under its own name and returns the copy's path. A
 // file of that name already there is kept: it may be the logo of an earlier report.
 QString copyIntoLogos(const QString& chosen, const QString& programFolder);
+
+// The logo picture settings.ini names at the moment it is asked for: null when png is empty or
+// names no picture. The file is read again only when png or the file changes.
+class LogoPicture
+{
+public:
+    explicit LogoPicture(QString programFolder);
+    QImage image();
+
+private:
+    QString m_programFolder;
+    QString m_file;
+    QDateTime m_modified;
+    qint64 m_size = -1;
+    QImage m_image;
+};
 
 } // namespace Letterhead

@@ -7,9 +7,10 @@
 // The drawing records of a report page. A page is one string: each record is a kind character
 // ('T' text, 'L' line, 'R' rectangle, 'B' picture) followed by its fields. Numbers are two
 // characters (high byte, low byte); texts end with the character 0. The report file ends each page
-// with the byte 177, so no coordinate may have 177 as its low byte: such a value is stored one
-// higher. Texts are kept as UTF-8 bytes with 177 and the escape byte 27 escaped, so any language
-// survives the one-byte-per-character file; text written by older programs (Latin-1) still reads.
+// with the byte 177, so no number may hold that byte: such a value is stored one higher. Texts are
+// one byte per character (Latin-1) as every reader of the file expects; 177, the escape byte 27
+// and characters above 255 are escaped, so any language survives. Texts written as UTF-8 by
+// earlier versions of this program, and Latin-1 texts without escapes, still read.
 namespace PageRecords {
 
 constexpr char16_t PageEnd = 177;
@@ -30,10 +31,11 @@ struct Record
     int picture = 0;                    // picture number 1..14
 };
 
-// Values outside 0…65535 cannot be stored: they are clamped.
+// Values outside 0…65535 cannot be stored: they are clamped. No byte of a number is ever 177:
+// such a value is stored as the next one (177 as 178, 433 as 434), for coordinates and sizes alike.
 QString number(int value);
-// A coordinate: as number(), but a low byte of 177 becomes 178.
-QString coordinate(int value);
+// A text ended by the character 0. Characters up to 255 are one character each; 177, the escape
+// 27 and characters above 255 are escaped.
 QString text(const QString& value);
 
 QString textRecord(int x, int y, int size, int style, const QString& font, const QString& text,
@@ -41,6 +43,22 @@ QString textRecord(int x, int y, int size, int style, const QString& font, const
 QString lineRecord(int x1, int y1, int x2, int y2, int pen);
 QString rectangleRecord(int x1, int y1, int x2, int y2, const QColor& fill, const QColor& frame, int style);
 QString pictureRecord(int picture, int x1, int y1, int x2, int y2);
+
+// Follows a page byte by byte as a report file is read, to tell the low byte of a text's size
+// from the end of the page: programs before this one wrote sizes such as 177 or 433 points with a
+// bare 177, so the page would end in the middle of that record.
+class RecordCursor
+{
+public:
+    bool atTextSizeLowByte() const { return m_kind == u'T' && m_read == 5; }
+    void next(char16_t c);
+    void reset() { m_kind = 0; }
+
+private:
+    char16_t m_kind = 0; // 0 between records
+    int m_read = 0;      // characters of the record read after its kind
+    int m_texts = 0;     // texts of a text record read so far
+};
 
 // Every record of a page, in drawing order. Unknown characters are skipped; a record cut short
 // reads its missing numbers as 0 and its text to the end of the page.

@@ -96,8 +96,11 @@ void PreviewRulers::Lineal(bool landscape, const QString& einheit)
             top.drawLine(p, 6, p, Thickness - 6);
         const int textWidth = metrics.horizontalAdvance(tick.label);
         const int left = p - textWidth / 2;
-        if (!tick.label.isEmpty() && left + textWidth < width)
+        if (!tick.label.isEmpty() && left + textWidth < width) {
+            // The label stands on the ruler's background: its own tick line continues below it.
+            top.fillRect(left - 1, 3, textWidth + 2, metrics.height(), Grey);
             top.drawText(left, 3 + metrics.ascent(), tick.label);
+        }
     }
 
     QPainter side(&m_links);

@@ -45,24 +45,29 @@ LoadResult DateiLaden(const QString& dateiname, PageStore& store)
     store.ausrichtung = first == 'Q' ? QStringLiteral("Quer") : QStringLiteral("Hoch");
     if (first != 'Q' && first != 'H') {
         result.pages = 1;
+        store.max = result.pages;
         return result;
     }
     result.valid = true;
     int page = 1;
     QString current;
+    PageRecords::RecordCursor cursor;
     for (qsizetype i = 1; i < bytes.size(); ++i) {
         const auto byte = char16_t(quint8(bytes[i]));
-        if (byte == PageRecords::PageEnd) {
+        if (byte == PageRecords::PageEnd && !cursor.atTextSizeLowByte()) {
             store.setPage(page, current);
             current.clear();
+            cursor.reset();
             ++page;
             store.clearPage(page);
         } else {
             current += QChar(byte);
+            cursor.next(byte);
         }
     }
     store.setPage(page, current); // a last page without its end byte is read but not counted
     result.pages = page - 1;
+    store.max = result.pages;
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BuiltInPictures.h"
 #include "Letterhead.h"
+#include "PageRenderer.h"
 #include "PageStore.h"
 #include "PicturePool.h"
 #include "ReportStatisticsRows.h"
@@ -10,6 +11,7 @@
 #include "data/Tdm.h"
 #include "stats/SeriesBrowser.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
@@ -24,6 +26,9 @@ constexpr int Bold = 1;
 constexpr int Underline = 4;
 
 constexpr int FirstPageRows = 100;
+// The distributor's web address keeps inside the header frame (right edge 653).
+constexpr int FrameInside = 649;
+constexpr int AddressLineHeight = 10;
 constexpr int PageRows = 160;
 
 // "hh:nn:ss" of a stored date-time. The stored form is cut as it stands: parsing every row's
@@ -157,9 +162,14 @@ void WeighingReport::distributorMark()
     QString web = distributorAt(CheckDistributor(code))->web;
     if (web.startsWith(QStringLiteral("www.")))
         web.remove(0, 4);
+    const auto address = [&](int webX, int webY, const QColor& colour) {
+        const QStringList lines = addressLines(web, FrameInside - webX);
+        for (int i = 0; i < lines.size(); ++i)
+            m_store.Printtext(seite, webX, webY + AddressLineHeight * i, 7, 0, arial, lines[i], left, colour);
+    };
     const auto mark = [&](int picture, int bottom, int webX, int webY, const QColor& colour) {
         m_store.Logo(seite, picture, 550, 20, 640, bottom);
-        m_store.Printtext(seite, webX, webY, 7, 0, arial, web, left, colour);
+        address(webX, webY, colour);
     };
     if (code == QStringLiteral("zl")) {
         mark(PicturePool::SecondDistributor, 132, 540, 110, blue);
@@ -169,8 +179,32 @@ void WeighingReport::distributorMark()
         mark(PicturePool::FourthDistributor, 112, 565, 110, blue);
     } else {
         m_store.Logo(seite, PicturePool::MakerEmblem, 573, 30, 627, 84);
-        m_store.Printtext(seite, 560, 84, 7, 0, arial, web, left, blue);
+        address(560, 84, blue);
     }
+}
+
+QStringList WeighingReport::addressLines(const QString& web, int room)
+{
+    // Measured as the preview draws it, where texts are largest relative to the page.
+    const PicturePool none;
+    const QFontMetrics metrics(PageRenderer(none).font(arial, 7, 0));
+    QStringList lines;
+    QString rest = web;
+    while (metrics.horizontalAdvance(rest) > room) {
+        // The longest start that fits and ends before a dot or after a hyphen.
+        qsizetype cut = -1;
+        for (qsizetype i = 1; i < rest.size(); ++i) {
+            const bool breakable = rest[i] == u'.' || rest[i - 1] == u'-';
+            if (breakable && metrics.horizontalAdvance(rest.left(i)) <= room)
+                cut = i;
+        }
+        if (cut < 0)
+            break; // nothing shorter to offer: the address stays whole
+        lines.append(rest.left(cut));
+        rest = rest.mid(cut);
+    }
+    lines.append(rest);
+    return lines;
 }
 
 void WeighingReport::Printstats()
@@ -201,8 +235,7 @@ void WeighingReport::Printstats()
 
 void WeighingReport::Printhisto()
 {
-    m_pictures.setImage(PicturePool::Histogram, m_inputs.histogram);
-    m_pictures.setImage(PicturePool::TrendArrows, m_inputs.arrowStrip);
+    // The chart itself is read from its source when the page is drawn.
     const int seite = m_store.seite;
     m_store.Logo(seite, PicturePool::Histogram, 48, 230, 651, 460);
     if (m_inputs.leftArrow)

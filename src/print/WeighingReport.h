@@ -39,6 +39,9 @@ public:
     static int pageCount(int Anzahl);
     // The system's short date and long time format, without the time zone Qt appends to it.
     static QString formatPrintTime(const QDateTime& time);
+    // The distributor's web address in lines no wider than `room` page units, broken before a dot
+    // or after a hyphen; an address that cannot be broken stays one line.
+    static QStringList addressLines(const QString& web, int room);
 
 private:
     // How the letterhead is laid out: read once per report, since every page has the same header.

@@ -41,23 +41,26 @@ class TestPages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void coordinatesAvoidTheEndByte()
+    void numbersAvoidTheEndByte()
     {
         PageStore store;
         store.Printtext(1, 177, 40, 10, 1, "Arial", "x", "L", Qt::black);
+        store.PrintLine(1, 0, 45400, 10, 10, 177); // a high byte of 177, and a pen width
         store.PrintLine(1, 0, 433, 100, 433, 1);
         store.PrintRectangle(1, 177, 178, 433, 689, Qt::blue, Qt::black, 2);
         for (QChar c : store.page(1))
             QVERIFY(c.unicode() != 177);
         const QList<Record> records = PageRecords::parse(store.page(1));
-        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.size(), 4);
         QCOMPARE(records[0].x1, 178);
         QCOMPARE(records[0].style, 1);
-        QCOMPARE(records[1].y1, 434);
-        QCOMPARE(records[1].y2, 434);
-        QCOMPARE(records[2].x1, 178);
-        QCOMPARE(records[2].y1, 178);
-        QCOMPARE(records[2].style, 2);
+        QCOMPARE(records[1].y1, 178 * 256 + 88);
+        QCOMPARE(records[1].pen, 178);
+        QCOMPARE(records[2].y1, 434);
+        QCOMPARE(records[2].y2, 434);
+        QCOMPARE(records[3].x1, 178);
+        QCOMPARE(records[3].y1, 178);
+        QCOMPARE(records[3].style, 2);
         QCOMPARE(PageRecords::parse(PageRecords::lineRecord(-5, 70000, 0, 0, 1))[0].x1, 0); // clamped
     }
 
@@ -88,19 +91,124 @@ private Q_SLOTS:
     {
         for (int code = 0; code < 16; ++code)
             QCOMPARE(PageRecords::FontStyleToInt(PageRecords::IntToFontStyle(code)), code);
-        const QStringList texts{"Gewicht ± 10 %", "称重报告 均匀度", "Средний вес", "a\x1b" "b", ""};
+        // "Ã¤" is Latin-1 whose bytes also read as UTF-8; the clef lies beyond 16 bits.
+        const QStringList texts{"Gewicht ± 10 %", "称重报告 均匀度", "Средний вес", "a\x1b" "b", "",
+                                "Größe", "Ã¤ Â©", "Schlüssel 𝄞", "Ø 称 ±"};
         for (const QString& text : texts) {
-            const Record r = PageRecords::parse(PageRecords::textRecord(10, 20, 9, 0, "Tahoma", text, "R", Qt::red))[0];
+            const QString record = PageRecords::textRecord(10, 20, 9, 0, "Tahoma", text, "R", Qt::red);
+            const Record r = PageRecords::parse(record)[0];
             QCOMPARE(r.text, text);
             QCOMPARE(r.fontName, QString("Tahoma"));
             QCOMPARE(r.alignment, QString("R"));
             QCOMPARE(PageRecords::FarbenCol(r.colour), QColor(Qt::red));
+            for (QChar c : record)
+                QVERIFY(c.unicode() < 256 && c.unicode() != 177);
         }
-        // Text written by older programs, one Latin-1 byte per character.
-        const QString old = QString("T") + PageRecords::number(5) + PageRecords::number(6) + PageRecords::number(8) +
-                            PageRecords::number(0) + QString("Arial") + QChar(0) + QString::fromLatin1("Gr\xf6\xdf" "e") +
-                            QChar(0) + "L" + QChar(0) + PageRecords::number(1);
-        QCOMPARE(PageRecords::parse(old)[0].text, QString("Größe"));
+    }
+
+    // Every character up to 255 is one byte in the file, as any reader of the format expects.
+    void latinTextsAreOneBytePerCharacter()
+    {
+        QTemporaryDir dir;
+        PageStore store;
+        store.Printtext(1, 50, 50, 10, 0, "Arial", "Uniformität Größe", "L", Qt::black);
+        const QString file = ReportFile::save(dir.filePath("latin"), store, 1);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        QVERIFY(bytes.contains(QByteArray("Uniformit\xe4t Gr\xf6\xdf" "e")));
+        QVERIFY(!bytes.contains('\xc3'));
+    }
+
+    // Texts as earlier programs wrote them: one Latin-1 byte per character without escapes, or
+    // UTF-8 bytes with 177 and 27 escaped.
+    void olderTextsStillRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Latin-1") << QByteArray("Gr\xf6\xdf" "e") << "Größe";
+        QTest::newRow("UTF-8 with the plus-minus escaped")
+            << QByteArray("Gr\xc3\xb6\xc3\x9f" "e \xc2\x1b!") << "Größe ±";
+        QTest::newRow("UTF-8 Chinese") << QByteArray("\xe7\xa7\xb0\xe9\x87\x8d") << "称重";
+        QTest::newRow("escape escaped") << QByteArray("a\x1b\x1b" "b") << "a\x1b" "b";
+    }
+    void olderTextsStillRead()
+    {
+        QFETCH(QByteArray, bytes);
+        // 'H', one text record, the page end.
+        QByteArray file = QByteArray("HT\0\x32\0\x32\0\x0a\0\0Arial\0", 16) + bytes +
+                          QByteArray("\0L\0\0\x01\xb1", 6);
+        QTemporaryDir dir;
+        QFile out(dir.filePath("alt.vrb"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        PageStore store;
+        QCOMPARE(ReportFile::DateiLaden(out.fileName(), store).pages, 1);
+        const QList<Record> records = PageRecords::parse(store.page(1));
+        QCOMPARE(records.size(), 1);
+        QTEST(records[0].text, "text");
+        QCOMPARE(records[0].alignment, QString("L"));
+        QCOMPARE(PageRecords::FarbenCol(records[0].colour), QColor(Qt::black));
+    }
+
+    // A size such as 177 or 433 points (typed in the designer's font dialog) must not end the page.
+    void textSizesSurviveTheReportFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("read");
+        QTest::newRow("12 pt") << 12 << 12;
+        QTest::newRow("177 pt") << 177 << 178;
+        QTest::newRow("433 pt") << 433 << 434;
+    }
+    void textSizesSurviveTheReportFile()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        PageStore store;
+        store.Printtext(1, 50, 60, size, 1, "Arial", "Titel", "L", Qt::blue);
+        store.PrintLine(1, 10, 700, 600, 700, 1);
+        store.PrintRectangle(2, 10, 10, 100, 100, Qt::red, Qt::black, 0);
+        const QString file = ReportFile::save(dir.filePath("gross"), store, 2);
+        PageStore loaded;
+        QCOMPARE(ReportFile::DateiLaden(file, loaded).pages, 2);
+        const QList<Record> page1 = PageRecords::parse(loaded.page(1));
+        QCOMPARE(page1.size(), 2);
+        QTEST(page1[0].size, "read");
+        QCOMPARE(page1[0].text, QString("Titel"));
+        QCOMPARE(page1[1].kind, Record::Kind::Line);
+        QCOMPARE(page1[1].y1, 700);
+        QCOMPARE(PageRecords::parse(loaded.page(2)).size(), 1);
+    }
+
+    // Files written before sizes avoided the byte 177 hold it bare in the size of a text record.
+    void sizesWrittenBareStillLoad_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("177 pt") << 177;
+        QTest::newRow("433 pt") << 433;
+    }
+    void sizesWrittenBareStillLoad()
+    {
+        QFETCH(int, size);
+        const QByteArray text = QByteArray("T\0\x32\0\x3c", 5) + char(size / 256) + char(size % 256) +
+                                QByteArray("\0\0Arial\0Titel\0L\0\0\x03", 18);
+        const QByteArray line("L\0\x0a\x02\xbc\x02\x58\x02\xbc\0\x01", 11);
+        const QByteArray file = "H" + text + line + "\xb1" + line + "\xb1";
+        QTemporaryDir dir;
+        QFile out(dir.filePath("alt.vrb"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        PageStore store;
+        QCOMPARE(ReportFile::DateiLaden(out.fileName(), store).pages, 2);
+        const QList<Record> page1 = PageRecords::parse(store.page(1));
+        QCOMPARE(page1.size(), 2);
+        QCOMPARE(page1[0].size, size);
+        QCOMPARE(page1[0].text, QString("Titel"));
+        QCOMPARE(PageRecords::FarbenCol(page1[0].colour), QColor(Qt::blue));
+        QCOMPARE(page1[1].y1, 700);
+        QCOMPARE(PageRecords::parse(store.page(2)).size(), 1);
     }
 
     void placeholdersCutTheRestOfTheText()

@@ -173,6 +173,19 @@ private Q_SLOTS:
         QVERIFY(hasWriting(top, QRect(588, 3, 10, 3)));
         QVERIFY(!hasWriting(top, QRect(640, 3, 54, 3)));
 
+        // A label stands on the ruler's background: its tick line runs on only below it.
+        rulers.Lineal(false, "cm");
+        for (const PreviewRulers::Tick& tick : PreviewRulers::ticks(PreviewRulers::Axis::X, false, "cm")) {
+            if (tick.label.isEmpty() || tick.position > 640)
+                continue;
+            const int p = qRound(tick.position);
+            int grey = 0;
+            for (int y = 6; y < 13; ++y)
+                grey += rulers.oben().pixelColor(p, y) == PreviewRulers::Grey;
+            QVERIFY2(grey > 0, qPrintable(tick.label));
+            QCOMPARE(rulers.oben().pixelColor(p, 16), QColor(Qt::white));
+        }
+
         rulers.Lineal(true, "cm");
         QCOMPARE(rulers.oben().size(), QSize(983, 23));
         QVERIFY(hasWriting(rulers.oben(), QRect(60, 3, 13, 3))); // "2" at 2 cm

@@ -7,6 +7,7 @@
 #include "print/ui/TDruckVorschau.h"
 
 #include <QAction>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -427,6 +428,55 @@ private Q_SLOTS:
         QVERIFY(!child("Panel5")->isVisible());
         QVERIFY(!view()->isVisible());
         QCOMPARE(child<QToolButton>("Panel14")->text(), QString("cm"));
+    }
+
+    // A size typed into the font dialog whose low byte is the page end (177, 433 points) must not
+    // cut the template short in its file.
+    void designerFontSizeSurvivesTheReportFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("read");
+        QTest::newRow("12 pt") << "12" << 12;
+        QTest::newRow("177 pt") << "177" << 178;
+        QTest::newRow("433 pt") << "433" << 434;
+    }
+    void designerFontSizeSurvivesTheReportFile()
+    {
+        QFETCH(QString, typed);
+        m_preview->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+        QTest::mouseClick(child("SpeedButton10"), Qt::LeftButton);
+        QTest::mouseClick(child("SpeedButton13"), Qt::LeftButton); // a text, selected
+        bool typedIn = false;
+        QTimer::singleShot(0, m_preview.get(), [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                if (!edit->validator())
+                    continue; // the size field is the one that takes numbers only
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+                typedIn = true;
+            }
+            dialog->accept();
+        });
+        QTest::mouseClick(child("SpeedButton19"), Qt::LeftButton);
+        QVERIFY(typedIn);
+        QTest::mouseClick(child("SpeedButton15"), Qt::LeftButton); // a rectangle after it
+
+        m_dialogs->answerFile(reportFolder() + "/vorlage");
+        child<QToolButton>("SpeedButton4")->click();
+        m_dialogs->answerFile(reportFolder() + "/vorlage.vrb");
+        child<QToolButton>("SpeedButton5")->click();
+        QCOMPARE(pageFields(), QStringList({"1 ", "1 "}));
+        auto* list = child<QListWidget>("ListBox1");
+        QCOMPARE(list->count(), 2);
+        const QList<PageRecords::Record> records = PageRecords::parse(m_store.page(1));
+        QCOMPARE(records.size(), 2);
+        QTEST(records[0].size, "read");
+        QCOMPARE(records[0].text, QString("Neues Textfeld"));
+        QCOMPARE(records[1].kind, PageRecords::Record::Kind::Rectangle);
     }
 };
 

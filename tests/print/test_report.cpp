@@ -442,14 +442,49 @@ private Q_SLOTS:
         QCOMPARE(s.pictures.image(PicturePool::LogoWide).size(), QSize(300, 100));
     }
 
+    // The distributor's web address stands inside the header frame, whole, on screen and paper.
+    void distributorAddressStaysInsideTheFrame_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("maker") << "vd";
+        QTest::newRow("second") << "zl";
+        QTest::newRow("third") << "bv";
+        QTest::newRow("fourth") << "oska";
+    }
+    void distributorAddressStaysInsideTheFrame()
+    {
+        QFETCH(QString, code);
+        Setup s(numbered(3));
+        s.inputs.selection.DistributorCode = code;
+        s.build();
+        const QList<Record> address = texts(s.page(1), [](const Record& r) { return r.size == 7; });
+        QString joined;
+        for (const Record& line : address)
+            joined += line.text;
+        QVERIFY2(joined.contains(".example"), qPrintable(joined));
+        QImage page(s.store.pageSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        PageRenderer(s.pictures).draw(painter, s.store.page(1));
+        painter.end();
+        for (int y = 16; y < 150; ++y)
+            for (int x = 654; x < page.width(); ++x)
+                QVERIFY2(page.pixel(x, y) == qRgb(255, 255, 255),
+                         qPrintable(QString("ink at %1, %2").arg(x).arg(y)));
+        // Above the print date and page number of the header's last row.
+        for (const Record& line : address)
+            QVERIFY(line.y1 <= 120);
+    }
+
     void firstPageShowsTheChartAndItsArrows()
     {
         Setup s(numbered(5));
         QImage chart(644, 314, QImage::Format_RGB32);
-        chart.fill(Qt::green);
-        s.inputs.histogram = chart;
+        chart.fill(Qt::blue);
+        s.pictures.setSource(PicturePool::Histogram, [&chart] { return chart; });
         s.inputs.leftArrow = true;
         s.build();
+        chart.fill(Qt::green); // the chart is read when the page is drawn, not when it is built
         QImage page(s.store.pageSize(), QImage::Format_RGB32);
         page.fill(Qt::white);
         QPainter painter(&page);

@@ -113,6 +113,9 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));
+    // Printed pages show the chart as it is when they are drawn, also pages read from a file.
+    m_pictures.setSource(PicturePool::Histogram, [this] { return m_chart.histoImage(); });
+    m_pictures.setSource(PicturePool::TrendArrows, [this] { return m_chart.arrowImage(); });
     setMinimumWidth(1316);
 
     auto* central = new QWidget(this);
@@ -457,8 +460,6 @@ void TfrmMain::btnprintClick()
     ReportInputs inputs;
     inputs.seriesId = id;
     inputs.selection = m_state;
-    inputs.histogram = m_chart.histoImage();
-    inputs.arrowStrip = m_chart.arrowImage();
     inputs.leftArrow = m_histogram.leftArrow();
     inputs.rightArrow = m_histogram.rightArrow();
     int pages = 0;

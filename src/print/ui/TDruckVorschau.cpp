@@ -5,6 +5,7 @@
 #include "core/Branding.h"
 #include "core/KorvaError.h"
 #include "core/MessageDialogs.h"
+#include "print/BuiltInPictures.h"
 #include "print/PageStore.h"
 #include "print/PdfOutput.h"
 #include "print/PrintScale.h"
@@ -72,6 +73,8 @@ TDruckVorschau::TDruckVorschau(PageStore& speicher, PicturePool& pictures, const
       m_reportFile(std::move(reportFile)), m_renderer(pictures)
 {
     setObjectName(QStringLiteral("DruckVorschau"));
+    // Pages read from a file show the program's own pictures as well as pages just built.
+    BuiltInPictures::install(m_pictures, m_home.folder());
     setWindowTitle(QStringLiteral("Preview (v1.07)"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowState(Qt::WindowMaximized);
