@@ -146,22 +146,32 @@ private slots:
                  bytes("02 06 56 2E392E AA"));
     }
 
-    void noiseIsRepeatableAndNeverStartsATelegram()
+    void noiseIsRepeatable_data()
     {
+        QTest::addColumn<bool>("withoutStx");
+        QTest::newRow("with STX") << false;
+        QTest::newRow("without STX") << true;
+    }
+    void noiseIsRepeatable()
+    {
+        QFETCH(bool, withoutStx);
         // Enough answers that a stray STX among the noise bytes would not go unnoticed.
         constexpr int Answers = 300;
         const auto noisy = [&](quint32 seed) {
-            return exchange(ScaleFixture::twoSeries(), {.noise = true, .noiseSeed = seed}, 0,
-                            VersionRequest.repeated(Answers), [&](const QByteArray& received) {
-                                return received.count(VersionAnswer) == Answers;
-                            });
+            return exchange(
+                ScaleFixture::twoSeries(), {.noise = true, .noiseWithoutStx = withoutStx, .noiseSeed = seed},
+                0, VersionRequest.repeated(Answers),
+                [&](const QByteArray& received) { return received.count(VersionAnswer) == Answers; });
         };
         const QByteArray stream = noisy(7);
         QCOMPARE(stream.count(VersionAnswer), Answers);
         QVERIFY(stream.endsWith(VersionAnswer));
         const QByteArray noise = QByteArray(stream).replace(VersionAnswer, "");
         QVERIFY(noise.size() >= Answers);
-        QVERIFY(!noise.contains(Telegram::STX));
+        // Noise with STX holds it often enough that false frames are the rule, not a rare accident.
+        QCOMPARE(noise.contains(Telegram::STX), !withoutStx);
+        if (!withoutStx)
+            QVERIFY(noise.count(Telegram::STX) > Answers / 4);
         QCOMPARE(noisy(7), stream);
         QVERIFY(noisy(8) != stream);
     }
