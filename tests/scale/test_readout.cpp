@@ -43,6 +43,19 @@ ScaleSeries markedSeries(quint16 id)
              {start + 200, 1620, 1}}};
 }
 
+// Answers like a person who takes a moment to read each question; the program keeps receiving
+// meanwhile.
+struct ReadingResponder : DialogResponder
+{
+    int showMessage(const DialogRequest& request) override
+    {
+        if (readingMs > 0)
+            QTest::qWait(readingMs);
+        return DialogResponder::showMessage(request);
+    }
+    int readingMs = 0;
+};
+
 struct Readout
 {
     explicit Readout(ScaleState state, int com = 7) : sim(std::move(state))
@@ -99,7 +112,7 @@ struct Readout
     }
 
     TempProgramHome home;
-    DialogResponder dialogs;
+    ReadingResponder dialogs;
     ScaleSimulator sim;
     bool firstReadout = true;
     QElapsedTimer started; // from the start of the last read-out
@@ -267,10 +280,12 @@ private Q_SLOTS:
         QCOMPARE(r.count("SELECT count(*) FROM testseries"), 1);
 
         // A known scale is asked for its list twice in a row; whatever it answers, the list is
-        // complete at its first end and a series listed twice is stored once.
+        // complete at its first end, and a series listed twice (the second list arrives while the
+        // user reads the question) is stored once.
         r.sim.state().ignoresRepeatedList = ignoresRepeatedList;
         r.sim.state().series << plainSeries(2, now - 2 * Day, 4) << plainSeries(3, now - Day, 5);
         r.dialogs.clear();
+        r.dialogs.readingMs = 300;
         r.dialogs.answerFor("saveNew", mrYes);
         r.dialogs.answerFor("communicationError", mrCancel);
         const qsizetype listsBefore = r.requests('G').size();
@@ -393,8 +408,8 @@ private Q_SLOTS:
         r.dialogs.answerFor("communicationError", mrCancel);
         r.dialogs.answerFor("noSerial", mrCancel);
         r.run();
-        QVERIFY(r.sim.noiseStxSent() > 5);
         QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QVERIFY2(r.sim.noiseStxSent() > 5, qPrintable(QString::number(r.sim.noiseStxSent())));
         QCOMPARE(
             r.rows(
                 "SELECT t.testseries_id, t.houses_id, count(m._id), sum(m.value), max(m.number) "
