@@ -228,6 +228,37 @@ private slots:
         QCOMPARE(exchange(demo, {}, ScaleSimulator::DefaultBaud, requests, atLeast(size)), unpaced);
     }
 
+    void commandNoiseOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("stx");
+        QTest::newRow("--noise") << "--noise" << true;
+        QTest::newRow("--noise-without-stx") << "--noise-without-stx" << false;
+    }
+    void commandNoiseOptions()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, stx);
+        constexpr int Answers = 60;
+        QProcess command;
+        command.start(QStringLiteral(SCALE_SIM_EXECUTABLE), {option, "--seed", "4", "--baud", "0"});
+        QVERIFY(command.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return command.canReadLine(); }));
+        const QString device = QString::fromLocal8Bit(command.readLine()).trimmed();
+        QByteArray noise;
+        {
+            SlaveLine line(device);
+            line.send(VersionRequest.repeated(Answers));
+            noise = line.receiveUntil([&](const QByteArray& r) { return r.count(VersionAnswer) == Answers; });
+        }
+        command.terminate();
+        QVERIFY(command.waitForFinished());
+        QCOMPARE(noise.count(VersionAnswer), Answers);
+        noise.replace(VersionAnswer, "");
+        QVERIFY(noise.size() >= Answers);
+        QCOMPARE(noise.contains(Telegram::STX), stx);
+    }
+
     void commandServesUntilTerminated()
     {
         QTemporaryDir home;
