@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -145,7 +146,7 @@ void ReadoutFlow::runStep()
     case Step_Open:
         setStatusLine(tr(QStringLiteral("Suche Schnittstelle")));
         m_link.ports().refresh();
-        m_step = m_link.opencomport(m_portName) ? Step_Serial : Step_CommError;
+        m_step = m_link.opencomport(m_portName, [this](int ms) { sleep(ms); }) ? Step_Serial : Step_CommError;
         break;
     case Step_CommError:
         stepCommunicationError();
@@ -428,7 +429,7 @@ bool ReadoutFlow::scalesearch()
         if (m_aborted)
             break;
         m_link.setStatus(0);
-        if (m_link.opencomport(entry))
+        if (m_link.opencomport(entry, [this](int ms) { sleep(ms); }))
             ReadSN();
         if (m_link.has(ScaleLink::AllBits))
             break;
@@ -481,18 +482,15 @@ bool ReadoutFlow::versionsabgleich() const
     return versionNumber(m_version) < versionNumber(m_referenceVersion);
 }
 
-void ReadoutFlow::requestList(quint32 from, int requests)
+void ReadoutFlow::requestList(quint32 from, bool again)
 {
     m_decoder.clearRows();
     m_listWait = 50;
     m_link.replyTimeout = ScaleLink::ReplyTimeoutTicks;
-    if (requests == 1) {
+    if (!again) {
         m_listComplete = false;
-        m_listEndsSeen = 0;
-        m_listEndsExpected = 0;
         m_newSeriesCount = 0;
     }
-    ++m_listEndsExpected;
     sleep(100);
     m_dm.Protokoll1.Schreiben(QStringLiteral("G Anfordern"));
     m_link.send_command(ScaleCommand::listSeries(from));
@@ -531,11 +529,12 @@ bool ReadoutFlow::headerfoundVersion()
         m_dm.Protokoll1.Schreiben(QStringLiteral("Neue waage since"));
         requestList(quint32(m_fortnightBack));
     } else {
-        // The newest stored local date as UTC, then the stored UTC time of that series; the second
-        // list is the one that stands (both end before the wait does).
+        // The newest stored local date as UTC, then the stored UTC time of that series. Old firmware
+        // may answer only the first request: the list is complete at the first list end, and the
+        // records of a second list are merged into it.
         const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(), QTimeZone::systemTimeZone());
         requestList(quint32(newestLocal.toSecsSinceEpoch() + 1));
-        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1), 2);
+        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1), true);
     }
     return waitForList();
 }
@@ -545,6 +544,7 @@ void ReadoutFlow::GetMessdaten(int row)
     if (row >= 0 && row < m_listRows.size()) {
         const SeriesListRecord& record = m_listRows[row].record;
         m_decoder.start(record);
+        m_seriesFailed = false;
         m_pageWait = PageWaitTicks;
         m_dm.Protokoll1.Schreiben(QStringLiteral("i Anfordern"));
         m_link.send_command(ScaleCommand::readPage(record.address));
@@ -582,19 +582,21 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
         m_seriesComplete = false;
         GetMessdaten(row);
         // A page lost on the line (checksum error, dropped bytes) is asked for again after a second
-        // of silence, three times at most, before the series counts as interrupted.
+        // of silence, three times at most, before the series counts as interrupted. A series whose
+        // start block was refused is not asked for again: the scale would only answer the same.
         int retriedAt = PageWaitTicks;
         waitTicks(m_pageWait, 100, [&] {
-            if (m_pageWait < retriedAt && m_pageWait <= PageWaitTicks - 10 && m_pageWait > PageWaitTicks - 40 &&
-                m_pageWait % 10 == 0 && m_decoder.testseries_mode() != 255 && linkAlive()) {
+            if (m_pageWait < retriedAt && m_pageWait <= PageWaitTicks - 10 &&
+                m_pageWait > PageWaitTicks - 40 && m_pageWait % 10 == 0 &&
+                m_decoder.testseries_mode() != 255 && !m_seriesFailed && linkAlive()) {
                 retriedAt = m_pageWait;
                 m_link.send_command(ScaleCommand::readPage(m_decoder.nextAddress()));
             }
-            return m_seriesComplete || !linkAlive() || m_linkBroken;
+            return m_seriesComplete || m_seriesFailed || !linkAlive() || m_linkBroken;
         });
         if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
             Safedaten(row);
-        if (m_pageWait <= 0 || !linkAlive() || m_aborted || m_linkBroken)
+        if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_aborted || m_linkBroken)
             break;
     }
     return m_seriesComplete;
@@ -709,7 +711,7 @@ void ReadoutFlow::check_com_data(const QByteArray& payload)
         break;
     case 'A': {
         QString text;
-        for (int i = 1; i <= 3 && i < payload.size(); ++i)
+        for (int i = 0; i < 3 && i < payload.size(); ++i)
             text += QChar(quint8(payload[i])) + QStringLiteral(" ");
         dialogs.ShowMessage(text);
         break;
@@ -745,7 +747,9 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
     switch (payload[1]) {
     case 0x00:
         m_listTrace << QStringLiteral("[0]");
-        m_listRows.clear();
+        // A second list of the same round (old firmware) adds to the first one.
+        if (!m_listComplete)
+            m_listRows.clear();
         setStatusLine(tr(QStringLiteral("Waage wird ausgelesen...")));
         break;
     case 0x01: {
@@ -754,7 +758,7 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
             return; // claims more records than it carries
         m_listTrace << QStringLiteral("[1]");
         for (const SeriesListRecord& r : *records) {
-            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_serial))
+            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_serial) || listed(r.id))
                 continue;
             const QDateTime local =
                 QDateTime::fromSecsSinceEpoch(qint64(r.start) + qint64(r.zone) * 3600, QTimeZone::utc());
@@ -765,8 +769,7 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
     }
     case 0x02:
         m_listTrace << QStringLiteral("[2]");
-        if (++m_listEndsSeen >= m_listEndsExpected)
-            m_listComplete = true;
+        m_listComplete = true;
         // The halves carry their own blanks in German; the format puts them in for every language.
         setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")).trimmed(),
                                                      m_serial,
@@ -777,9 +780,17 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
     }
 }
 
+bool ReadoutFlow::listed(quint16 id) const
+{
+    return std::any_of(m_listRows.begin(), m_listRows.end(),
+                       [id](const SeriesListRow& row) { return row.record.id == id; });
+}
+
 void ReadoutFlow::onPage(const QByteArray& payload)
 {
     m_pageWait = PageWaitTicks;
+    if (m_seriesFailed)
+        return; // a late copy of the page whose start block was already refused
     const auto page = ScaleAnswer::page(payload);
     if (!page)
         return; // too short to be a page
@@ -793,10 +804,12 @@ void ReadoutFlow::onPage(const QByteArray& payload)
     }
     switch (outcome) {
     case PageDecoder::Outcome::StartBlockMissing:
+        m_seriesFailed = true;
         m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Startblock nicht gefunden")), MsgType::Confirmation,
                                       QStringLiteral("startBlockMissing"));
         break;
     case PageDecoder::Outcome::WrongSeriesId:
+        m_seriesFailed = true;
         m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Messreihen-ID des Startblocks falsch")),
                                       MsgType::Confirmation, QStringLiteral("wrongSeriesId"));
         break;

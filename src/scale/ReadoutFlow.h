@@ -115,11 +115,14 @@ private:
     void stepDecide();
     void stepNewScale();
     void stepStore(bool stored);
-    void requestList(quint32 from, int requests = 1);
+    // Asks for the list of series from time `from` on; `again` adds a second request to the round,
+    // whose records are merged into the first list.
+    void requestList(quint32 from, bool again = false);
     bool waitForList();
     bool storeRows(const QList<int>& rows);
     void onListTelegram(const QByteArray& payload);
     void onPage(const QByteArray& payload);
+    bool listed(quint16 id) const;
     void onClock(const QByteArray& payload);
     void setStatusLine(const QString& text);
     QString versionCaption() const;
@@ -159,9 +162,9 @@ private:
     QList<StoredSeries> m_stored;
     int m_newSeriesCount = 0;
     bool m_listComplete = false;
-    int m_listEndsExpected = 1;
-    int m_listEndsSeen = 0;
     bool m_seriesComplete = false;
+    // The series' first page had a wrong or no start block: nothing more is asked for it.
+    bool m_seriesFailed = false;
     int m_listWait = 0;
     int m_pageWait = 0;
     QDateTime m_sinceDate;

@@ -36,5 +36,6 @@ private:
     int m_rows = 0;
 };
 
-// Local date and time of the scale as the computer shows them; at exactly midnight only the date.
+// Local date and time of the scale in the system's short date and long time format; at exactly
+// midnight only the date.
 QString scaleTimeText(const QDateTime& local);

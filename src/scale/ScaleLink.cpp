@@ -40,7 +40,7 @@ void ScaleLink::close()
     m_com.CloseCom();
 }
 
-bool ScaleLink::opencomport(const QString& name)
+bool ScaleLink::opencomport(const QString& name, const std::function<void(int ms)>& wait)
 {
     close();
     m_status = 0;
@@ -56,10 +56,13 @@ bool ScaleLink::opencomport(const QString& name)
         m_notifier = new QSocketNotifier(m_com.handle(), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &ScaleLink::drain);
     }
-    if (m_status == (PortListed | PortOpen))
+    if (m_status == (PortListed | PortOpen)) {
+        wait(100);
         m_log.Schreiben(QStringLiteral("3.Comport existiert und geöffnet ") + name);
-    else if (m_status == PortOpen)
+    } else if (m_status == PortOpen) {
         m_log.Schreiben(QStringLiteral("2.Comport kann geöffnet werden, existiert aber nicht ") + name);
+        wait(100);
+    }
     return m_status == (PortListed | PortOpen);
 }
 
@@ -86,6 +89,7 @@ void ScaleLink::reset()
 void ScaleLink::clearCounters()
 {
     m_ticks = 0;
+    m_lastByteTick = 0;
     m_sentBytes = 0;
 }
 
@@ -117,6 +121,8 @@ void ScaleLink::onTick()
     }
     if (waiting > 0 && waiting < TooManyWaiting)
         drain();
+    if (m_receiver.com_var() != 0 && m_ticks - m_lastByteTick >= QuietTicks)
+        m_receiver.lineQuiet();
     // A port whose other side hung up reports itself readable for ever; its notifier is switched
     // off then, and each tick gives it one more chance.
     if (m_notifier)
@@ -151,6 +157,7 @@ void ScaleLink::drain()
 void ScaleLink::feed(quint8 byte)
 {
     ++m_receivedBytes;
+    m_lastByteTick = m_ticks;
     const bool starts = m_receiver.com_var() == 0 && byte == quint8(Telegram::STX);
     m_trace.received(byte, starts, m_telegrams + 1);
     m_receiver.feed(byte);

@@ -27,6 +27,9 @@ public:
     static constexpr int WatchdogAfterByte = 30;
     static constexpr int WatchdogRecheck = 10;
     static constexpr int TooManyWaiting = 2000;
+    // A frame whose bytes stop for this many ticks is not coming any more (the scale sends a telegram
+    // in one go); the bytes held for it are scanned for telegrams and let go.
+    static constexpr int QuietTicks = 3;
 
     ScaleLink(SerialPortList& ports, TProtokoll& log, QObject* parent = nullptr);
     ~ScaleLink() override;
@@ -35,8 +38,10 @@ public:
     SerialPortList& ports() { return m_ports; }
 
     // Closes the port, then opens port `name` ("COM7" and "7" are port 7); the status gets the
-    // listed and open bits as far as they hold. True when both hold.
-    bool opencomport(const QString& name);
+    // listed and open bits as far as they hold. True when both hold. A port that opens is given
+    // 100 ms through `wait` (a Bluetooth serial port connects while it opens), and so is one that
+    // opens without being listed.
+    bool opencomport(const QString& name, const std::function<void(int ms)>& wait);
     void close();
 
     // Frames the payload, writes it byte by byte, arms the reply timeout and logs it.
@@ -91,6 +96,7 @@ private:
     int m_port = 0;
     int m_portCount = 0;
     int m_ticks = 0;
+    int m_lastByteTick = 0;
     int m_sentBytes = 0;
     qint64 m_receivedBytes = 0;
     int m_telegrams = 0;

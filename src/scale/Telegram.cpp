@@ -32,44 +32,67 @@ QByteArray hex(const QByteArray& bytes)
 
 void TelegramReceiver::reset()
 {
-    m_state = 0;
-    m_remaining = 0;
-    m_sum = 0;
-    m_payload.clear();
+    m_held.clear();
+}
+
+int TelegramReceiver::com_var() const
+{
+    if (m_held.isEmpty())
+        return 0;
+    if (m_held.size() == 1)
+        return 1;
+    return m_held.size() < quint8(m_held[1]) + 2 ? 2 : 3;
 }
 
 void TelegramReceiver::feed(quint8 byte)
 {
-    switch (m_state) {
-    case 0:
-        if (byte == quint8(Telegram::STX)) {
-            m_payload.clear();
-            m_state = 1;
+    if (m_held.isEmpty() && byte != quint8(Telegram::STX))
+        return;
+    m_held.append(char(byte));
+    scan();
+}
+
+void TelegramReceiver::lineQuiet()
+{
+    while (!m_held.isEmpty()) {
+        skipFalseStart();
+        scan();
+    }
+}
+
+void TelegramReceiver::skipFalseStart()
+{
+    const qsizetype next = m_held.indexOf(Telegram::STX, 1);
+    if (next < 0)
+        m_held.clear();
+    else
+        m_held.remove(0, next);
+}
+
+void TelegramReceiver::scan()
+{
+    // Delivering runs the program's reaction, which may wait and so feed more bytes in the
+    // meantime; all state is in m_held, so the loop carries on with whatever is left then.
+    while (m_held.size() >= 2) {
+        const int length = quint8(m_held[1]);
+        if (length == 0) {
+            skipFalseStart();
+            continue;
         }
-        break;
-    case 1:
-        if (byte == 0) {
-            m_state = 0;
-            break;
+        const qsizetype total = length + 3;
+        if (m_held.size() < total)
+            return;
+        quint8 sum = 0;
+        for (qsizetype i = 0; i < total; ++i)
+            sum += quint8(m_held[i]);
+        if (sum != 0) {
+            skipFalseStart();
+            continue;
         }
-        m_remaining = byte;
-        m_sum = quint8(byte + 2);
-        m_state = 2;
-        break;
-    case 2:
-        m_payload.append(char(byte));
-        m_sum += byte;
-        if (--m_remaining == 0)
-            m_state = 3;
-        break;
-    case 3:
-        m_sum += byte;
-        m_state = 0;
-        if (m_sum == 0) {
-            const QByteArray payload = m_payload;
-            m_payload.clear();
-            m_deliver(payload);
-        }
-        break;
+        const QByteArray payload = m_held.mid(2, length);
+        m_held.remove(0, total);
+        if (!m_held.isEmpty() && m_held[0] != Telegram::STX)
+            skipFalseStart();
+        m_deliver(payload);
     }
 }

@@ -18,9 +18,11 @@ QByteArray hex(const QByteArray& bytes);
 
 } // namespace Telegram
 
-// Cuts telegrams out of a byte stream. Bytes outside a telegram are discarded until the next STX;
-// a telegram with a wrong checksum is dropped silently. A LEN of 0 cannot carry a command letter
-// and is treated as noise.
+// Cuts telegrams out of a byte stream. Bytes outside a telegram are discarded until the next STX.
+// Noise may hold an STX too, and the frame it seems to open swallows whatever follows; so when a
+// frame fails its checksum or claims a length of 0 (no room for a command letter), only its STX is
+// dropped and scanning resumes at the byte after it: a real telegram among the swallowed bytes is
+// still found.
 class TelegramReceiver
 {
 public:
@@ -29,16 +31,22 @@ public:
     explicit TelegramReceiver(Delivery deliver) : m_deliver(std::move(deliver)) {}
 
     void feed(quint8 byte);
+    // The line went quiet in the middle of a frame: no more bytes belong to it. A false frame with a
+    // long LEN would otherwise hold the real telegram behind it until the next answer arrives.
+    void lineQuiet();
     void reset();
 
     // 0 idle, 1 expecting LEN, 2 payload, 3 expecting the checksum (4, complete, is passed through
     // at once).
-    int com_var() const { return m_state; }
+    int com_var() const;
 
 private:
+    // Cuts and delivers what the held bytes allow; stops at a frame that needs more bytes.
+    void scan();
+    // Drops the held STX and every byte up to the next STX.
+    void skipFalseStart();
+
     Delivery m_deliver;
-    int m_state = 0;
-    int m_remaining = 0;
-    quint8 m_sum = 0;
-    QByteArray m_payload;
+    // The frame being received, from its STX on; never more than one whole frame.
+    QByteArray m_held;
 };

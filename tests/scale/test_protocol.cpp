@@ -85,6 +85,22 @@ private Q_SLOTS:
         // The wrong checksum and the empty telegram are dropped; what follows still arrives.
         QCOMPARE(receiveAll(stream), (QList<QByteArray>{"S", QByteArray("G\x02", 2)}));
         QVERIFY(Telegram::frame(QByteArray()).isEmpty());
+
+        // An STX in the noise opens a false frame whose LEN swallows the real telegram behind it;
+        // the real one is found once the false frame fails its checksum.
+        const QByteArray version = Telegram::frame("V1.9.2");
+        QCOMPARE(receiveAll(hex("13 02 05") + version + Telegram::frame("S")),
+                 (QList<QByteArray>{"V1.9.2", "S"}));
+        QCOMPARE(receiveAll(hex("02 02") + version), QList<QByteArray>{"V1.9.2"});
+        // A false frame longer than what follows holds the telegram until the line goes quiet.
+        QList<QByteArray> held;
+        TelegramReceiver receiver([&](const QByteArray& p) { held << p; });
+        for (char c : hex("02 F0 13") + version)
+            receiver.feed(quint8(c));
+        QCOMPARE(held.size(), 0);
+        receiver.lineQuiet();
+        QCOMPARE(held, QList<QByteArray>{"V1.9.2"});
+        QCOMPARE(receiver.com_var(), 0);
         QVERIFY(Telegram::frame(QByteArray(256, 'x')).isEmpty());
     }
 

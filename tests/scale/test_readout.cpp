@@ -1,6 +1,7 @@
 // The read-out end to end: the program's flow talks through a real pseudo-terminal to the
 // simulated scale and stores into a real database file.
 #include "DialogResponder.h"
+#include "MemoryImage.h"
 #include "ScaleSimulator.h"
 #include "TempProgramHome.h"
 #include "data/SqlRunner.h"
@@ -16,6 +17,8 @@
 using ScaleSim::ScaleSeries;
 using ScaleSim::ScaleSimulator;
 using ScaleSim::ScaleState;
+
+Q_DECLARE_METATYPE(ScaleSim::ScaleSeries::Damage)
 
 namespace {
 
@@ -40,6 +43,19 @@ ScaleSeries markedSeries(quint16 id)
              {start + 200, 1620, 1}}};
 }
 
+// Answers like a person who takes a moment to read each question; the program keeps receiving
+// meanwhile.
+struct ReadingResponder : DialogResponder
+{
+    int showMessage(const DialogRequest& request) override
+    {
+        if (readingMs > 0)
+            QTest::qWait(readingMs);
+        return DialogResponder::showMessage(request);
+    }
+    int readingMs = 0;
+};
+
 struct Readout
 {
     explicit Readout(ScaleState state, int com = 7) : sim(std::move(state))
@@ -57,6 +73,7 @@ struct Readout
         ScaleLink link(ports, dm.Protokoll1);
         ReadoutFlow flow(dm, link);
         flow.firstReadout = firstReadout;
+        started.start();
         flow.activate();
         result = flow.result();
         stored = flow.stored();
@@ -78,10 +95,27 @@ struct Readout
     }
     int count(const QString& sql) { return rows(sql).value(0).value(0).toInt(); }
 
+    // The requests the scale received that start with the command letter.
+    QList<QByteArray> requests(char letter) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray& request : sim.received())
+            if (request.startsWith(letter))
+                found << request;
+        return found;
+    }
+
+    QString logOfToday() const
+    {
+        QFile file(home.filePath("Protokoll/P" + QDate::currentDate().toString("yyyyMMdd") + ".txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     TempProgramHome home;
-    DialogResponder dialogs;
+    ReadingResponder dialogs;
     ScaleSimulator sim;
     bool firstReadout = true;
+    QElapsedTimer started; // from the start of the last read-out
     ReadoutFlow::Result result = ReadoutFlow::Result::Running;
     QList<StoredSeries> stored;
 };
@@ -229,6 +263,96 @@ private Q_SLOTS:
         QCOMPARE(r.count("SELECT count(*) FROM testseries"), 2);
     }
 
+    void oldFirmwareKnownScaleTakesTheFirstListEnd_data()
+    {
+        QTest::addColumn<bool>("ignoresRepeatedList");
+        QTest::newRow("answers both list requests") << false;
+        QTest::newRow("answers only the first") << true;
+    }
+    void oldFirmwareKnownScaleTakesTheFirstListEnd()
+    {
+        QFETCH(bool, ignoresRepeatedList);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        Readout r(scaleWith({plainSeries(1, now - 3 * Day, 3)}, "V1.7.9"));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), 1);
+
+        // A known scale is asked for its list twice in a row; whatever it answers, the list is
+        // complete at its first end, and a series listed twice (the second list arrives while the
+        // user reads the question) is stored once.
+        r.sim.state().ignoresRepeatedList = ignoresRepeatedList;
+        r.sim.state().series << plainSeries(2, now - 2 * Day, 4) << plainSeries(3, now - Day, 5);
+        r.dialogs.clear();
+        r.dialogs.readingMs = 300;
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.dialogs.answerFor("communicationError", mrCancel);
+        const qsizetype listsBefore = r.requests('G').size();
+        r.run();
+        QCOMPARE(r.requests('G').size() - listsBefore, 2);
+        QCOMPARE(r.dialogs.requestsWithId("communicationError").size(), 0);
+        QCOMPARE(r.dialogs.requestsWithId("saveNew").size(), 1);
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.rows("SELECT t.testseries_id, count(m._id) FROM testseries t JOIN measurements m "
+                        "ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
+                 (QList<QStringList>{{"1", "3"}, {"2", "4"}, {"3", "5"}}));
+    }
+
+    void wrongOrMissingStartBlockEndsTheSeriesOnce_data()
+    {
+        QTest::addColumn<ScaleSeries::Damage>("damage");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong id") << ScaleSeries::Damage::WrongStartId << "wrongSeriesId"
+                                  << "Fehler: Messreihen-ID des Startblocks falsch";
+        QTest::newRow("no start block") << ScaleSeries::Damage::NoStartBlock << "startBlockMissing"
+                                        << "Fehler: Startblock nicht gefunden";
+    }
+    void wrongOrMissingStartBlockEndsTheSeriesOnce()
+    {
+        QFETCH(ScaleSeries::Damage, damage);
+        QFETCH(QString, dialog);
+        QFETCH(QString, text);
+        ScaleSeries damaged = plainSeries(2, march1 + Day, 50);
+        damaged.damage = damage;
+        Readout r(scaleWith({plainSeries(1, march1, 50), damaged, plainSeries(3, march1 + 2 * Day, 50)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.dialogs.answerFor("interrupted", mrCancel);
+        r.run();
+
+        QCOMPARE(r.dialogs.requestsWithId(dialog).size(), 1);
+        QCOMPARE(r.dialogs.requestsWithId(dialog)[0].text, text);
+        const ScaleSim::MemoryImage image(r.sim.state());
+        const QByteArray firstPage = ScaleCommand::readPage(image.placements()[1].address);
+        QCOMPARE(r.sim.received().count(firstPage), 1);
+        // Nothing is asked after the refused page; the series before it is kept.
+        QCOMPARE(r.sim.received().last(), firstPage);
+        QCOMPARE(r.dialogs.requestsWithId("interrupted").size(), 1);
+        QCOMPARE(r.result, ReadoutFlow::Result::Interrupted);
+        QCOMPARE(r.rows("SELECT testseries_id FROM testseries"), (QList<QStringList>{{"1"}}));
+    }
+
+    void openedPortIsGivenTimeToConnect()
+    {
+        Readout r(scaleWith({}));
+        QVERIFY(r.sim.start());
+        qint64 firstRequestMs = -1;
+        connect(&r.sim, &ScaleSimulator::requestReceived, this, [&] {
+            if (firstRequestMs < 0)
+                firstRequestMs = r.started.elapsed();
+        });
+        r.run();
+        QCOMPARE(r.sim.received().value(0), ScaleCommand::readSerial());
+        // 100 ms for the port to connect once it is open, and 100 ms before the serial number is
+        // asked for.
+        QVERIFY2(firstRequestMs >= 195, qPrintable(QString::number(firstRequestMs)));
+        const QString log = r.logOfToday();
+        QVERIFY(log.indexOf("3.Comport existiert und geöffnet COM7") >
+                log.indexOf("Comport kann geöffnet werden COM7"));
+    }
+
     void hangUpKeepsTheSeriesReadBeforeIt()
     {
         ScaleState state = scaleWith({plainSeries(1, march1, 100), plainSeries(2, march1 + Day, 200),
@@ -269,6 +393,46 @@ private Q_SLOTS:
                         "ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
                  (QList<QStringList>{{"1", "60", QString::number(60 * 1000 + 59 * 60 / 2)},
                                      {"2", "5", QString::number(1500 + 3100 + 4650 + 1580 + 1620)}}));
+    }
+
+    void noiseWithStxLosesNothing()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 300), plainSeries(2, march1 + Day, 300, 2)}));
+        ScaleSim::FailureModes failures;
+        failures.noise = true;
+        failures.noiseSeed = 5;
+        r.sim.setFailures(failures);
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.dialogs.answerFor("interrupted", mrCancel);
+        r.dialogs.answerFor("communicationError", mrCancel);
+        r.dialogs.answerFor("noSerial", mrCancel);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QVERIFY2(r.sim.noiseStxSent() > 5, qPrintable(QString::number(r.sim.noiseStxSent())));
+        QCOMPARE(
+            r.rows(
+                "SELECT t.testseries_id, t.houses_id, count(m._id), sum(m.value), max(m.number) "
+                "FROM testseries t JOIN measurements m ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
+            (QList<QStringList>{{"1", "1", "300", QString::number(300 * 1000 + 299 * 300 / 2), "300"},
+                                {"2", "2", "300", QString::number(300 * 1000 + 299 * 300 / 2), "300"}}));
+    }
+
+    void timesShowInTheSystemsLongTimeFormat()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Readout r(scaleWith({plainSeries(1, march1 + 13 * 3600 + 5, 3)}));
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+        r.dialogs.clear();
+        r.run();
+        QLocale::setDefault(QLocale::c());
+        // Local time of the scale (zone +1), without the computer's zone name.
+        const auto none = r.dialogs.requestsWithId("noNewData");
+        QCOMPARE(none.size(), 1);
+        QVERIFY2(none[0].text.endsWith(" am 3/1/26 2:00:05 PM"), qPrintable(none[0].text));
+        QVERIFY(r.logOfToday().contains("letzter Header gefunden 3/1/26 2:00:05 PM"));
     }
 
     void clockIsCheckedAgainstTheComputer_data()

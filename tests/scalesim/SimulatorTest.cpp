@@ -146,22 +146,32 @@ private slots:
                  bytes("02 06 56 2E392E AA"));
     }
 
-    void noiseIsRepeatableAndNeverStartsATelegram()
+    void noiseIsRepeatable_data()
     {
+        QTest::addColumn<bool>("withoutStx");
+        QTest::newRow("with STX") << false;
+        QTest::newRow("without STX") << true;
+    }
+    void noiseIsRepeatable()
+    {
+        QFETCH(bool, withoutStx);
         // Enough answers that a stray STX among the noise bytes would not go unnoticed.
         constexpr int Answers = 300;
         const auto noisy = [&](quint32 seed) {
-            return exchange(ScaleFixture::twoSeries(), {.noise = true, .noiseSeed = seed}, 0,
-                            VersionRequest.repeated(Answers), [&](const QByteArray& received) {
-                                return received.count(VersionAnswer) == Answers;
-                            });
+            return exchange(
+                ScaleFixture::twoSeries(), {.noise = true, .noiseWithoutStx = withoutStx, .noiseSeed = seed},
+                0, VersionRequest.repeated(Answers),
+                [&](const QByteArray& received) { return received.count(VersionAnswer) == Answers; });
         };
         const QByteArray stream = noisy(7);
         QCOMPARE(stream.count(VersionAnswer), Answers);
         QVERIFY(stream.endsWith(VersionAnswer));
         const QByteArray noise = QByteArray(stream).replace(VersionAnswer, "");
         QVERIFY(noise.size() >= Answers);
-        QVERIFY(!noise.contains(Telegram::STX));
+        // Noise with STX holds it often enough that false frames are the rule, not a rare accident.
+        QCOMPARE(noise.contains(Telegram::STX), !withoutStx);
+        if (!withoutStx)
+            QVERIFY(noise.count(Telegram::STX) > Answers / 4);
         QCOMPARE(noisy(7), stream);
         QVERIFY(noisy(8) != stream);
     }
@@ -216,6 +226,37 @@ private slots:
         const QByteArray unpaced = exchange(demo, {}, 0, requests, atLeast(size));
         QCOMPARE(unpaced.size(), size);
         QCOMPARE(exchange(demo, {}, ScaleSimulator::DefaultBaud, requests, atLeast(size)), unpaced);
+    }
+
+    void commandNoiseOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("stx");
+        QTest::newRow("--noise") << "--noise" << true;
+        QTest::newRow("--noise-without-stx") << "--noise-without-stx" << false;
+    }
+    void commandNoiseOptions()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, stx);
+        constexpr int Answers = 60;
+        QProcess command;
+        command.start(QStringLiteral(SCALE_SIM_EXECUTABLE), {option, "--seed", "4", "--baud", "0"});
+        QVERIFY(command.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return command.canReadLine(); }));
+        const QString device = QString::fromLocal8Bit(command.readLine()).trimmed();
+        QByteArray noise;
+        {
+            SlaveLine line(device);
+            line.send(VersionRequest.repeated(Answers));
+            noise = line.receiveUntil([&](const QByteArray& r) { return r.count(VersionAnswer) == Answers; });
+        }
+        command.terminate();
+        QVERIFY(command.waitForFinished());
+        QCOMPARE(noise.count(VersionAnswer), Answers);
+        noise.replace(VersionAnswer, "");
+        QVERIFY(noise.size() >= Answers);
+        QCOMPARE(noise.contains(Telegram::STX), stx);
     }
 
     void commandServesUntilTerminated()

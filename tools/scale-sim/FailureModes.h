@@ -12,9 +12,11 @@ struct FailureModes
     int corruptEvery = 0;
     // Every Nth byte sent is lost on the line (0: never).
     int dropEvery = 0;
-    // A few bytes of line noise, never an STX, before every answer telegram; the same seed gives
-    // the same noise.
+    // A few bytes of line noise before every answer telegram; the same seed gives the same noise.
+    // About one noise byte in six is an STX, whose false frame swallows the bytes behind it, unless
+    // the noise is kept free of STX.
     bool noise = false;
+    bool noiseWithoutStx = false;
     quint32 noiseSeed = 1;
     // The scale reads requests but never answers.
     bool silent = false;

@@ -1,6 +1,8 @@
 #include "Firmware.h"
 #include "MemoryImage.h"
 
+#include <utility>
+
 namespace ScaleSim {
 
 namespace {
@@ -38,6 +40,7 @@ QList<QByteArray> Firmware::answer(const QByteArray& request)
     if (request.isEmpty())
         return {};
     const int size = request.size();
+    const char previous = std::exchange(m_lastRequest, request[0]);
     const auto sub = [&](quint8 code) { return size >= 2 && byteAt(request, 1) == code; };
     switch (request[0]) {
     case 'S':
@@ -56,9 +59,9 @@ QList<QByteArray> Firmware::answer(const QByteArray& request)
     case 'V':
         return {m_state.version.toLatin1()};
     case 'G':
-        if (size >= 5)
-            return seriesList(bigEndian(request, 1, 4));
-        break;
+        if (size < 5 || (m_state.ignoresRepeatedList && previous == 'G'))
+            break;
+        return seriesList(bigEndian(request, 1, 4));
     case 'i':
         if (const auto address = pageRequest(request))
             return {request.left(4) + MemoryImage(m_state).page(*address)};

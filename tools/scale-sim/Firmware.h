@@ -31,6 +31,7 @@ private:
     QByteArray serialAnswer(const QByteArray& request);
 
     ScaleState m_state;
+    char m_lastRequest = 0;
 };
 
 } // namespace ScaleSim

@@ -36,7 +36,12 @@ void MemoryImage::appendRecord(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 void MemoryImage::place(const ScaleSeries& series, bool sprinkleErased)
 {
     m_placements.append({series.id, quint32(m_bytes.size()), quint16(series.weighings.size())});
-    appendRecord(StartBlock, 0, quint8(series.id >> 8), quint8(series.id));
+    const quint16 startId =
+        series.damage == ScaleSeries::Damage::WrongStartId ? quint16(series.id + 1) : series.id;
+    if (series.damage == ScaleSeries::Damage::NoStartBlock)
+        appendRecord(Erased, Erased, Erased, Erased);
+    else
+        appendRecord(StartBlock, 0, quint8(startId >> 8), quint8(startId));
     qint64 day = -1;
     quint8 animals = 1;
     int index = 0;

@@ -21,6 +21,16 @@ struct ScaleSeries
     qint8 zone = 0;   // whole hours east of UTC
     quint32 house = 0;
     QList<Weighing> weighings;
+
+    // A damaged memory: the series' first page opens with the start block of another id, or with
+    // no start block at all.
+    enum class Damage
+    {
+        None,
+        WrongStartId,
+        NoStartBlock
+    };
+    Damage damage = Damage::None;
 };
 
 } // namespace ScaleSim

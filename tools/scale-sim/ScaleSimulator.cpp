@@ -162,6 +162,11 @@ void ScaleSimulator::send(const QByteArray& payload)
     if (m_failures.noise) {
         const int count = m_noise.bounded(1, 7);
         for (int i = 0; i < count; ++i) {
+            if (!m_failures.noiseWithoutStx && m_noise.bounded(6) == 0) {
+                bytes.append(Telegram::STX);
+                ++m_noiseStx;
+                continue;
+            }
             const quint8 byte = quint8(m_noise.bounded(255));
             bytes.append(char(byte >= quint8(Telegram::STX) ? byte + 1 : byte));
         }

@@ -48,6 +48,8 @@ public:
 
     // Every request payload received, in order, whether answered or not.
     const QList<QByteArray>& received() const { return m_received; }
+    // How many STX bytes the noise has sent.
+    qint64 noiseStxSent() const { return m_noiseStx; }
 
 signals:
     void requestReceived(const QByteArray& payload);
@@ -79,6 +81,7 @@ private:
     QRandomGenerator m_noise;
     qint64 m_telegramsSent = 0;
     qint64 m_bytesSent = 0;
+    qint64 m_noiseStx = 0;
     qint64 m_lastWriteNs = 0;
     int m_pagesServed = 0;
     bool m_hangupPending = false;

@@ -26,6 +26,9 @@ struct ScaleState
     bool sprinkleErased = false;
     // Answers a serial-number write with "refused" and keeps the old number.
     bool refuseSerialWrite = false;
+    // Old firmware: a list request right after another one, with nothing else asked in between,
+    // gets no answer.
+    bool ignoresRepeatedList = false;
 
     qint64 clockUtc() const { return QDateTime::currentSecsSinceEpoch() + clockOffset; }
     void setClockUtc(qint64 utc) { clockOffset = utc - QDateTime::currentSecsSinceEpoch(); }

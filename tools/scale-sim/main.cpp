@@ -88,6 +88,7 @@ ScaleState scaleFrom(const QCommandLineParser& parser)
         state.clockOffset = number(parser, "clock-offset", -INT32_MAX, INT32_MAX);
     if (parser.isSet("zone"))
         state.zone = qint8(number(parser, "zone", -12, 14));
+    state.ignoresRepeatedList = parser.isSet("ignore-repeated-list");
     return state;
 }
 
@@ -98,7 +99,8 @@ FailureModes failuresFrom(const QCommandLineParser& parser)
         failures.corruptEvery = number(parser, "corrupt-every", 1, INT32_MAX);
     if (parser.isSet("drop-every"))
         failures.dropEvery = number(parser, "drop-every", 1, INT32_MAX);
-    failures.noise = parser.isSet("noise");
+    failures.noiseWithoutStx = parser.isSet("noise-without-stx");
+    failures.noise = parser.isSet("noise") || failures.noiseWithoutStx;
     failures.noiseSeed = quint32(number(parser, "seed", 0, INT32_MAX));
     failures.silent = parser.isSet("silent");
     if (parser.isSet("hangup-after-pages"))
@@ -126,11 +128,14 @@ int main(int argc, char* argv[])
         {"version-text", "Version answer, e.g. V1.9.2.", "text"},
         {"clock-offset", "Scale clock minus computer clock.", "seconds"},
         {"zone", "Time zone of the scale in hours.", "hours"},
+        {"ignore-repeated-list",
+         "Leave a list request right after another one unanswered, as old firmware does."},
         {"baud", "Line speed the answers are paced at; 0 for none.", "n",
          QString::number(ScaleSimulator::DefaultBaud)},
         {"corrupt-every", "Spoil the checksum of every Nth answer.", "n"},
         {"drop-every", "Lose every Nth byte sent.", "n"},
-        {"noise", "Send noise bytes between answers."},
+        {"noise", "Send noise bytes before answers; now and then an STX (02) among them."},
+        {"noise-without-stx", "Send noise bytes before answers, never an STX."},
         {"silent", "Never answer."},
         {"hangup-after-pages", "Hang up after serving K data pages.", "k"},
         {"hangup-series", "Count only the pages of this series id for --hangup-after-pages.", "id"},

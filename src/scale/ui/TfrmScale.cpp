@@ -157,9 +157,12 @@ void TfrmScale::buildDebugPanel(QWidget* parent)
     }
     auto* text1 = new QLineEdit(pnlDebug);
     auto* text2 = new QLineEdit(pnlDebug);
+    text1->setObjectName(QStringLiteral("edTest1"));
+    text2->setObjectName(QStringLiteral("edTest2"));
     text1->setMaxLength(1);
     text2->setMaxLength(1);
     auto* fifth = new QPushButton(QStringLiteral("A"), pnlDebug);
+    fifth->setObjectName(QStringLiteral("btnTestTexts"));
     connect(fifth, &QPushButton::clicked, this, [this, text1, text2] {
         m_link.send_command(QByteArray("A") + text1->text().toLatin1() + text2->text().toLatin1() + QByteArray(1, 0x01));
     });
