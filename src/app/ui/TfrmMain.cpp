@@ -6,6 +6,7 @@
 #include "app/KorvaError.h"
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
+#include "RepeatedMessageFilter.h"
 #include "print/ReportInputs.h"
 #include "print/WeighingReport.h"
 #include "print/ui/TDruckVorschau.h"
@@ -331,6 +332,10 @@ void TfrmMain::buildClientArea(QWidget* parent)
         b->setIcon(QPixmap::fromImage(smallArrow(left, up)));
         b->setIconSize(QSize(40, 22));
         b->setAutoRaise(true);
+        // The row keeps its height without arrows, so the histogram below never jumps.
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
         b->hide();
         connect(b, &QToolButton::clicked, this, [this, left] { arrowPanelClick(left); });
     };
@@ -509,7 +514,10 @@ void TfrmMain::buildMenu()
 
     QAction* helloWorld = action(nullptr, QStringLiteral("HelloWorld1"), QStringLiteral("Hello World"), false);
     helloWorld->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
-    addAction(helloWorld); // the shortcut works although the entry is hidden
+    // Qt switches the shortcut of a hidden entry off, so the key gets one of its own that works
+    // while the entry stays hidden.
+    auto* debugKey = new QShortcut(helloWorld->shortcut(), this);
+    connect(debugKey, &QShortcut::activated, helloWorld, &QAction::trigger);
     action(nullptr, QStringLiteral("translator2"), QStringLiteral("translator"), false);
     QMenu* archiv = submenu(nullptr, QStringLiteral("Archiv1"), QStringLiteral("Archiv"), false);
     action(archiv, QStringLiteral("EinzelnArchivieren"), QStringLiteral("Einzeln Archivieren"));
@@ -634,6 +642,7 @@ void TfrmMain::scale_wageClick()
 
 void TfrmMain::FormActivate()
 {
+    const RepeatedMessageFilter once; // a database that cannot be read fails every step alike
     const bool first = !m_firstActivationDone;
     if (first) {
         m_firstActivationDone = true;
@@ -673,6 +682,7 @@ void TfrmMain::FormActivate()
 
 void TfrmMain::reload()
 {
+    const RepeatedMessageFilter once;
     guarded([this] { loadDBData(); });
     zeichnegrafik();
     Filterauswahl();
