@@ -385,6 +385,7 @@ private Q_SLOTS:
 
         QTest::keyClick(&f.window, Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(f.child<QWidget>("pnldebug")->isVisible());
+        QCOMPARE(f.child<QLabel>("lbldebug")->text(), f.dm.Translator1.Uebersetzen("Debug (Bewegbar)"));
         QVERIFY(f.child<QWidget>("btntranslator")->isVisible());
         QVERIFY(translatorEntry->isVisible());
         QVERIFY(f.window.menuBar()->actions().contains(translatorEntry));

@@ -387,8 +387,8 @@ void TfrmMain::buildDebugPanel()
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(panel);
-    auto* caption = captionLabel(panel, QStringLiteral("lbldebug"));
-    column->addWidget(caption);
+    lbldebug = captionLabel(panel, QStringLiteral("lbldebug"));
+    column->addWidget(lbldebug);
     const auto button = [&](const QString& name, const QString& text, bool visible) {
         auto* b = new QPushButton(text, panel);
         b->setObjectName(name);
@@ -990,6 +990,7 @@ void TfrmMain::translate()
     lblsn->setText(tr(QStringLiteral("Seriennummer")));
     lblintervall->setText(tr(QStringLiteral("Intervall")));
     debugg->setText(tr(QStringLiteral("Debug(STRG+B)")));
+    lbldebug->setText(tr(QStringLiteral("Debug (Bewegbar)")));
     Quenta->setToolTip(tr(QStringLiteral("Export")));
     tr(m_state.unit.WeightUnit);
     fitWeighingColumns();
