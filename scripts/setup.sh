@@ -18,6 +18,8 @@ packages=(
     # tests and running under a virtual display
     xvfb xauth libcpp-httplib-dev libssl-dev openssl mariadb-server poppler-utils
     pulseaudio pulseaudio-utils dbus-daemon gnome-keyring
+    # reading window captions back from the X server (xwininfo) in the tests
+    x11-utils
 )
 
 missing=()

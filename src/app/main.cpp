@@ -20,7 +20,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("scale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KORVA"));
+    // No application display name: the platform would append it to every window caption, and the
+    // captions are exactly what the windows set (the branding's company line).
     QApplication::setApplicationVersion(QStringLiteral(KORVA_VERSION));
 
     QCommandLineParser parser;

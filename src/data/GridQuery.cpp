@@ -17,16 +17,16 @@ void GridQuery::open(const QSqlDatabase& db, const QStringList& lines, const Sql
     prepareQuery();
     QSqlQuery query(db);
     if (!query.prepare(lines.join(u'\n')))
-        throw KorvaError(query.lastError().text());
+        throw KorvaError(sqlErrorText(db, query.lastError()));
     for (const auto& [name, value] : params)
         query.bindValue(name, value);
     if (!query.exec())
-        throw KorvaError(query.lastError().text());
+        throw KorvaError(sqlErrorText(db, query.lastError()));
     setQuery(std::move(query));
     while (canFetchMore())
         fetchMore();
     if (lastError().isValid())
-        throw KorvaError(lastError().text());
+        throw KorvaError(sqlErrorText(db, lastError()));
 }
 
 void GridQuery::setDisplayDecimals(const QString& field, int decimals)

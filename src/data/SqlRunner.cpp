@@ -3,6 +3,8 @@
 #include "core/KorvaError.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QUrl>
 #include <QSqlError>
 
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params)
@@ -10,12 +12,24 @@ QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlPara
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(lines.join(u'\n')))
-        throw KorvaError(query.lastError().text());
+        throw KorvaError(sqlErrorText(db, query.lastError()));
     for (const auto& [name, value] : params)
         query.bindValue(name, value);
     if (!query.exec())
-        throw KorvaError(query.lastError().text());
+        throw KorvaError(sqlErrorText(db, query.lastError()));
     return query;
+}
+
+QString sqlErrorText(const QSqlDatabase& db, const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    if (!text.isEmpty())
+        return text;
+    // The connection names its file as a URI ("file:///...?mode=rw").
+    const QUrl url(db.databaseName());
+    const QString path = QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : db.databaseName());
+    const QString what = db.isOpen() ? QStringLiteral("database error") : QStringLiteral("database not open");
+    return path.isEmpty() ? what : what + QStringLiteral(": ") + path;
 }
 
 QString quotedIdentifier(const QString& name)
@@ -29,7 +43,7 @@ void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& wor
 {
     QSqlDatabase db = constDb;
     if (!db.transaction())
-        throw KorvaError(db.lastError().text());
+        throw KorvaError(sqlErrorText(db, db.lastError()));
     try {
         work();
     } catch (...) {
@@ -37,7 +51,7 @@ void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& wor
         throw;
     }
     if (!db.commit()) {
-        const QString message = db.lastError().text();
+        const QString message = sqlErrorText(db, db.lastError());
         db.rollback();
         throw KorvaError(message);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@ using SqlParams = std::vector<std::pair<QString, QVariant>>;
 // Short-lived queries on one connection: the SQL is given line by line (joined with line breaks),
 // values are always bound by name, and any failure becomes a KorvaError with the driver's text.
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params = {});
+
+// What failed, for the error box: the driver's text, or, where the driver gives none because the
+// connection never opened, "database not open" with the file's path.
+QString sqlErrorText(const QSqlDatabase& db, const QSqlError& error);
 
 // A table or column name as an SQL identifier: in double quotes, inner quotes doubled, so no name
 // can change what a statement does.

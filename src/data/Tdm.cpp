@@ -222,7 +222,7 @@ quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& 
             QSqlQuery insert(m_con);
             if (!insert.prepare(QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
                                                "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
-                throw KorvaError(insert.lastError().text());
+                throw KorvaError(sqlErrorText(m_con, insert.lastError()));
             for (const MeasureRow& w : weighings) {
                 insert.bindValue(QStringLiteral(":testseries_id"), id);
                 insert.bindValue(QStringLiteral(":value"), w.value);
@@ -230,7 +230,7 @@ quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& 
                 insert.bindValue(QStringLiteral(":number"), w.number);
                 insert.bindValue(QStringLiteral(":mt"), w.mt);
                 if (!insert.exec())
-                    throw KorvaError(insert.lastError().text());
+                    throw KorvaError(sqlErrorText(m_con, insert.lastError()));
             }
         });
         return id;

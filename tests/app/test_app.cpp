@@ -4,6 +4,8 @@
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
 #include "core/AppFonts.h"
+#include "core/Branding.h"
+#include "core/ui/QtDialogService.h"
 #include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
 #include "print/ui/TDruckVorschau.h"
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -219,6 +223,68 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.filePath("Translator.sqlite")));
     }
 
+    void databaseThatCannotBeOpenedSaysSoOncePerActivation()
+    {
+        TempProgramHome home;
+        const QString missing = home.filePath("gone/korva.db");
+        home.settings().file().writeString("DB", "path", missing);
+        MainWindowFixture f(home);
+        QTRY_VERIFY(f.dialogs.texts().size() >= 2);
+        QTest::qWait(50); // the activation's other steps
+        const QStringList atStart = f.dialogs.texts();
+        // The driver's text from opening, then what every later step runs into, once.
+        QCOMPARE(atStart.size(), 2);
+        QVERIFY2(atStart[0].contains(missing), qPrintable(atStart[0]));
+        QVERIFY2(!atStart[0].startsWith("database not open"), qPrintable(atStart[0]));
+        QCOMPARE(atStart[1], "database not open: " + missing);
+
+        // Every activation (after any window opened from here) says it once more.
+        for (int i = 0; i < 2; ++i) {
+            f.dialogs.clear();
+            QWidget dialog;
+            QTimer::singleShot(0, &dialog, &QWidget::close);
+            f.window.showModalWindow(dialog);
+            QCOMPARE(f.dialogs.texts(), QStringList{"database not open: " + missing});
+        }
+    }
+
+    void deleteQuestionShowsItsButtonsInOrder()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "lang", "de");
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.weighings = {{1000}}});
+        }
+        MainWindowFixture f(home);
+        QtDialogService real;
+        DialogService* responder = DialogService::install(&real);
+        QStringList shown;
+        QString escapeCaption;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, &f.window, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            QList<QAbstractButton*> buttons = box->buttons();
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+            for (QAbstractButton* b : buttons)
+                shown << b->text();
+            escapeCaption = box->escapeButton() ? box->escapeButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Escape); // declines
+        });
+        poll.start();
+        f.child<QPushButton>("btdelete")->click();
+        DialogService::install(responder);
+        const auto tr = [&](const char* text) { return f.dm.Translator1.Uebersetzen(text); };
+        QCOMPARE(shown, QStringList({tr("Ja"), tr("Nein"), tr("Ja Alle")}));
+        QCOMPARE(escapeCaption, tr("Nein"));
+        QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+    }
+
     void windowsAskForTahoma()
     {
         TempProgramHome home;
@@ -297,6 +363,66 @@ private Q_SLOTS:
         QCOMPARE(sim.received().last(), ScaleCommand::writeParameters(settings.edited()));
         window.close();
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    void ctrlYSwitchesDebugModeOnAndTheReadoutWindowKeepsItsBranding()
+    {
+        TempProgramHome home;
+        ScaleSim::ScaleState scale;
+        const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}}}};
+        ScaleSim::ScaleSimulator sim(scale);
+        sim.setBaud(0);
+        sim.setPortMap(home.filePath("comports.ini"), 7);
+        home.settings().setComPort("COM7");
+        QVERIFY(sim.start());
+        MainWindowFixture f(home);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        auto* debugEntry = f.child<QAction>("HelloWorld1");
+        auto* translatorEntry = f.child<QAction>("translator2");
+        QVERIFY(!translatorEntry->isVisible());
+
+        QTest::keyClick(&f.window, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(f.child<QWidget>("pnldebug")->isVisible());
+        QCOMPARE(f.child<QLabel>("lbldebug")->text(), f.dm.Translator1.Uebersetzen("Debug (Bewegbar)"));
+        QVERIFY(f.child<QWidget>("btntranslator")->isVisible());
+        QVERIFY(translatorEntry->isVisible());
+        QVERIFY(f.window.menuBar()->actions().contains(translatorEntry));
+        QVERIFY(!debugEntry->isVisible()); // the entry itself stays hidden
+
+        // "Waage einlesen" now opens the read-out window with its debug panel; in debug mode the
+        // window stays open after the read-out. Its caption is the branded one, not its name.
+        bool debugPanelShown = false;
+        QString caption;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, &f.window, [&] {
+            TfrmScale& readout = f.window.frmScale();
+            if (!readout.isVisible() || readout.flow().step() != 31)
+                return;
+            poll.stop();
+            debugPanelShown = readout.findChild<QWidget*>("pnlDebug")->isVisible();
+            caption = readout.windowTitle();
+            if (qEnvironmentVariableIsSet("KORVA_SCREENSHOTS"))
+                readout.grab().save(qEnvironmentVariable("KORVA_SCREENSHOTS") + "/readout-ctrl-y.png");
+            readout.close();
+        });
+        poll.start();
+        f.child<QPushButton>("scale_wage")->click();
+        QVERIFY(debugPanelShown);
+        QVERIFY2(caption.startsWith("KORVA - "), qPrintable(caption));
+        QVERIFY2(caption.contains("Vondral Tech GmbH  Tel. "), qPrintable(caption));
+
+        // The same key switches it off again.
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        QTest::keyClick(&f.window, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!f.child<QWidget>("pnldebug")->isVisible());
+        QVERIFY(!translatorEntry->isVisible());
+        QVERIFY(!f.window.frmScale().flow().debugMode);
+        const QString log = logOfToday(home);
+        QVERIFY(log.indexOf("Debugmodus aktiviert") < log.indexOf("Debugmodus Deaktiviert"));
     }
 
     void debugModeOnAndOffRestoresEveryControl()
@@ -379,6 +505,12 @@ private Q_SLOTS:
             fx.add({.weighings = {{400}, {1500}, {45000}}}); // beyond both ends of every range
         }
         MainWindowFixture f(home);
+        auto* histo = f.child<QLabel>("I_Histo");
+        const auto histoTop = [&] {
+            QCoreApplication::processEvents(); // pending layout requests
+            return histo->mapTo(&f.window, QPoint()).y();
+        };
+        const int top = histoTop();
         auto* range = f.child<QComboBox>("tenkg");
         QCOMPARE(range->count(), 9);
         QCOMPARE(range->currentIndex(), 2);
@@ -393,14 +525,30 @@ private Q_SLOTS:
         QCOMPARE(range->currentIndex(), 8);
         QVERIFY(!right->isVisible()); // nothing beyond the last range
         QVERIFY(left->isVisible());
+        QCOMPARE(histoTop(), top);
         for (int i = 0; i < 9; ++i)
             f.child<QToolButton>("pnlpfeilLgerade")->click();
         QCOMPARE(range->currentIndex(), 0);
         QVERIFY(!left->isVisible());
+        QCOMPARE(histoTop(), top);
         range->setCurrentIndex(4);
         Q_EMIT range->activated(4);
         QCOMPARE(f.window.histogram().lo(), 2000);
         QCOMPARE(f.window.histogram().hi(), 6000);
+
+        // An older series inside the range: no arrow at all, and the chart still stays put.
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            fx.add({.date = QDateTime(QDate(2026, 1, 5), QTime(6, 0)), .weighings = {{2500}, {3000}}});
+        }
+        f.window.reload();
+        auto* series = f.child<QTableView>("dbtestseries");
+        series->setCurrentIndex(series->model()->index(1, 0));
+        range->setCurrentIndex(4);
+        Q_EMIT range->activated(4);
+        for (const char* arrow : {"pnlpfeilLgerade", "pnlpfeilLhoch", "pnlpfeilRgerade", "pnlpfeilRhoch"})
+            QVERIFY(!f.child<QWidget>(arrow)->isVisible());
+        QCOMPARE(histoTop(), top);
     }
 
     void printButtonShowsTheReportInThePreview()
@@ -433,6 +581,53 @@ private Q_SLOTS:
         QCOMPARE(max, 2); // 100 weighings on page 1, the rest on page 2
         QCOMPARE(firstPage, QString("2"));
         QVERIFY(logOfToday(home).contains(": Done "));
+    }
+
+    void windowSystemGetsExactlyTheBrandedCaption()
+    {
+        // The real program on a virtual X display, its caption read back as the window system
+        // holds it: nothing may be appended to what the branding set.
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+        QVERIFY2(!xvfb.isEmpty() && !xwininfo.isEmpty(), "scripts/setup.sh installs Xvfb and xwininfo");
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+        const QString display = ":" + QString::fromLatin1(server.readLine()).trimmed();
+
+        TempProgramHome home;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+        program.setProcessEnvironment(env);
+        program.start(SCALE_EXECUTABLE, {"--home", home.path()});
+        QVERIFY(program.waitForStarted());
+        const auto windowNames = [&] {
+            QProcess tree;
+            tree.start(xwininfo, {"-root", "-tree", "-display", display});
+            tree.waitForFinished(10000);
+            QStringList names;
+            const QRegularExpression named(R"re(^\s*0x[0-9a-f]+ "(.*)": \()re");
+            for (const QString& line : QString::fromUtf8(tree.readAllStandardOutput()).split('\n')) {
+                const QRegularExpressionMatch m = named.match(line);
+                if (m.hasMatch())
+                    names << m.captured(1);
+            }
+            return names;
+        };
+        const QDate programDate = QFileInfo(SCALE_EXECUTABLE).lastModified().date();
+        const QString expected = brandedCaption(*distributorAt(0), programDate);
+        QStringList names;
+        QTRY_VERIFY2_WITH_TIMEOUT((names = windowNames()).contains(expected), qPrintable(names.join(" | ")),
+                                  20000);
+        for (const QString& name : std::as_const(names))
+            QVERIFY2(!name.contains(QString::fromUtf8(" \u2014 ")), qPrintable(name));
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        server.terminate();
+        server.waitForFinished(10000);
     }
 
     void secondStartEndsSilently()

@@ -6,6 +6,7 @@
 #include "core/KorvaError.h"
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
+#include "RepeatedMessageFilter.h"
 #include "print/ReportInputs.h"
 #include "print/WeighingReport.h"
 #include "print/ui/TDruckVorschau.h"
@@ -334,6 +335,10 @@ void TfrmMain::buildClientArea(QWidget* parent)
         b->setIcon(QPixmap::fromImage(smallArrow(left, up)));
         b->setIconSize(QSize(40, 22));
         b->setAutoRaise(true);
+        // The row keeps its height without arrows, so the histogram below never jumps.
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
         b->hide();
         connect(b, &QToolButton::clicked, this, [this, left] { arrowPanelClick(left); });
     };
@@ -385,8 +390,8 @@ void TfrmMain::buildDebugPanel()
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(panel);
-    auto* caption = captionLabel(panel, QStringLiteral("lbldebug"));
-    column->addWidget(caption);
+    lbldebug = captionLabel(panel, QStringLiteral("lbldebug"));
+    column->addWidget(lbldebug);
     const auto button = [&](const QString& name, const QString& text, bool visible) {
         auto* b = new QPushButton(text, panel);
         b->setObjectName(name);
@@ -510,7 +515,10 @@ void TfrmMain::buildMenu()
 
     QAction* helloWorld = action(nullptr, QStringLiteral("HelloWorld1"), QStringLiteral("Hello World"), false);
     helloWorld->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
-    addAction(helloWorld); // the shortcut works although the entry is hidden
+    // Qt switches the shortcut of a hidden entry off, so the key gets one of its own that works
+    // while the entry stays hidden.
+    auto* debugKey = new QShortcut(helloWorld->shortcut(), this);
+    connect(debugKey, &QShortcut::activated, helloWorld, &QAction::trigger);
     action(nullptr, QStringLiteral("translator2"), QStringLiteral("translator"), false);
     QMenu* archiv = submenu(nullptr, QStringLiteral("Archiv1"), QStringLiteral("Archiv"), false);
     action(archiv, QStringLiteral("EinzelnArchivieren"), QStringLiteral("Einzeln Archivieren"));
@@ -635,6 +643,7 @@ void TfrmMain::scale_wageClick()
 
 void TfrmMain::FormActivate()
 {
+    const RepeatedMessageFilter once; // a database that cannot be read fails every step alike
     const bool first = !m_firstActivationDone;
     if (first) {
         m_firstActivationDone = true;
@@ -674,6 +683,7 @@ void TfrmMain::FormActivate()
 
 void TfrmMain::reload()
 {
+    const RepeatedMessageFilter once;
     guarded([this] { loadDBData(); });
     zeichnegrafik();
     Filterauswahl();
@@ -981,6 +991,7 @@ void TfrmMain::translate()
     lblsn->setText(tr(QStringLiteral("Seriennummer")));
     lblintervall->setText(tr(QStringLiteral("Intervall")));
     debugg->setText(tr(QStringLiteral("Debug(STRG+B)")));
+    lbldebug->setText(tr(QStringLiteral("Debug (Bewegbar)")));
     Quenta->setToolTip(tr(QStringLiteral("Export")));
     tr(m_state.unit.WeightUnit);
     fitWeighingColumns();

@@ -160,6 +160,7 @@ private:
     QToolButton* pnlpfeilRgerade = nullptr;
     QToolButton* pnlpfeilRhoch = nullptr;
     QWidget* pnldebug = nullptr;
+    QLabel* lbldebug = nullptr;
     QPushButton* btnTestData = nullptr;
     QPushButton* btntranslator = nullptr;
     QPushButton* btnMySql = nullptr;

@@ -45,7 +45,8 @@ int QtDialogService::showMessage(const DialogRequest& request)
 {
     QMessageBox box(owner());
     box.setIcon(iconOf(request.type));
-    box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
+    // Boxes without a title of their own carry the program's title.
+    box.setWindowTitle(request.title.isEmpty() ? QStringLiteral("KORVA") : request.title);
     box.setText(request.text);
     QFont font = box.font();
     font.setPointSize(request.kind == DialogRequest::Kind::LargeMessage ? request.fontSize + 2 : request.fontSize);
@@ -53,9 +54,16 @@ int QtDialogService::showMessage(const DialogRequest& request)
     if (request.kind == DialogRequest::Kind::LargeMessage)
         box.setStyleSheet(QStringLiteral("QLabel { min-width: 420px; }"));
 
+    // One role for all buttons: the box then keeps them in the order given, where the platform's
+    // layout would sort them by role (and put "Ja Alle" where "Nein" is expected).
     QList<std::pair<QAbstractButton*, int>> results;
-    for (const DialogButton& b : request.buttons)
-        results.append({box.addButton(b.caption, roleOf(b.button)), b.result});
+    for (const DialogButton& b : request.buttons) {
+        QPushButton* button = box.addButton(b.caption, QMessageBox::ActionRole);
+        results.append({button, b.result});
+        const QMessageBox::ButtonRole role = roleOf(b.button);
+        if (!box.escapeButton() && (role == QMessageBox::RejectRole || role == QMessageBox::NoRole))
+            box.setEscapeButton(button);
+    }
     if (results.isEmpty())
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
     box.setDefaultButton(qobject_cast<QPushButton*>(results.first().first));

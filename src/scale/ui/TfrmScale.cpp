@@ -30,6 +30,8 @@ TfrmScale::TfrmScale(Tdm& dm, QWidget* parent)
       m_weightsModel(new ReadoutTable(m_flow, ReadoutTable::Kind::Weighings, this))
 {
     setObjectName(QStringLiteral("frmScale"));
+    // The caption until the branding replaces it; translating the window leaves it alone.
+    setWindowTitle(QStringLiteral("Waage einlesen"));
     setFont(QFont(QStringLiteral("Tahoma"), 10));
     resize(980, 640);
 
@@ -182,7 +184,6 @@ void TfrmScale::setDebugMode(bool on)
 
 void TfrmScale::translate()
 {
-    setWindowTitle(tr(QStringLiteral("Waage einlesen")));
     QStringList list;
     for (const QString& t : ReadoutTable::columnTitles(ReadoutTable::Kind::SeriesList))
         list << tr(t);
