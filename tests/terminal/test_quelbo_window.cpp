@@ -155,6 +155,15 @@ private slots:
         QCOMPARE(m_device->slaveAttributes().c_cflag & PARODD, tcflag_t(0));
         QCOMPARE(com.Parity(), 'n');
         QCOMPARE(com.Bit(), 8);
+        // A rate typed into the baud list, confirmed with Enter.
+        auto* baud = child<QComboBox>("cbBaud");
+        baud->lineEdit()->selectAll();
+        QTest::keyClicks(baud->lineEdit(), QStringLiteral("57600"));
+        QTest::keyClick(baud->lineEdit(), Qt::Key_Return);
+        const termios line = m_device->slaveAttributes();
+        QCOMPARE(cfgetospeed(&line), speed_t(B57600));
+        QCOMPARE(com.Baud(), 57600);
+        QCOMPARE(baud->count(), 12);
         click("cbFlag16");
         click("cbFlag12");
         QCOMPARE(child<QGroupBox>("gbFlags")->title(), QStringLiteral("Flags 17"));

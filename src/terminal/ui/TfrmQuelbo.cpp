@@ -151,8 +151,11 @@ QGroupBox* TfrmQuelbo::buildSettingsGroup()
 
     cbPort = named(new QComboBox(group), QStringLiteral("cbPort"));
     cbPort->setEditable(true);
+    // A typed name selects that port; it does not become an entry of the system's list.
+    cbPort->setInsertPolicy(QComboBox::NoInsert);
     cbBaud = named(new QComboBox(group), QStringLiteral("cbBaud"));
     cbBaud->setEditable(true);
+    cbBaud->setInsertPolicy(QComboBox::NoInsert);
     cbBaud->addItems(baudRates);
     grid->addWidget(cbPort, 0, 0);
     grid->addWidget(cbBaud, 0, 1);
