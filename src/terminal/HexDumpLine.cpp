@@ -2,7 +2,10 @@
 
 std::optional<QString> HexDumpLine::add(quint8 b)
 {
-    m_hex += QStringLiteral("%1 ").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    m_hex += QChar(digits[b >> 4]);
+    m_hex += QChar(digits[b & 0x0F]);
+    m_hex += u' ';
     m_text += b < 14 ? QChar(u'.') : QChar(char16_t(b));
     if (m_text.size() == 8) {
         m_text += u' ';
