@@ -49,15 +49,20 @@ void TerminalLink::openSelected()
         m_status |= listed;
 }
 
-void TerminalLink::changeBaud(const QString& baudText)
+qint32 TerminalLink::baudOf(const QString& baudText)
 {
-    m_com.CloseCom();
     QString digits;
     for (const QChar c : baudText) {
         if (c.isDigit())
             digits += c;
     }
-    m_com.setBaud(digits.toInt());
+    return digits.toInt();
+}
+
+void TerminalLink::changeBaud(const QString& baudText)
+{
+    m_com.CloseCom();
+    m_com.setBaud(baudOf(baudText));
     reopen();
 }
 

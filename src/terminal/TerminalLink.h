@@ -54,6 +54,8 @@ public:
 
     // Closes and opens the selected port again with the current settings.
     void reopen();
+    // The rate of a baud list text: its digits ("19200 Bd" gives 19200, no digits 0).
+    static qint32 baudOf(const QString& baudText);
     void changeBaud(const QString& baudText);
     void changeBits(qint32 bits);
     void changeParity(char parity);
@@ -85,6 +87,9 @@ private:
     QString m_selectedPort;
     int m_status = 0;
     int m_ticks = 0;
+    // 10 at the start, 50 after a reset, 20 while bytes arrive; at 0 the link is reset as after a
+    // flood. Nothing counts it down: a quiet port is left alone rather than reopened (which would
+    // drop DTR and restart many devices), so in practice the flood is what resets the link.
     int m_reconnectGuard = 10;
     HexDumpLine m_hexLine;
     TextLine m_textLine;

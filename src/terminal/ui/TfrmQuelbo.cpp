@@ -266,7 +266,7 @@ void TfrmQuelbo::loadSettings()
     const QuelboSettings s = QuelboSettings::load(settingsFile());
     Tsb_com& com = m_link.com();
     cbBaud->setEditText(s.Baud);
-    com.setBaud(s.Baud.toInt());
+    com.setBaud(TerminalLink::baudOf(s.Baud));
     cbPort->setEditText(s.Comport);
     for (int k = 1; k <= 16; ++k)
         cbFlags[k - 1]->setChecked(s.Flags & (1u << (16 - k)));
