@@ -1,0 +1,90 @@
+// How fast the terminal tool turns received bytes into its hex-dump and text lines, and how long one
+// timer tick takes to drain a full receive queue from a pseudo-terminal. A tick has 100 ms; at
+// 230400 baud about 2300 bytes arrive in that time.
+#include "terminal/HexDumpLine.h"
+#include "terminal/TerminalLink.h"
+#include "terminal/TextLine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+void formatting(QTextStream& out)
+{
+    constexpr int size = 10 * 1024 * 1024;
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i % 97 == 0 ? '\n' : 32 + i % 90);
+    HexDumpLine hex;
+    TextLine text;
+    qint64 lines = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (const char b : bytes) {
+        lines += hex.add(quint8(b)).has_value();
+        lines += text.add(quint8(b)).has_value();
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    out << "format: " << size / 1024 / 1024 << " MiB into " << lines << " lines in " << seconds << " s, "
+        << size / seconds / 1e6 << " MB/s\n";
+}
+
+void drainingTicks(QTextStream& out)
+{
+    termios raw{};
+    cfmakeraw(&raw);
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        out << "no pseudo-terminal\n";
+        return;
+    }
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("comports.ini"));
+    QFile file(map);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("[Ports]\nCOM5=" + QByteArray(ttyname(slave)) + "\n");
+    file.close();
+    SerialPortList ports(map, dir.path());
+    TerminalLink link(ports);
+    link.selectPort(QStringLiteral("COM5"));
+
+    constexpr int rounds = 200;
+    const QByteArray chunk(4095, 'x'); // all the line discipline holds
+    qint64 bytes = 0;
+    qint64 slowestNs = 0;
+    qint64 totalNs = 0;
+    for (int i = 0; i < rounds; ++i) {
+        if (::write(master, chunk.constData(), size_t(chunk.size())) != chunk.size())
+            break;
+        while (link.com().GetInCount() < chunk.size())
+            usleep(100);
+        QElapsedTimer clock;
+        clock.start();
+        const TickReport report = link.tick();
+        const qint64 ns = clock.nsecsElapsed();
+        bytes += report.waiting;
+        totalNs += ns;
+        slowestNs = std::max(slowestNs, ns);
+    }
+    out << "tick: " << rounds << " ticks draining " << bytes / rounds << " bytes each, mean "
+        << totalNs / rounds / 1000 << " us, slowest " << slowestNs / 1000 << " us\n";
+    ::close(master);
+    ::close(slave);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    formatting(out);
+    drainingTicks(out);
+    return 0;
+}

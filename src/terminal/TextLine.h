@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// The text line being built from received bytes. A line ends at CR or LF, at 60 characters, or at
+// a blank once it is longer than 58 characters, so long lines break between words where they can.
+// Bytes below 14 are never part of a line. A line ended right after a CR or LF is not reported, so a
+// CR LF pair gives one line, not one and an empty one.
+class TextLine
+{
+public:
+    // Adds a received byte; returns the line when this byte completed one worth showing.
+    std::optional<QString> add(quint8 b);
+
+private:
+    QString m_line;
+    quint8 m_previous = 0;
+};
