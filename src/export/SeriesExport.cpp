@@ -1,0 +1,152 @@
+#include "SeriesExport.h"
+
+#include "core/DialogService.h"
+#include "core/KorvaError.h"
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStringEncoder>
+
+namespace {
+
+const QChar tab(u'\t');
+const QString crlf = QStringLiteral("\r\n");
+// Seven empty fields.
+const QString emptyLine = QString(6, tab) + crlf;
+
+// The separator the user's time format puts between hours and minutes.
+QString timeSeparator()
+{
+    const QString format = QLocale().timeFormat(QLocale::LongFormat);
+    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    if (hour < 0)
+        return QStringLiteral(":");
+    qsizetype i = hour;
+    while (i < format.size() && (format[i] == u'h' || format[i] == u'H'))
+        ++i;
+    qsizetype end = i;
+    while (end < format.size() && !format[end].isLetter())
+        ++end;
+    return end > i ? format.mid(i, end - i) : QStringLiteral(":");
+}
+
+QString line(const QStringList& fields)
+{
+    QStringList quoted;
+    quoted.reserve(fields.size());
+    for (const QString& f : fields)
+        quoted << SeriesExport::field(f);
+    return quoted.join(tab) + crlf;
+}
+
+} // namespace
+
+SeriesExport::SeriesExport(Tdm& dm, ExportFigures figures) : m_dm(dm), m_figures(std::move(figures)) {}
+
+QString SeriesExport::tr(const QString& text) const
+{
+    return m_dm.Translator1.Uebersetzen(text);
+}
+
+QString SeriesExport::field(const QString& text)
+{
+    if (!text.contains(tab) && !text.contains(u'"'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString SeriesExport::withCsvExtension(const QString& chosen)
+{
+    // The rule looks at the file name only: a dot in a folder name ("~/.local") says nothing about
+    // the file's extension.
+    const qsizetype slash = chosen.lastIndexOf(u'/');
+    const QString name = chosen.mid(slash + 1);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0 && name.mid(dot) == QStringLiteral(".csv"))
+        return chosen;
+    return chosen + QStringLiteral(".csv");
+}
+
+QString SeriesExport::askFileName(int ID) const
+{
+    QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("Where _id = :ID")},
+                         {{QStringLiteral(":ID"), ID}});
+    const QString house = q.next() ? q.value(0).toString() : QString();
+
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::SaveFile;
+    request.id = QStringLiteral("seriesExport");
+    // The pattern is given in both cases: file names are case-sensitive here.
+    request.filter = QStringLiteral("CSV-Trennzeichen getrennt (*.csv *.CSV)");
+    request.inputText = QStringLiteral("Export ") + tr(QStringLiteral("StallNr")) + u' ' + house;
+    const QString chosen = DialogService::instance().askFileName(request);
+    return chosen.isEmpty() ? QString() : withCsvExtension(chosen);
+}
+
+QByteArray SeriesExport::build(int ID) const
+{
+    const QSqlDatabase& db = m_dm.con();
+    // House, scale and comment belong to the series, so a series without weighings still names them.
+    QSqlQuery series = runSql(db, {QStringLiteral("SELECT houses_id, dev_sn, comment from testseries"),
+                                   QStringLiteral("Where _id = :ID")},
+                              {{QStringLiteral(":ID"), ID}});
+    QString house, serial, comment;
+    if (series.next()) {
+        house = series.value(0).toString();
+        serial = series.value(1).toString();
+        comment = series.value(2).toString();
+    }
+
+    const StatisticsValues& s = m_figures.statistics;
+    const QString unit = m_figures.unit.WeightUnit;
+    const QString inUnit = u'[' + unit + u']';
+    const QString e;
+    QString text;
+    text += line({tr(QStringLiteral("Datei")) + u':', house, e, tr(QStringLiteral("Anzahl")) + u':',
+                  QString::number(m_figures.count), e, tr(QStringLiteral("Variationskoeffizient")) + QStringLiteral("[%]:"),
+                  fixedText(s.vari * 100, 2)});
+    text += line({tr(QStringLiteral("Waage")) + u':', QStringLiteral("SCALE ") + serial, e,
+                  tr(QStringLiteral("Durchschnitt")) + inUnit + u':', fixedText(s.average, 2), e,
+                  tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"), fixedText(s.uni, 2)});
+    text += line({tr(QStringLiteral("Anmerkung")) + u':', comment, e, tr(QStringLiteral("St.Abweichung")) + inUnit + u':',
+                  fixedText(s.stda, 2), e,
+                  tr(QStringLiteral("Geschwindigkeit")) + u'[' + tr(QStringLiteral("1/Stunde")) + QStringLiteral("]:"), e});
+    text += emptyLine;
+    text += line({tr(QStringLiteral("Datei")), tr(QStringLiteral("Nummer")),
+                  tr(QStringLiteral("Datum")) + u' ' + tr(QStringLiteral("und")) + u' ' + tr(QStringLiteral("Zeit")),
+                  tr(QStringLiteral("Gewicht")) + inUnit, e, e});
+
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd hh'%1'mm'%1'ss").arg(timeSeparator());
+    QSqlQuery weights = runSql(db,
+                               {QStringLiteral("Select t.houses_id,m.number, m.value* :f as valu,m.timestamp, t.dev_sn, "
+                                               "t.comment from measurements m"),
+                                QStringLiteral("Left Join testseries t on t._id = m.testseries_id "),
+                                QStringLiteral("Where m.testseries_id  = :ID")},
+                               {{QStringLiteral(":f"), m_figures.unit.UnitFactor}, {QStringLiteral(":ID"), ID}});
+    while (weights.next()) {
+        const QDateTime stamp = dateTimeFromSql(weights.value(3));
+        text += line({weights.value(0).toString(), weights.value(1).toString(),
+                      stamp.isValid() ? stamp.toString(timeFormat) : weights.value(3).toString(),
+                      Floatformatierung(weights.value(2).toDouble(), unit), e, e});
+    }
+    for (int i = 0; i < 3; ++i)
+        text += emptyLine;
+
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return utf16(text);
+}
+
+void SeriesExport::write(int ID, const QString& path) const
+{
+    const QByteArray bytes = build(ID);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw KorvaError(QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+}
