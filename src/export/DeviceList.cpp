@@ -81,12 +81,14 @@ void DeviceList::appendtextfile(const QString& text, const QString& fileName, co
 {
     const QByteArray bytes = encode(text + crlf, codePage);
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
+        !file.flush())
         throw KorvaError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
 }
 
 QString DeviceList::codePage() const
 {
-    const QString page = m_dm.settings().file().readString(QStringLiteral("General"), QStringLiteral("codepage"));
+    const QString page =
+        m_dm.settings().file().readString(QStringLiteral("General"), QStringLiteral("codepage"));
     return page.isEmpty() ? QStringLiteral("windows-1252") : page;
 }

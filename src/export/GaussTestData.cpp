@@ -15,11 +15,14 @@ std::optional<GaussParameters> GaussTestData::ask() const
     const auto answered = GeneratorPrompts::Outcome::Answered;
     qint64 series = 0, weights = 0, house = 0, mean = 0;
     GaussParameters p;
-    if (prompts.askNumber(caption, QStringLiteral("Anzahl der Hordenmessungen festlegen"), series, 0) != answered ||
-        prompts.askNumber(caption, QStringLiteral("Anzahl der Wiegungen pro Horde festlegen"), weights, 0) != answered ||
-        prompts.askNumber(caption, QStringLiteral("StallNr Eingeben"), house, 0, std::numeric_limits<quint32>::max()) !=
+    if (prompts.askNumber(caption, QStringLiteral("Anzahl der Hordenmessungen festlegen"), series, 0) !=
             answered ||
-        prompts.askText(caption, QStringLiteral("Seriennummer der Waage eingeben(XXXX-XXXX)"), p.serial) != answered ||
+        prompts.askNumber(caption, QStringLiteral("Anzahl der Wiegungen pro Horde festlegen"), weights, 0) !=
+            answered ||
+        prompts.askNumber(caption, QStringLiteral("StallNr Eingeben"), house, 0,
+                          std::numeric_limits<quint32>::max()) != answered ||
+        prompts.askText(caption, QStringLiteral("Seriennummer der Waage eingeben(XXXX-XXXX)"), p.serial) !=
+            answered ||
         prompts.askNumber(caption, QStringLiteral("Mittelwert Angeben"), mean) != answered ||
         prompts.askText(caption, QStringLiteral("Masthuhn(M) oder Legehenne(L)?"), p.kind) != answered)
         return std::nullopt;
@@ -52,7 +55,8 @@ QList<GeneratedSeries> GaussTestData::generate(const GaussParameters& p, const Q
             sum += value;
             rows.append({value, date.addSecs(30LL * (j + 1)), j + 1, 1});
         }
-        const quint32 id = m_dm.storeSeries(r - 1, p.house, date, p.serial, scaleUtc(date, timezone), qint8(timezone), rows);
+        const quint32 id =
+            m_dm.storeSeries(r - 1, p.house, date, p.serial, scaleUtc(date, timezone), qint8(timezone), rows);
         stored.append({id, r - 1, id > 0 ? int(rows.size()) : 0});
 
         const double average = p.weights > 0 ? sum / p.weights : 0;

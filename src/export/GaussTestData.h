@@ -15,8 +15,8 @@ struct GaussParameters
     int weights = 0; // weighings per series
     quint32 house = 0;
     QString serial;
-    int mean = 0;    // mean weight of the first day in grams
-    QString kind;    // "M" broilers, "L" laying hens, anything else: no growth
+    int mean = 0; // mean weight of the first day in grams
+    QString kind; // "M" broilers, "L" laying hens, anything else: no growth
 };
 
 // "Gaustest": the history of a flock, one series a day with normally distributed weights that

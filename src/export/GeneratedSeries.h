@@ -16,5 +16,6 @@ struct GeneratedSeries
 // so the UTC seconds are the local date read as UTC, less the zone.
 inline quint32 scaleUtc(const QDateTime& local, int timezone)
 {
-    return quint32(QDateTime(local.date(), local.time(), QTimeZone::utc()).toSecsSinceEpoch() - 3600LL * timezone);
+    return quint32(QDateTime(local.date(), local.time(), QTimeZone::utc()).toSecsSinceEpoch() -
+                   3600LL * timezone);
 }

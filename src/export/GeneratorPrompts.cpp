@@ -9,11 +9,11 @@ GeneratorPrompts::Outcome GeneratorPrompts::askText(const QString& caption, cons
 {
     const auto tr = [this](const QString& text) { return m_dm.Translator1.Uebersetzen(text); };
     return m_dm.dialogs().InputTextDlg(tr(caption), tr(prompt), answer, prompt) ? Outcome::Answered
-                                                                                  : Outcome::Cancelled;
+                                                                                : Outcome::Cancelled;
 }
 
-GeneratorPrompts::Outcome GeneratorPrompts::askNumber(const QString& caption, const QString& prompt, qint64& number,
-                                                      qint64 minimum, qint64 maximum) const
+GeneratorPrompts::Outcome GeneratorPrompts::askNumber(const QString& caption, const QString& prompt,
+                                                      qint64& number, qint64 minimum, qint64 maximum) const
 {
     QString answer;
     const Outcome outcome = askText(caption, prompt, answer);

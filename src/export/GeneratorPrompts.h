@@ -11,7 +11,12 @@ class Tdm;
 class GeneratorPrompts
 {
 public:
-    enum class Outcome { Answered, Cancelled, Refused };
+    enum class Outcome
+    {
+        Answered,
+        Cancelled,
+        Refused
+    };
 
     explicit GeneratorPrompts(Tdm& dm);
 

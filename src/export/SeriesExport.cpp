@@ -76,8 +76,9 @@ QString SeriesExport::withCsvExtension(const QString& chosen)
 
 QString SeriesExport::askFileName(int ID) const
 {
-    QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("Where _id = :ID")},
-                         {{QStringLiteral(":ID"), ID}});
+    QSqlQuery q = runSql(
+        m_dm.con(), {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("Where _id = :ID")},
+        {{QStringLiteral(":ID"), ID}});
     const QString house = q.next() ? q.value(0).toString() : QString();
 
     DialogRequest request;
@@ -94,8 +95,9 @@ QByteArray SeriesExport::build(int ID) const
 {
     const QSqlDatabase& db = m_dm.con();
     // House, scale and comment belong to the series, so a series without weighings still names them.
-    QSqlQuery series = runSql(db, {QStringLiteral("SELECT houses_id, dev_sn, comment from testseries"),
-                                   QStringLiteral("Where _id = :ID")},
+    QSqlQuery series = runSql(db,
+                              {QStringLiteral("SELECT houses_id, dev_sn, comment from testseries"),
+                               QStringLiteral("Where _id = :ID")},
                               {{QStringLiteral(":ID"), ID}});
     QString house, serial, comment;
     if (series.next()) {
@@ -110,26 +112,31 @@ QByteArray SeriesExport::build(int ID) const
     const QString e;
     QString text;
     text += line({tr(QStringLiteral("Datei")) + u':', house, e, tr(QStringLiteral("Anzahl")) + u':',
-                  QString::number(m_figures.count), e, tr(QStringLiteral("Variationskoeffizient")) + QStringLiteral("[%]:"),
+                  QString::number(m_figures.count), e,
+                  tr(QStringLiteral("Variationskoeffizient")) + QStringLiteral("[%]:"),
                   fixedText(s.vari * 100, 2)});
     text += line({tr(QStringLiteral("Waage")) + u':', QStringLiteral("SCALE ") + serial, e,
                   tr(QStringLiteral("Durchschnitt")) + inUnit + u':', fixedText(s.average, 2), e,
                   tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"), fixedText(s.uni, 2)});
-    text += line({tr(QStringLiteral("Anmerkung")) + u':', comment, e, tr(QStringLiteral("St.Abweichung")) + inUnit + u':',
-                  fixedText(s.stda, 2), e,
-                  tr(QStringLiteral("Geschwindigkeit")) + u'[' + tr(QStringLiteral("1/Stunde")) + QStringLiteral("]:"), e});
+    text += line(
+        {tr(QStringLiteral("Anmerkung")) + u':', comment, e,
+         tr(QStringLiteral("St.Abweichung")) + inUnit + u':', fixedText(s.stda, 2), e,
+         tr(QStringLiteral("Geschwindigkeit")) + u'[' + tr(QStringLiteral("1/Stunde")) + QStringLiteral("]:"),
+         e});
     text += emptyLine;
-    text += line({tr(QStringLiteral("Datei")), tr(QStringLiteral("Nummer")),
-                  tr(QStringLiteral("Datum")) + u' ' + tr(QStringLiteral("und")) + u' ' + tr(QStringLiteral("Zeit")),
-                  tr(QStringLiteral("Gewicht")) + inUnit, e, e});
+    text += line(
+        {tr(QStringLiteral("Datei")), tr(QStringLiteral("Nummer")),
+         tr(QStringLiteral("Datum")) + u' ' + tr(QStringLiteral("und")) + u' ' + tr(QStringLiteral("Zeit")),
+         tr(QStringLiteral("Gewicht")) + inUnit, e, e});
 
     const QString timeFormat = QStringLiteral("yyyy-MM-dd hh'%1'mm'%1'ss").arg(timeSeparator());
-    QSqlQuery weights = runSql(db,
-                               {QStringLiteral("Select t.houses_id,m.number, m.value* :f as valu,m.timestamp, t.dev_sn, "
-                                               "t.comment from measurements m"),
-                                QStringLiteral("Left Join testseries t on t._id = m.testseries_id "),
-                                QStringLiteral("Where m.testseries_id  = :ID")},
-                               {{QStringLiteral(":f"), m_figures.unit.UnitFactor}, {QStringLiteral(":ID"), ID}});
+    QSqlQuery weights =
+        runSql(db,
+               {QStringLiteral("Select t.houses_id,m.number, m.value* :f as valu,m.timestamp, t.dev_sn, "
+                               "t.comment from measurements m"),
+                QStringLiteral("Left Join testseries t on t._id = m.testseries_id "),
+                QStringLiteral("Where m.testseries_id  = :ID")},
+               {{QStringLiteral(":f"), m_figures.unit.UnitFactor}, {QStringLiteral(":ID"), ID}});
     while (weights.next()) {
         const QDateTime stamp = dateTimeFromSql(weights.value(3));
         text += line({weights.value(0).toString(), weights.value(1).toString(),
@@ -148,5 +155,6 @@ void SeriesExport::write(int ID, const QString& path) const
     const QByteArray bytes = build(ID);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw KorvaError(QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        throw KorvaError(
+            QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
 }

@@ -9,7 +9,8 @@ namespace {
 GeneratedSeries storeSeries(Tdm& dm, int testseries_id, quint32 house, const QString& serial, int timezone,
                             const QDateTime& now, const QList<Tdm::MeasureRow>& rows)
 {
-    const quint32 id = dm.storeSeries(testseries_id, house, now, serial, scaleUtc(now, timezone), qint8(timezone), rows);
+    const quint32 id =
+        dm.storeSeries(testseries_id, house, now, serial, scaleUtc(now, timezone), qint8(timezone), rows);
     return {id, testseries_id, id > 0 ? int(rows.size()) : 0};
 }
 
@@ -19,11 +20,11 @@ TestData::TestData(Tdm& dm, RandomSource& random) : m_dm(dm), m_random(random) {
 
 std::optional<GeneratedSeries> TestData::btntestdataClick(const QDateTime& now) const
 {
-    const int answer = m_dm.dialogs().MyMessageDlg(m_dm.Translator1.Uebersetzen(QStringLiteral("Random oder eingabe?")),
-                                                   MsgType::Warning, {MsgButton::Yes, MsgButton::No},
-                                                   {QStringLiteral("Random"),
-                                                    m_dm.Translator1.Uebersetzen(QStringLiteral("Eingabe"))},
-                                                   QStringLiteral("testDataKind"));
+    const int answer = m_dm.dialogs().MyMessageDlg(
+        m_dm.Translator1.Uebersetzen(QStringLiteral("Random oder eingabe?")), MsgType::Warning,
+        {MsgButton::Yes, MsgButton::No},
+        {QStringLiteral("Random"), m_dm.Translator1.Uebersetzen(QStringLiteral("Eingabe"))},
+        QStringLiteral("testDataKind"));
     if (answer == mrYes) {
         if (const auto s = askRandom())
             return store(*s, now);
@@ -43,8 +44,8 @@ std::optional<EnteredSeries> TestData::askEntered() const
     EnteredSeries s;
     if (prompts.askNumber(caption, QStringLiteral("Anzahl ID Eingeben"), count, 0) != answered ||
         prompts.askNumber(caption, QStringLiteral("Testseries ID Eingeben"), number) != answered ||
-        prompts.askNumber(caption, QStringLiteral("StallNr Eingeben"), house, 0, std::numeric_limits<quint32>::max()) !=
-            answered ||
+        prompts.askNumber(caption, QStringLiteral("StallNr Eingeben"), house, 0,
+                          std::numeric_limits<quint32>::max()) != answered ||
         prompts.askText(caption, QStringLiteral("Seriennummer Eingeben"), s.serial) != answered ||
         prompts.askNumber(caption, QStringLiteral("Startwert Gewicht"), start) != answered ||
         prompts.askNumber(caption, QStringLiteral("Spreading 1-10"), spread) != answered ||
@@ -63,14 +64,18 @@ std::optional<RandomSeries> TestData::askRandom() const
 {
     const GeneratorPrompts prompts(m_dm);
     qint64 count = 0, start = 0;
-    if (prompts.askNumber(QStringLiteral("Messdaten"), QStringLiteral("Messdaten Anzahl angeben"), count, 0) !=
-        GeneratorPrompts::Outcome::Answered)
+    if (prompts.askNumber(QStringLiteral("Messdaten"), QStringLiteral("Messdaten Anzahl angeben"), count,
+                          0) != GeneratorPrompts::Outcome::Answered)
         return std::nullopt;
     RandomSeries s{int(count), std::nullopt};
     switch (prompts.askNumber(QStringLiteral("Startwert"), QStringLiteral("Startwert eingeben"), start)) {
-    case GeneratorPrompts::Outcome::Answered: s.start = int(start); break;
-    case GeneratorPrompts::Outcome::Cancelled: break; // the series is stored without weights
-    case GeneratorPrompts::Outcome::Refused: return std::nullopt;
+    case GeneratorPrompts::Outcome::Answered:
+        s.start = int(start);
+        break;
+    case GeneratorPrompts::Outcome::Cancelled:
+        break; // the series is stored without weights
+    case GeneratorPrompts::Outcome::Refused:
+        return std::nullopt;
     }
     return s;
 }

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"series", "--fast"} << 2 << "unknown option --fast";
         QTest::newRow("bad unit") << QStringList{"stats", "1", "--unit", "kg"} << 2 << "--unit must be g or lbs";
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
-        QTest::newRow("unknown command") << QStringList{"export"} << 2 << "unknown command export";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command frobnicate";
         QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2 << "--since needs a date";
         QTest::newRow("all and since")
             << QStringList{"readout", "--all", "--since", "2026-03-01"} << 2 << "exclude each other";

@@ -26,7 +26,8 @@ QString utf16Text(const QByteArray& bytes)
 {
     if (!bytes.startsWith("\xFF\xFE") || bytes.size() % 2 != 0)
         return QStringLiteral("<not UTF-16 LE with BOM>");
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
 }
 
 // Lines without their CR LF; fails when a line lacks it.
@@ -60,11 +61,13 @@ class TestExport : public QObject
     Q_OBJECT
 
 private:
-    int addSeries(const TempProgramHome& home, const QString& comment, QList<Weighing> weighings = {{1000}, {1100}, {1250}})
+    int addSeries(const TempProgramHome& home, const QString& comment,
+                  QList<Weighing> weighings = {{1000}, {1100}, {1250}})
     {
         SeriesFixture fx(home.filePath("korva.db"));
         const int id = fx.add({.sn = "1111-2222", .house = 4, .weighings = weighings});
-        runSql(fx.db(), {"UPDATE testseries SET comment = :c WHERE _id = :id"}, {{":c", comment}, {":id", id}});
+        runSql(fx.db(), {"UPDATE testseries SET comment = :c WHERE _id = :id"},
+               {{":c", comment}, {":id", id}});
         return id;
     }
 
@@ -76,9 +79,12 @@ private Q_SLOTS:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("point");
         QTest::addColumn<QString>("colon");
-        QTest::newRow("C") << QLocale::c() << "." << ":";
-        QTest::newRow("German: decimal comma") << QLocale(QLocale::German, QLocale::Germany) << "," << ":";
-        QTest::newRow("Finnish: dotted time") << QLocale(QLocale::Finnish, QLocale::Finland) << "," << ".";
+        QTest::newRow("C") << QLocale::c() << "."
+                           << ":";
+        QTest::newRow("German: decimal comma") << QLocale(QLocale::German, QLocale::Germany) << ","
+                                               << ":";
+        QTest::newRow("Finnish: dotted time") << QLocale(QLocale::Finnish, QLocale::Finland) << ","
+                                              << ".";
     }
     void threeWeightsGiveElevenLines()
     {
@@ -95,19 +101,22 @@ private Q_SLOTS:
         QVERIFY(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
         const QString text = utf16Text(bytes);
         // "¤" stands for the decimal separator, "§" for the time separator.
-        const QString expected = QStringList{
-            "Datei:\t4\t\tAnzahl:\t3\t\tVariationskoeffizient[%]:\t11¤27",
-            "Waage:\tSCALE 1111-2222\t\tDurchschnitt[g]:\t1116¤67\t\tUniformität[%]\t66¤67",
-            "Anmerkung:\tNachmittag\t\tSt.Abweichung[g]:\t125¤83\t\tGeschwindigkeit[1/Stunde]:\t",
-            closing,
-            "Datei\tNummer\tDatum und Zeit\tGewicht[g]\t\t",
-            "4\t1\t2026-03-02 06§30§00\t1000\t\t",
-            "4\t2\t2026-03-02 06§31§00\t1100\t\t",
-            "4\t3\t2026-03-02 06§32§00\t1250\t\t",
-            closing, closing, closing, ""}
-                                     .join("\r\n")
-                                     .replace(u'¤', point)
-                                     .replace(u'§', colon);
+        const QString expected =
+            QStringList{"Datei:\t4\t\tAnzahl:\t3\t\tVariationskoeffizient[%]:\t11¤27",
+                        "Waage:\tSCALE 1111-2222\t\tDurchschnitt[g]:\t1116¤67\t\tUniformität[%]\t66¤67",
+                        "Anmerkung:\tNachmittag\t\tSt.Abweichung[g]:\t125¤83\t\tGeschwindigkeit[1/Stunde]:\t",
+                        closing,
+                        "Datei\tNummer\tDatum und Zeit\tGewicht[g]\t\t",
+                        "4\t1\t2026-03-02 06§30§00\t1000\t\t",
+                        "4\t2\t2026-03-02 06§31§00\t1100\t\t",
+                        "4\t3\t2026-03-02 06§32§00\t1250\t\t",
+                        closing,
+                        closing,
+                        closing,
+                        ""}
+                .join("\r\n")
+                .replace(u'¤', point)
+                .replace(u'§', colon);
         QCOMPARE(text, expected);
         for (const QString& l : lines(text).mid(5, 3))
             QCOMPARE(l.count(u'\t'), 5); // six fields
@@ -117,10 +126,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "Stall links" << "Stall links";
-        QTest::newRow("tab") << "vorne\thinten" << "\"vorne\thinten\"";
-        QTest::newRow("quote") << "der \"große\" Stall" << "\"der \"\"große\"\" Stall\"";
-        QTest::newRow("semicolon and comma stay") << "a;b,c" << "a;b,c";
+        QTest::newRow("plain") << "Stall links"
+                               << "Stall links";
+        QTest::newRow("tab") << "vorne\thinten"
+                             << "\"vorne\thinten\"";
+        QTest::newRow("quote") << "der \"große\" Stall"
+                               << "\"der \"\"große\"\" Stall\"";
+        QTest::newRow("semicolon and comma stay") << "a;b,c"
+                                                  << "a;b,c";
     }
     void commentsAreQuotedWhenTheyHoldATabOrAQuote()
     {
@@ -186,13 +199,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no dot") << "/tmp/Export StallNr 4" << "/tmp/Export StallNr 4.csv";
-        QTest::newRow(".txt") << "/tmp/liste.txt" << "/tmp/liste.txt.csv";
-        QTest::newRow(".CSV") << "/tmp/liste.CSV" << "/tmp/liste.CSV.csv";
-        QTest::newRow(".csv") << "/tmp/liste.csv" << "/tmp/liste.csv";
-        QTest::newRow("second dot") << "/tmp/liste.v2.csv" << "/tmp/liste.v2.csv.csv";
-        QTest::newRow("dotted folder") << "/home/a/.local/liste" << "/home/a/.local/liste.csv";
-        QTest::newRow("dotted folder, .csv") << "/home/a/.local/liste.csv" << "/home/a/.local/liste.csv";
+        QTest::newRow("no dot") << "/tmp/Export StallNr 4"
+                                << "/tmp/Export StallNr 4.csv";
+        QTest::newRow(".txt") << "/tmp/liste.txt"
+                              << "/tmp/liste.txt.csv";
+        QTest::newRow(".CSV") << "/tmp/liste.CSV"
+                              << "/tmp/liste.CSV.csv";
+        QTest::newRow(".csv") << "/tmp/liste.csv"
+                              << "/tmp/liste.csv";
+        QTest::newRow("second dot") << "/tmp/liste.v2.csv"
+                                    << "/tmp/liste.v2.csv.csv";
+        QTest::newRow("dotted folder") << "/home/a/.local/liste"
+                                       << "/home/a/.local/liste.csv";
+        QTest::newRow("dotted folder, .csv") << "/home/a/.local/liste.csv"
+                                             << "/home/a/.local/liste.csv";
     }
     void csvRule()
     {
@@ -222,7 +242,8 @@ private Q_SLOTS:
         SeriesExport(dm, threeWeights()).write(id, path);
         QCOMPARE(lines(utf16Text(readAll(path))).size(), 11);
         // A folder that does not exist is an error, not a silent nothing.
-        QVERIFY_THROWS_EXCEPTION(KorvaError, SeriesExport(dm, threeWeights()).write(id, dir.filePath("no/such.csv")));
+        QVERIFY_THROWS_EXCEPTION(KorvaError,
+                                 SeriesExport(dm, threeWeights()).write(id, dir.filePath("no/such.csv")));
     }
 
     void deviceListIsAppendedPerDayInTheCodePage()
@@ -276,7 +297,8 @@ private Q_SLOTS:
 
         const DialogRequest& question = dialogs.requests().first();
         QCOMPARE(question.type, MsgType::Warning);
-        QCOMPARE(question.text, QString("Wollen Sie Ihre Geräteliste in die Waage importieren, oder exportieren?"));
+        QCOMPARE(question.text,
+                 QString("Wollen Sie Ihre Geräteliste in die Waage importieren, oder exportieren?"));
         QCOMPARE(question.buttonCaptions(), QStringList({"Importieren", "Exportieren", "Exit"}));
     }
 };

@@ -31,14 +31,26 @@ struct StoredSeries
 QList<StoredSeries> storedSeries(const QSqlDatabase& db)
 {
     QList<StoredSeries> list;
-    QSqlQuery s = runSql(db, {"SELECT _id, testseries_id, houses_id, date, dev_sn, UTC, timezone, send FROM testseries "
-                              "ORDER BY _id"});
+    QSqlQuery s =
+        runSql(db, {"SELECT _id, testseries_id, houses_id, date, dev_sn, UTC, timezone, send FROM testseries "
+                    "ORDER BY _id"});
     while (s.next()) {
-        StoredSeries row{s.value(1).toInt(),  s.value(2).toLongLong(), s.value(3).toString(), s.value(4).toString(),
-                         s.value(5).toLongLong(), s.value(6).toInt(), s.value(7).toInt(), {}, {}, {}, {}};
-        QSqlQuery m = runSql(db, {"SELECT value, timestamp, number, mt FROM measurements WHERE testseries_id = :t "
-                                  "ORDER BY _id"},
-                             {{":t", s.value(0)}});
+        StoredSeries row{s.value(1).toInt(),
+                         s.value(2).toLongLong(),
+                         s.value(3).toString(),
+                         s.value(4).toString(),
+                         s.value(5).toLongLong(),
+                         s.value(6).toInt(),
+                         s.value(7).toInt(),
+                         {},
+                         {},
+                         {},
+                         {}};
+        QSqlQuery m =
+            runSql(db,
+                   {"SELECT value, timestamp, number, mt FROM measurements WHERE testseries_id = :t "
+                    "ORDER BY _id"},
+                   {{":t", s.value(0)}});
         while (m.next()) {
             row.values << m.value(0).toInt();
             row.stamps << m.value(1).toString();
@@ -130,7 +142,8 @@ private Q_SLOTS:
         TempProgramHome home;
         Tdm dm(home.home());
         RandomSource random(11);
-        const GeneratedSeries g = TestData(dm, random).store(EnteredSeries{1000, 42, 7, "9999-0001", start, spread, 3}, now);
+        const GeneratedSeries g =
+            TestData(dm, random).store(EnteredSeries{1000, 42, 7, "9999-0001", start, spread, 3}, now);
         QVERIFY(g.id > 0);
         QCOMPARE(g.weighings, 1000);
 
@@ -164,7 +177,8 @@ private Q_SLOTS:
         QCOMPARE(s.size(), 2);
         QCOMPARE(s[0].testseries_id, 1);
         QVERIFY(s[0].house >= 0 && s[0].house < 1000000);
-        QVERIFY2(QRegularExpression("^[1-9]\\d{3}-[1-9]\\d{3}$").match(s[0].serial).hasMatch(), qPrintable(s[0].serial));
+        QVERIFY2(QRegularExpression("^[1-9]\\d{3}-[1-9]\\d{3}$").match(s[0].serial).hasMatch(),
+                 qPrintable(s[0].serial));
         QCOMPARE(s[0].values.size(), 500);
         double sum = 0;
         for (int v : s[0].values) {
@@ -207,9 +221,9 @@ private Q_SLOTS:
                 prompts << r.text;
                 QCOMPARE(r.title, QString("Daten"));
             }
-        QCOMPARE(prompts, QStringList({"Anzahl der Hordenmessungen festlegen", "Anzahl der Wiegungen pro Horde festlegen",
-                                       "StallNr Eingeben", "Seriennummer der Waage eingeben(XXXX-XXXX)",
-                                       "Mittelwert Angeben"}));
+        QCOMPARE(prompts, QStringList({"Anzahl der Hordenmessungen festlegen",
+                                       "Anzahl der Wiegungen pro Horde festlegen", "StallNr Eingeben",
+                                       "Seriennummer der Waage eingeben(XXXX-XXXX)", "Mittelwert Angeben"}));
         QCOMPARE(dialogs.requests().last().type, MsgType::Error);
         QVERIFY(dialogs.requests().last().text.contains("zehn"));
         QCOMPARE(storedSeries(dm.con()).size(), 0);
