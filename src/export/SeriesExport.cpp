@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
 
@@ -33,6 +34,15 @@ QString timeSeparator()
     while (end < format.size() && !format[end].isLetter())
         ++end;
     return end > i ? format.mid(i, end - i) : QStringLiteral(":");
+}
+
+// The stored "yyyy-mm-dd hh:nn:ss" with the user's time separator; other forms are parsed.
+QString timestampText(const QString& stored, const QString& separator, const QString& format)
+{
+    if (stored.size() == 19 && stored[13] == u':' && stored[16] == u':' && stored[10] == u' ')
+        return stored.left(13) + separator + stored.mid(14, 2) + separator + stored.mid(17, 2);
+    const QDateTime stamp = dateTimeFromSql(stored);
+    return stamp.isValid() ? stamp.toString(format) : stored;
 }
 
 QString line(const QStringList& fields)
@@ -129,19 +139,29 @@ QByteArray SeriesExport::build(int ID) const
          tr(QStringLiteral("Datum")) + u' ' + tr(QStringLiteral("und")) + u' ' + tr(QStringLiteral("Zeit")),
          tr(QStringLiteral("Gewicht")) + inUnit, e, e});
 
-    const QString timeFormat = QStringLiteral("yyyy-MM-dd hh'%1'mm'%1'ss").arg(timeSeparator());
-    QSqlQuery weights =
-        runSql(db,
-               {QStringLiteral("Select t.houses_id,m.number, m.value* :f as valu,m.timestamp, t.dev_sn, "
-                               "t.comment from measurements m"),
-                QStringLiteral("Left Join testseries t on t._id = m.testseries_id "),
-                QStringLiteral("Where m.testseries_id  = :ID")},
-               {{QStringLiteral(":f"), m_figures.unit.UnitFactor}, {QStringLiteral(":ID"), ID}});
+    const QString separator = timeSeparator();
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd hh'%1'mm'%1'ss").arg(separator);
+    // Weights as Floatformatierung writes them, with its decimals asked once and one locale for all
+    // rows: building a locale per number would cost more than the rest of the line.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const int decimals = Floatformatierung(0, unit) == QStringLiteral("0") ? 0 : 3;
+    QSqlQuery weights(db);
+    weights.setForwardOnly(true);
+    weights.prepare(
+        QStringList{QStringLiteral("Select t.houses_id,m.number, m.value* :f as valu,m.timestamp, "
+                                   "t.dev_sn, t.comment from measurements m"),
+                    QStringLiteral("Left Join testseries t on t._id = m.testseries_id "),
+                    QStringLiteral("Where m.testseries_id  = :ID")}
+            .join(u'\n'));
+    weights.bindValue(QStringLiteral(":f"), m_figures.unit.UnitFactor);
+    weights.bindValue(QStringLiteral(":ID"), ID);
+    if (!weights.exec())
+        throw KorvaError(weights.lastError().text());
     while (weights.next()) {
-        const QDateTime stamp = dateTimeFromSql(weights.value(3));
-        text += line({weights.value(0).toString(), weights.value(1).toString(),
-                      stamp.isValid() ? stamp.toString(timeFormat) : weights.value(3).toString(),
-                      Floatformatierung(weights.value(2).toDouble(), unit), e, e});
+        text += field(weights.value(0).toString()) + tab + weights.value(1).toString() + tab;
+        text += timestampText(weights.value(3).toString(), separator, timeFormat) + tab;
+        text += locale.toString(weights.value(2).toDouble(), 'f', decimals) + tab + tab + crlf;
     }
     for (int i = 0; i < 3; ++i)
         text += emptyLine;
