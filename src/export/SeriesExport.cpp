@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,11 +23,11 @@ const QString emptyLine = QString(6, tab) + crlf;
 QString timeSeparator()
 {
     const QString format = QLocale().timeFormat(QLocale::LongFormat);
-    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    if (hour < 0)
-        return QStringLiteral(":");
-    qsizetype i = hour;
-    while (i < format.size() && (format[i] == u'h' || format[i] == u'H'))
+    const auto isHour = [&](qsizetype i) { return format[i] == u'h' || format[i] == u'H'; };
+    qsizetype i = 0;
+    while (i < format.size() && !isHour(i))
+        ++i;
+    while (i < format.size() && isHour(i))
         ++i;
     qsizetype end = i;
     while (end < format.size() && !format[end].isLetter())
