@@ -5,7 +5,7 @@ set -euo pipefail
 deb="$1"
 contents=$(dpkg-deb -c "$deb")
 missing=0
-for path in ./usr/bin/scale ./usr/bin/scale-cli ./usr/bin/scale-sim \
+for path in ./usr/bin/scale ./usr/bin/scale-cli ./usr/bin/scale-sim ./usr/bin/Quelbo \
             ./usr/share/applications/korva-scale.desktop \
             ./usr/share/icons/hicolor/scalable/apps/korva-scale.svg \
             ./usr/share/mime/packages/korva-report.xml \

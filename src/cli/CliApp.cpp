@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include "CliExport.h"
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
@@ -37,6 +38,13 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
                     "           report file for the preview; --lang prints in that language, settings.ini\n"
                     "           stays as it is.\n"
+                    "       scale-cli [--home DIR] export ID FILE [--lang cn|de|en|ru|es] [--unit g|lbs]\n"
+                    "                 [--json]\n"
+                    "       scale-cli [--home DIR] devicelist [--dir DIR] [--json]\n"
+                    "       scale-cli [--home DIR] testdata gauss --series N --weights K --house H\n"
+                    "                 --serial S --mean M --kind M|L [--seed X] [--json]\n"
+                    "       scale-cli [--home DIR] testdata series --count N --start S\n"
+                    "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 
@@ -75,10 +83,13 @@ bool parseNumber(const QString& name, const QString& value, int minimum, int max
 // Options may stand anywhere on the line; everything else is the command and its arguments.
 bool parse(const QStringList& arguments, CliOptions& options, QString& error)
 {
-    const QStringList valued{QStringLiteral("--home"),  QStringLiteral("--unit"),  QStringLiteral("--port"),
-                             QStringLiteral("--since"), QStringLiteral("--png"),   QStringLiteral("--range"),
-                             QStringLiteral("--width"), QStringLiteral("--height"), QStringLiteral("--pdf"),
-                             QStringLiteral("--vrb"),   QStringLiteral("--lang")};
+    const QStringList valued = QStringList{QStringLiteral("--home"),  QStringLiteral("--unit"),
+                                           QStringLiteral("--port"),  QStringLiteral("--since"),
+                                           QStringLiteral("--png"),   QStringLiteral("--range"),
+                                           QStringLiteral("--width"), QStringLiteral("--height"),
+                                           QStringLiteral("--pdf"),   QStringLiteral("--vrb"),
+                                           QStringLiteral("--lang")} +
+                               exportOptionNames();
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString a = arguments[i];
         QString value;
@@ -138,6 +149,8 @@ bool parse(const QStringList& arguments, CliOptions& options, QString& error)
         } else if (a == QStringLiteral("--height")) {
             if (!parseNumber(a, value, HistogramChart::MinimumSize.height(), 10000, options.height, error))
                 return false;
+        } else if (exportOptionNames().contains(a)) {
+            options.commandOptions << a + u'=' + value;
         } else if (a.startsWith(QStringLiteral("--"))) {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
@@ -395,7 +408,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (options.command == QStringLiteral("init"))
         return initHome(options, out, err);
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
-                               QStringLiteral("histogram"), QStringLiteral("report")};
+                               QStringLiteral("histogram"), QStringLiteral("report"),
+                               QStringLiteral("export"), QStringLiteral("devicelist"), QStringLiteral("testdata")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
@@ -406,7 +420,12 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const bool takesId = options.command == QStringLiteral("stats") ||
                          options.command == QStringLiteral("histogram") ||
                          options.command == QStringLiteral("report");
-    if (!takesId && !options.arguments.isEmpty()) {
+    if (!isExportCommand(options.command) && !options.commandOptions.isEmpty()) {
+        err << QStringLiteral("unknown option %1\n").arg(options.commandOptions.first().section(u'=', 0, 0))
+            << usage;
+        return 2;
+    }
+    if (!takesId && !isExportCommand(options.command) && !options.arguments.isEmpty()) {
         err << QStringLiteral("%1 takes no arguments\n").arg(options.command) << usage;
         return 2;
     }
@@ -433,6 +452,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return showHistogram(dm, options, out, err);
         if (options.command == QStringLiteral("report"))
             return printReport(dm, options, out, err);
+        if (isExportCommand(options.command))
+            return runExportCommand(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

@@ -24,4 +24,5 @@ struct CliOptions
     QString pdf;        // report: PDF file
     QString vrb;        // report: report file
     QString lang;       // report: language code, instead of the one in settings.ini
+    QStringList commandOptions; // export, devicelist, testdata: their own options as "--name=value"
 };

@@ -16,6 +16,11 @@
 #include "data/SeriesMaintenance.h"
 #include "i18n/ui/TTranslatorForm.h"
 #include "data/Tdm.h"
+#include "export/DeviceList.h"
+#include "export/GaussTestData.h"
+#include "export/RandomSource.h"
+#include "export/SeriesExport.h"
+#include "export/TestData.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
 
@@ -214,6 +219,7 @@ void TfrmMain::buildTopBar(QWidget* parent)
     connect(scale_wage, &QPushButton::clicked, this, [this] { scale_wageClick(); });
     connect(btdelete, &QPushButton::clicked, this, [this] { btdeleteClick(); });
     connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
+    connect(Quenta, &QToolButton::clicked, this, [this] { QuentaClick(); });
     connect(debugg, &QPushButton::clicked, this, [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
 
     parent->layout()->addWidget(bar);
@@ -403,7 +409,7 @@ void TfrmMain::buildDebugPanel()
     btnTestData = button(QStringLiteral("btnTestData"), QStringLiteral("TestData"), false);
     btntranslator = button(QStringLiteral("btntranslator"), QStringLiteral("Translator"), false);
     btnMySql = button(QStringLiteral("btnMySql"), QStringLiteral("MYSQL"), false);
-    button(QStringLiteral("btnGaustest"), QStringLiteral("Gaustest"), true);
+    QPushButton* gaustest = button(QStringLiteral("btnGaustest"), QStringLiteral("Gaustest"), true);
     button(QStringLiteral("btnAddDevice"), QStringLiteral("Gerät hinzufügen"), true);
     button(QStringLiteral("btnTest"), QStringLiteral("btn test"), true);
     QPushButton* wipe = button(QStringLiteral("Button6"), QStringLiteral("DeleteALLDB"), true);
@@ -419,6 +425,8 @@ void TfrmMain::buildDebugPanel()
         guarded([this] { SeriesMaintenance(m_dm).wipeAll(); });
         reload();
     });
+    connect(gaustest, &QPushButton::clicked, this, [this] { btngaustestdataClick(); });
+    connect(btnTestData, &QPushButton::clicked, this, [this] { btntestdataClick(); });
     connect(commandA, &QPushButton::clicked, this,
             [this] { m_frmScale->link().send_command(ScaleCommand::bluetoothTest(1, 1)); });
     connect(btntranslator, &QPushButton::clicked, this, [this] {
@@ -494,6 +502,40 @@ void TfrmMain::loeschenClick()
         reload();
 }
 
+void TfrmMain::QuentaClick()
+{
+    const int id = m_browser.selectedSeriesId();
+    if (id <= 0)
+        return;
+    const SeriesExport exporter(m_dm, {m_state.DatenbankData.Anzahl, m_state.statistics, m_state.unit});
+    QString path;
+    guarded([&] { path = exporter.askFileName(id); });
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] { exporter.write(id, path); });
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmMain::ExportImport1Click()
+{
+    guarded([this] { DeviceList(m_dm).ExportImport1Click(QDir::currentPath()); });
+}
+
+void TfrmMain::btngaustestdataClick()
+{
+    RandomSource random = RandomSource::fromClock();
+    guarded([&] { GaussTestData(m_dm, random).btngaustestdataClick(QDateTime::currentDateTime()); });
+    reload();
+}
+
+void TfrmMain::btntestdataClick()
+{
+    RandomSource random = RandomSource::fromClock();
+    guarded([&] { TestData(m_dm, random).btntestdataClick(QDateTime::currentDateTime()); });
+    reload();
+}
+
 void TfrmMain::buildMenu()
 {
     QMenuBar* bar = menuBar();
@@ -562,6 +604,8 @@ void TfrmMain::buildMenu()
     maintenance(QStringLiteral("EinzelnArchivieren"), &SeriesMaintenance::archiveOne);
     maintenance(QStringLiteral("AllesArchivieren"), &SeriesMaintenance::archiveAll);
     maintenance(QStringLiteral("Backup1"), &SeriesMaintenance::backup);
+    connect(m_actions.value(QStringLiteral("ExportImport1")), &QAction::triggered, this,
+            [this] { ExportImport1Click(); });
     connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
     connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
     connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });

@@ -60,6 +60,10 @@ public:
     void btnprintClick();
     TDruckVorschau& DruckVorschau() { return *m_druckVorschau; }
     void loeschenClick();
+    void QuentaClick();
+    void ExportImport1Click();
+    void btngaustestdataClick();
+    void btntestdataClick();
 
     // The chart and its state, for the report.
     const Histogram& histogram() const { return m_histogram; }
