@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include "CliFlocks.h"
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
@@ -31,7 +32,9 @@ const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "                 [--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]\n"
                     "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
                     "           report file for the preview; --lang prints in that language, settings.ini\n"
-                    "           stays as it is.\n";
+                    "           stays as it is.\n"
+                    "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
+                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n";
 
 // A whole number from `minimum` to `maximum` for option `name`.
 bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
@@ -325,6 +328,8 @@ int printReport(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStrea
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (isFlocksCommand(arguments))
+        return runFlocksCli(arguments, out, err);
     CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {
