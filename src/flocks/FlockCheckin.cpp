@@ -5,6 +5,7 @@
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 namespace {
@@ -171,4 +172,13 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
                 {QStringLiteral(":houseid"), qint64(house)}});
     });
     return Outcome::Updated;
+}
+
+QDate checkoutDateOf(const QString& text)
+{
+    const QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
+    if (!date.isValid())
+        throw KorvaError(QStringLiteral("'%1' is not a valid date").arg(text));
+    // Two-digit years of the short format mean this century.
+    return date.year() < 1970 ? date.addYears(100) : date;
 }

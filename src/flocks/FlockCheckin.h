@@ -55,3 +55,7 @@ void checkoutflock(const QSqlDatabase& db, quint32 house, const QDate& date);
 // flock out when `checkout` is given. Returns the days written, oldest first.
 QList<QDate> InsertStats(const QSqlDatabase& db, quint32 house, const QDate& checkin,
                          const std::optional<QDate>& checkout);
+
+// The check-out date typed in the flock window, in the short date format; a text that is no such
+// date throws KorvaError and nothing is stored.
+QDate checkoutDateOf(const QString& text);
