@@ -10,7 +10,6 @@
 #include "stats/StatisticsGrid.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -26,9 +25,11 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
-    auto* layout = new QVBoxLayout(this);
-
+    // A fixed window: the flocks across the top, statistics and chart side by side below.
+    const QSize chartSize = FlockChart::DefaultSize;
+    const int top = height() - chartSize.height() - 8;
     dbhorde = new QTableView(this);
+    dbhorde->setGeometry(8, 8, width() - 16, top - 16);
     dbhorde->setObjectName(QStringLiteral("dbhorde"));
     dbhorde->setModel(&m_dm.fd_flocks);
     dbhorde->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,13 +37,12 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     dbhorde->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbhorde->horizontalHeader()->setStretchLastSection(true);
     dbhorde->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(dbhorde, 1);
     m_popup = new QMenu(dbhorde);
     Checkout = m_popup->addAction(QStringLiteral("Checkout"));
     Checkout->setObjectName(QStringLiteral("Checkout"));
 
-    auto* lower = new QHBoxLayout;
     gbstatistic = new QGroupBox(this);
+    gbstatistic->setGeometry(8, top - 8, width() - chartSize.width() - 32, chartSize.height() + 8);
     gbstatistic->setObjectName(QStringLiteral("gbstatistic"));
     auto* box = new QVBoxLayout(gbstatistic);
     statistikgrid12 = new QTableWidget(7, 2, gbstatistic);
@@ -54,12 +54,9 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     statistikgrid12->setFocusPolicy(Qt::NoFocus);
     box->addWidget(statistikgrid12);
     gbstatistic->hide();
-    lower->addWidget(gbstatistic, 1);
     imgdiagram = new QLabel(this);
     imgdiagram->setObjectName(QStringLiteral("imgdiagram"));
-    imgdiagram->setFixedSize(FlockChart::DefaultSize);
-    lower->addWidget(imgdiagram);
-    layout->addLayout(lower);
+    imgdiagram->setGeometry(width() - chartSize.width() - 8, top, chartSize.width(), chartSize.height());
 
     connect(dbhorde, &QTableView::clicked, this, [this] { dbhordeCellClick(); });
     connect(dbhorde, &QWidget::customContextMenuRequested, this,

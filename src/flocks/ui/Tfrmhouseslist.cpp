@@ -80,6 +80,7 @@ Tfrmhouseslist::Tfrmhouseslist(Tdm& dm, SelectionState& state, QWidget* parent)
         b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setMinimumSize(150, 34);
+        b->setAutoDefault(false);
         side->addWidget(b);
     };
     button(Button1, QStringLiteral("Button1"), QStringLiteral("Hinzufügen"));
