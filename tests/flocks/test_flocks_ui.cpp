@@ -92,6 +92,27 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->rowCount(), 2); // the full list again
     }
 
+    void editAsksOnlyForARowAndNeinKeepsTheText()
+    {
+        FlockFixture f;
+        SelectionState state;
+        Tfrmhouseslist window(f.dm, state);
+        window.show();
+        click(window, "btnedit");
+        QVERIFY(f.responder.requests().isEmpty());
+
+        f.addSeries(2, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "1000");
+        click(window, "btnRefresh1");
+        HousesList(f.dm).setDescription(1, "Alter Stall");
+        f.responder.answerFor("house-edit", mrNo);
+        clickRow(child<QTableView>(window, "dbhouseslist"), 0);
+        click(window, "btnedit");
+        QCOMPARE(f.responder.requests().size(), 1);
+        QCOMPARE(HousesList(f.dm).entries()[0].description, QString("Alter Stall"));
+        QCOMPARE(child<QTableView>(window, "dbhouseslist")->model()->index(0, 3).data().toString(),
+                 QString("Alter Stall")); // reloaded
+    }
+
     void checkinStoresWhatWasTyped()
     {
         FlockFixture f;
