@@ -62,8 +62,7 @@ private Q_SLOTS:
         FlockFixture f;
         f.addSeries(2, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "1000", "AAAA-0001");
         f.addSeries(5, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "1000", "BBBB-0002");
-        SelectionState state;
-        Tfrmhouseslist window(f.dm, state);
+        Tfrmhouseslist window(f.dm);
         window.show();
         auto* grid = child<QTableView>(window, "dbhouseslist");
         auto* houses = child<QComboBox>(window, "cbhouse");
@@ -95,8 +94,7 @@ private Q_SLOTS:
     void editAsksOnlyForARowAndNeinKeepsTheText()
     {
         FlockFixture f;
-        SelectionState state;
-        Tfrmhouseslist window(f.dm, state);
+        Tfrmhouseslist window(f.dm);
         window.show();
         click(window, "btnedit");
         QVERIFY(f.responder.requests().isEmpty());

@@ -113,7 +113,7 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
       m_druckVorschau(new TDruckVorschau(m_speicher, m_pictures, dm.home(), reportFile, this)),
       m_frmLogo(new TfrmLogo(dm, state, this)),
       m_frmhordecheckin(new Tfrmhordecheckin(dm, state, this)),
-      m_frmhouseslist(new Tfrmhouseslist(dm, state, this))
+      m_frmhouseslist(new Tfrmhouseslist(dm, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));

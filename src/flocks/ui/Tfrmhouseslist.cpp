@@ -4,7 +4,6 @@
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "flocks/HousesList.h"
-#include "stats/SelectionState.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -27,8 +26,7 @@ QFont pixelFont(int pixels)
 
 } // namespace
 
-Tfrmhouseslist::Tfrmhouseslist(Tdm& dm, SelectionState& state, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_state(state)
+Tfrmhouseslist::Tfrmhouseslist(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("frmhouseslist"));
     resize(900, 520);
@@ -108,9 +106,10 @@ void Tfrmhouseslist::showEvent(QShowEvent* e)
 
 void Tfrmhouseslist::FormActivate()
 {
-    // The caption follows the distributor; this window shows the logo at the size of the letterhead.
-    WindowBranding(*this, LogoWindow::Letterhead, *Image1)
-        .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
+    // Not a branded window: it always carries the maker's caption and logo, and leaves the scale
+    // name of the branded windows alone.
+    QString makersScale;
+    WindowBranding(*this, LogoWindow::Letterhead, *Image1).InfoDistributor(0, makersScale, m_dm.home().folder());
     showList();
     housesfilter();
     translate();

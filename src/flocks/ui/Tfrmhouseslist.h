@@ -8,14 +8,13 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class Tdm;
-struct SelectionState;
 
 // "Stallbezeichnung": which scale stands in which house, with the house's description. Learns new
 // house/scale pairs from the stored series, filters by house and edits one description.
 class Tfrmhouseslist : public QDialog
 {
 public:
-    Tfrmhouseslist(Tdm& dm, SelectionState& state, QWidget* parent = nullptr);
+    explicit Tfrmhouseslist(Tdm& dm, QWidget* parent = nullptr);
 
     void FormActivate();
     void housesfilter();
@@ -34,7 +33,6 @@ private:
     void setTitles();
 
     Tdm& m_dm;
-    SelectionState& m_state;
     QLabel* lblcaption;
     QLabel* Image1;
     QTableView* dbhouseslist;
