@@ -175,6 +175,11 @@ int checkin(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStr
         return 1;
     }
     const FlockCheckin::Outcome outcome = FlockCheckin(dm).store(house, data);
+    if (outcome == FlockCheckin::Outcome::NoHouse) {
+        // The desktop program reads house 0 as "no series selected".
+        err << "house 0 takes no flock\n";
+        return 1;
+    }
     const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
     FlockRow flock;
     for (const FlockRow& f : flockRows(dm.con())) {

@@ -131,6 +131,9 @@ private Q_SLOTS:
                                                                  "B", "--race", "C", "--hatch", "2026-01-01",
                                                                  "--checkin", "2026-01-01"}
                                                   << 1;
+        QTest::newRow("house 0") << QStringList{"flock", "checkin", "0", "--name", "A", "--origin", "B", "--race",
+                                                "C", "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+                                 << 1;
         QTest::newRow("unknown flock") << QStringList{"flock", "checkout", "42", "2026-01-01"} << 1;
         QTest::newRow("missing name") << QStringList{"flock", "checkin", "3", "--origin", "B", "--race", "C",
                                                      "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
@@ -146,6 +149,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         FlockFixture f;
         f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000");
+        f.addSeries(0, QDateTime(QDate(2026, 3, 2), QTime(7, 0)), "1000");
         const Run run = cli(f, arguments);
         QTEST(run.status, "status");
         QVERIFY(!run.err.isEmpty());

@@ -36,7 +36,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name)
 } // namespace
 
 Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_state(state), m_frmHorde(new TfrmHorde(dm, state, parent))
+    : QDialog(parent), m_dm(dm), m_state(state), m_frmHorde(new TfrmHorde(dm, state, parent ? parent : this))
 {
     setObjectName(QStringLiteral("frmhordecheckin"));
     setFont(pixelFont(17));
