@@ -110,8 +110,8 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     generate(home.databaseFile(), days, perDay, weighings);
-    std::printf("generated %d days x %d series x %d weighings (%d weighings) in %.1f s\n", days, perDay, weighings,
-                days * perDay * weighings, ms(timer) / 1000);
+    std::printf("generated %d days x %d series x %d weighings (%d weighings) in %.1f s\n", days, perDay,
+                weighings, days * perDay * weighings, ms(timer) / 1000);
 
     Tdm dm(home);
     const FlockMasterData flock{"Bench", "Nord", "Broiler", firstDay.addDays(-1), firstDay, {}};

@@ -32,8 +32,8 @@ const char* usage =
     "       scale-cli [--home DIR] flock chart HOUSE --png FILE [--width W --height H] [--unit g|lbs]\n"
     "                 [--lang cn|de|en|ru|es] [--json]\n";
 
-const QStringList valued{"--home",    "--name",  "--origin", "--race",  "--hatch", "--checkin",
-                         "--checkout", "--png",  "--width",  "--height", "--unit", "--lang"};
+const QStringList valued{"--home",     "--name", "--origin", "--race",   "--hatch", "--checkin",
+                         "--checkout", "--png",  "--width",  "--height", "--unit",  "--lang"};
 
 struct Options
 {
@@ -92,10 +92,11 @@ bool numberArgument(const QString& text, qint64 maximum, qint64& number)
 
 bool knownHouse(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT (SELECT count(*) FROM testseries WHERE houses_id = :h) + "
-                                             "(SELECT count(*) FROM flocks WHERE number = :h) + "
-                                             "(SELECT count(*) FROM houseslist WHERE number = :h) + "
-                                             "(SELECT count(*) FROM statistic WHERE houeses_id = :h)")},
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT (SELECT count(*) FROM testseries WHERE houses_id = :h) + "
+                                         "(SELECT count(*) FROM flocks WHERE number = :h) + "
+                                         "(SELECT count(*) FROM houseslist WHERE number = :h) + "
+                                         "(SELECT count(*) FROM statistic WHERE houeses_id = :h)")},
                          {{QStringLiteral(":h"), qint64(house)}});
     return q.next() && q.value(0).toLongLong() > 0;
 }
@@ -147,9 +148,17 @@ int houses(Tdm& dm, const Options& o, QTextStream& out)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    out << QStringLiteral("%1  %2  %3  %4\n").arg("_id", 4).arg("house", 6).arg("dev_sn", -12).arg("description");
+    out << QStringLiteral("%1  %2  %3  %4\n")
+               .arg("_id", 4)
+               .arg("house", 6)
+               .arg("dev_sn", -12)
+               .arg("description");
     for (const auto& e : entries)
-        out << QStringLiteral("%1  %2  %3  %4\n").arg(e.id, 4).arg(e.number, 6).arg(e.dev_sn, -12).arg(e.description);
+        out << QStringLiteral("%1  %2  %3  %4\n")
+                   .arg(e.id, 4)
+                   .arg(e.number, 6)
+                   .arg(e.dev_sn, -12)
+                   .arg(e.description);
     return 0;
 }
 
@@ -189,7 +198,8 @@ int checkin(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStr
     const qsizetype days = dayRows(dm.con(), house).size();
     if (o.json) {
         QJsonObject result = flockObject(flock);
-        result.insert(QStringLiteral("outcome"), inserted ? QStringLiteral("inserted") : QStringLiteral("updated"));
+        result.insert(QStringLiteral("outcome"),
+                      inserted ? QStringLiteral("inserted") : QStringLiteral("updated"));
         result.insert(QStringLiteral("days"), qint64(days));
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
@@ -338,7 +348,8 @@ int chart(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStrea
 int checkout(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
 {
     qint64 id = 0;
-    const QDate date = o.words.size() == 4 ? QDate::fromString(o.words[3], QStringLiteral("yyyy-MM-dd")) : QDate();
+    const QDate date =
+        o.words.size() == 4 ? QDate::fromString(o.words[3], QStringLiteral("yyyy-MM-dd")) : QDate();
     if (o.words.size() != 4 || !numberArgument(o.words[2], INT_MAX, id) || !date.isValid()) {
         err << "flock checkout needs a flock id and a date as yyyy-mm-dd\n" << usage;
         return 2;
@@ -367,8 +378,8 @@ int dispatch(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
     if (sub == QStringLiteral("checkout"))
         return checkout(dm, o, out, err);
     qint64 house = 0;
-    const bool takesHouse = sub == QStringLiteral("checkin") || sub == QStringLiteral("days") ||
-                            sub == QStringLiteral("chart");
+    const bool takesHouse =
+        sub == QStringLiteral("checkin") || sub == QStringLiteral("days") || sub == QStringLiteral("chart");
     if (!takesHouse || o.words.size() != 3 || !numberArgument(o.words[2], UINT_MAX, house)) {
         err << (takesHouse ? QStringLiteral("flock %1 needs one house number\n").arg(sub)
                            : QStringLiteral("flock needs checkin, list, checkout, days or chart\n"))

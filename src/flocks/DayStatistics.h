@@ -14,9 +14,9 @@ struct DayRow
     double avg = 0;
     int count = 0;
     double sd = 0;
-    double cv = 0;          // per cent
-    double uniformity = 0;  // per cent
-    bool sumUp = false;     // the day has more than one series in the house
+    double cv = 0;         // per cent
+    double uniformity = 0; // per cent
+    bool sumUp = false;    // the day has more than one series in the house
 };
 
 // Rounds to two decimals the way the stored values are written: as fixed-point text with two

@@ -31,11 +31,8 @@ double poundStep(double range)
 } // namespace
 
 FlockChart::FlockChart(Translate translate, int LanguageIndex, const WeightUnit& unit, QSize size)
-    : m_translate(std::move(translate)),
-      m_language(LanguageIndex),
-      m_unit(unit),
-      m_image(size, QImage::Format_RGB32),
-      m_font(QStringLiteral("Tahoma"))
+    : m_translate(std::move(translate)), m_language(LanguageIndex), m_unit(unit),
+      m_image(size, QImage::Format_RGB32), m_font(QStringLiteral("Tahoma"))
 {
     // A cell height of 15 pixels.
     m_font.setPixelSize(12);
@@ -78,7 +75,8 @@ void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
 {
     m_house = house;
     m_points.clear();
-    std::stable_sort(rows.begin(), rows.end(), [](const DayRow& a, const DayRow& b) { return a.date < b.date; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DayRow& a, const DayRow& b) { return a.date < b.date; });
     const QDate first = rows.isEmpty() ? QDate() : rows.first().date;
     const QDate last = rows.isEmpty() ? QDate() : rows.last().date;
     const double f = m_unit.UnitFactor;
@@ -180,7 +178,8 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     p.setPen(Qt::black);
     p.setFont(m_font);
     text(p, W - X0 - X0 / 2, H - 45, tr(skala == 7 ? QStringLiteral("Woche") : QStringLiteral("Tag")));
-    text(p, 5, 0, tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
+    text(p, 5, 0,
+         tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
     const int uniX = m_language == Russian ? W - 2 * X0 - (X0 / 2) / 2 - 10 : W - X0 - X0 / 2 - 10;
     text(p, uniX, 0, tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"));
     QString title = tr(QStringLiteral("Gewichtsanalyse")) + QStringLiteral(" ") + QString::number(m_house);

@@ -16,36 +16,41 @@ const QString updateQuestionId = QStringLiteral("flock-update");
 
 bool flockExists(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT number, check_out from flocks"),
-                              QStringLiteral("WHERE number = :houseid")},
-                         {{QStringLiteral(":houseid"), qint64(house)}});
+    QSqlQuery q = runSql(
+        db,
+        {QStringLiteral("SELECT number, check_out from flocks"), QStringLiteral("WHERE number = :houseid")},
+        {{QStringLiteral(":houseid"), qint64(house)}});
     return q.next();
 }
 
 bool flockopen(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT Count(*) as cnt from flocks"),
-                              QStringLiteral("WHERE check_out IS NULL and number = :houseid")},
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT Count(*) as cnt from flocks"),
+                          QStringLiteral("WHERE check_out IS NULL and number = :houseid")},
                          {{QStringLiteral(":houseid"), qint64(house)}});
     return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
 }
 
 void linkflock(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery flock = runSql(db, {QStringLiteral("SELECT _id from flocks"), QStringLiteral("WHERE number = :t"),
-                                  QStringLiteral("ORDER BY _id DESC LIMIT 1")},
+    QSqlQuery flock = runSql(db,
+                             {QStringLiteral("SELECT _id from flocks"), QStringLiteral("WHERE number = :t"),
+                              QStringLiteral("ORDER BY _id DESC LIMIT 1")},
                              {{QStringLiteral(":t"), qint64(house)}});
     if (!flock.next())
         return;
-    runSql(db, {QStringLiteral("UPDATE testseries"), QStringLiteral("SET flocks_id = :d"),
-                QStringLiteral("WHERE houses_id = :t")},
+    runSql(db,
+           {QStringLiteral("UPDATE testseries"), QStringLiteral("SET flocks_id = :d"),
+            QStringLiteral("WHERE houses_id = :t")},
            {{QStringLiteral(":d"), flock.value(0)}, {QStringLiteral(":t"), qint64(house)}});
 }
 
 void checkoutflock(const QSqlDatabase& db, quint32 house, const QDate& date)
 {
-    runSql(db, {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :d"),
-                QStringLiteral("WHERE number = :t and check_out is NULL")},
+    runSql(db,
+           {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :d"),
+            QStringLiteral("WHERE number = :t and check_out is NULL")},
            {{QStringLiteral(":d"), sqlDate(date)}, {QStringLiteral(":t"), qint64(house)}});
 }
 
@@ -53,9 +58,10 @@ QList<QDate> InsertStats(const QSqlDatabase& db, quint32 house, const QDate& che
                          const std::optional<QDate>& checkout)
 {
     // One group per calendar day: series of one day stored at different times form one day.
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT DISTINCT date(t.date) as day from testseries t"),
-                              QStringLiteral("WHERE t.houses_id = :t and t.date >= :d"),
-                              QStringLiteral("order by day ASC")},
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT DISTINCT date(t.date) as day from testseries t"),
+                          QStringLiteral("WHERE t.houses_id = :t and t.date >= :d"),
+                          QStringLiteral("order by day ASC")},
                          {{QStringLiteral(":t"), qint64(house)}, {QStringLiteral(":d"), sqlDate(checkin)}});
     QList<QDate> days;
     while (q.next()) {
@@ -133,15 +139,17 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
     const QSqlDatabase& db = m_dm.con();
     if (!flockExists(db, house)) {
         inTransaction(db, [&] {
-            runSql(db,
-                   {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in ,description) VALUES "),
-                    QStringLiteral("(:number, :hatchdate, :race,:origin, :check_in, :description)")},
-                   {{QStringLiteral(":number"), qint64(house)},
-                    {QStringLiteral(":hatchdate"), sqlDate(data.hatchdate)},
-                    {QStringLiteral(":race"), data.race},
-                    {QStringLiteral(":origin"), data.origin},
-                    {QStringLiteral(":check_in"), sqlDate(data.checkin)},
-                    {QStringLiteral(":description"), data.name}});
+            runSql(
+                db,
+                {QStringLiteral(
+                     "INSERT INTO flocks (number, hatchdate, race, origin, check_in ,description) VALUES "),
+                 QStringLiteral("(:number, :hatchdate, :race,:origin, :check_in, :description)")},
+                {{QStringLiteral(":number"), qint64(house)},
+                 {QStringLiteral(":hatchdate"), sqlDate(data.hatchdate)},
+                 {QStringLiteral(":race"), data.race},
+                 {QStringLiteral(":origin"), data.origin},
+                 {QStringLiteral(":check_in"), sqlDate(data.checkin)},
+                 {QStringLiteral(":description"), data.name}});
             InsertStats(db, house, data.checkin, data.checkout);
         });
         return Outcome::Inserted;
@@ -149,8 +157,9 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
 
     if (askBeforeUpdate) {
         const int answer = m_dm.dialogs().MyMessageDlg(
-            tr(QStringLiteral("Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie die Daten "
-                              "wirklich aktualisieren")) +
+            tr(QStringLiteral(
+                "Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie die Daten "
+                "wirklich aktualisieren")) +
                 QStringLiteral("?"),
             MsgType::Confirmation, {MsgButton::OK}, {}, updateQuestionId);
         if (answer != mrOk)
@@ -160,16 +169,17 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
         // A checked-out flock keeps its daily rows and stays checked out.
         if (flockopen(db, house))
             InsertStats(db, house, data.checkin, data.checkout);
-        runSql(db,
-               {QStringLiteral("Update flocks"),
-                QStringLiteral("SET hatchdate = :t , race = :k, origin = :q , description = :p, check_in = :u"),
-                QStringLiteral("WHERE number = :houseid")},
-               {{QStringLiteral(":t"), sqlDate(data.hatchdate)},
-                {QStringLiteral(":k"), data.race},
-                {QStringLiteral(":q"), data.origin},
-                {QStringLiteral(":p"), data.name},
-                {QStringLiteral(":u"), sqlDate(data.checkin)},
-                {QStringLiteral(":houseid"), qint64(house)}});
+        runSql(
+            db,
+            {QStringLiteral("Update flocks"),
+             QStringLiteral("SET hatchdate = :t , race = :k, origin = :q , description = :p, check_in = :u"),
+             QStringLiteral("WHERE number = :houseid")},
+            {{QStringLiteral(":t"), sqlDate(data.hatchdate)},
+             {QStringLiteral(":k"), data.race},
+             {QStringLiteral(":q"), data.origin},
+             {QStringLiteral(":p"), data.name},
+             {QStringLiteral(":u"), sqlDate(data.checkin)},
+             {QStringLiteral(":houseid"), qint64(house)}});
     });
     return Outcome::Updated;
 }

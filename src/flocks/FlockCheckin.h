@@ -24,7 +24,15 @@ struct FlockMasterData
 class FlockCheckin
 {
 public:
-    enum class Outcome { NoHouse, MissingFields, Inserted, Updated, NotConfirmed, Failed };
+    enum class Outcome
+    {
+        NoHouse,
+        MissingFields,
+        Inserted,
+        Updated,
+        NotConfirmed,
+        Failed
+    };
 
     explicit FlockCheckin(Tdm& dm);
 

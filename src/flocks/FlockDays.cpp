@@ -11,8 +11,9 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-const QString dayColumns = QStringLiteral("SELECT date, smin, smax, savg, scount, sdeviation, scv, suniformity, "
-                                          "sumUp from statistic");
+const QString dayColumns =
+    QStringLiteral("SELECT date, smin, smax, savg, scount, sdeviation, scv, suniformity, "
+                   "sumUp from statistic");
 
 DayRow dayOf(const QSqlQuery& q)
 {
@@ -31,12 +32,13 @@ DayRow dayOf(const QSqlQuery& q)
 
 FlockRow flockOf(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(),  q.value(1).toString(), q.value(2).toLongLong(), dateOf(q.value(3)),
-            q.value(4).toString(), q.value(5).toString(), dateOf(q.value(6)),   dateOf(q.value(7))};
+    return {q.value(0).toInt(),    q.value(1).toString(), q.value(2).toLongLong(), dateOf(q.value(3)),
+            q.value(4).toString(), q.value(5).toString(), dateOf(q.value(6)),      dateOf(q.value(7))};
 }
 
-const QString flockColumns = QStringLiteral("SELECT _id, description, number, hatchdate, origin, race, check_in, "
-                                            "check_out from flocks");
+const QString flockColumns =
+    QStringLiteral("SELECT _id, description, number, hatchdate, origin, race, check_in, "
+                   "check_out from flocks");
 
 } // namespace
 
@@ -59,9 +61,10 @@ std::optional<FlockRow> flockById(const QSqlDatabase& db, int id)
 
 QList<DayRow> dayRows(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {dayColumns, QStringLiteral("WHERE houeses_id = :t"),
-                              QStringLiteral("ORDER BY date ASC, _id ASC")},
-                         {{QStringLiteral(":t"), qint64(house)}});
+    QSqlQuery q = runSql(
+        db,
+        {dayColumns, QStringLiteral("WHERE houeses_id = :t"), QStringLiteral("ORDER BY date ASC, _id ASC")},
+        {{QStringLiteral(":t"), qint64(house)}});
     QList<DayRow> rows;
     while (q.next())
         rows << dayOf(q);
@@ -70,16 +73,18 @@ QList<DayRow> dayRows(const QSqlDatabase& db, quint32 house)
 
 int maxDailyMax(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("Select Max(smax) as max from statistic"),
-                              QStringLiteral("WHERE houeses_id = :t")},
-                         {{QStringLiteral(":t"), qint64(house)}});
+    QSqlQuery q = runSql(
+        db,
+        {QStringLiteral("Select Max(smax) as max from statistic"), QStringLiteral("WHERE houeses_id = :t")},
+        {{QStringLiteral(":t"), qint64(house)}});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 std::optional<DayRow> newestDay(const QSqlDatabase& db, quint32 house)
 {
-    QSqlQuery q = runSql(db, {dayColumns, QStringLiteral("WHERE houeses_id = :t"),
-                              QStringLiteral("order by date desc, _id desc limit 1 ")},
+    QSqlQuery q = runSql(db,
+                         {dayColumns, QStringLiteral("WHERE houeses_id = :t"),
+                          QStringLiteral("order by date desc, _id desc limit 1 ")},
                          {{QStringLiteral(":t"), qint64(house)}});
     if (!q.next())
         return std::nullopt;
@@ -88,8 +93,9 @@ std::optional<DayRow> newestDay(const QSqlDatabase& db, quint32 house)
 
 void getdates(const QSqlDatabase& db, QDate& firstD, QDate& lastD, quint32 index)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT min(date), max(date) from statistic"),
-                              QStringLiteral("WHERE houeses_id = :t")},
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT min(date), max(date) from statistic"),
+                          QStringLiteral("WHERE houeses_id = :t")},
                          {{QStringLiteral(":t"), qint64(index)}});
     firstD = lastD = QDate();
     if (q.next()) {

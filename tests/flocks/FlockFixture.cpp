@@ -19,7 +19,8 @@ FlockFixture::FlockFixture() = default;
 int FlockFixture::addSeries(int house, const QDateTime& date, const QString& weights, const QString& sn)
 {
     static int number = 0;
-    return fx.add({.sn = sn, .house = house, .number = ++number, .date = date, .weighings = ::weighings(weights)});
+    return fx.add(
+        {.sn = sn, .house = house, .number = ++number, .date = date, .weighings = ::weighings(weights)});
 }
 
 void FlockFixture::addDays(int house, const QDate& first, int days, int seriesPerDay, int weightsPerSeries)
@@ -30,7 +31,9 @@ void FlockFixture::addDays(int house, const QDate& first, int days, int seriesPe
             for (int w = 0; w < weightsPerSeries; ++w)
                 list.append(Weighing{40 + 50 * d + 3 * w + s});
             static int number = 100000;
-            fx.add({.house = house, .number = ++number, .date = QDateTime(first.addDays(d), QTime(6 + s, 0)),
+            fx.add({.house = house,
+                    .number = ++number,
+                    .date = QDateTime(first.addDays(d), QTime(6 + s, 0)),
                     .weighings = list});
         }
     }
@@ -40,10 +43,18 @@ void FlockFixture::addDayRows(int house, const QList<DayRow>& rows)
 {
     for (const DayRow& r : rows) {
         runSql(fx.db(),
-               {"INSERT INTO statistic (date, houeses_id, smin, smax, savg, scount, sdeviation, scv, suniformity, "
+               {"INSERT INTO statistic (date, houeses_id, smin, smax, savg, scount, sdeviation, scv, "
+                "suniformity, "
                 "sumUp) VALUES (:d, :h, :min, :max, :avg, :n, :sd, :cv, :u, 0)"},
-               {{":d", sqlDate(r.date)}, {":h", house}, {":min", r.min}, {":max", r.max}, {":avg", r.avg},
-                {":n", r.count}, {":sd", r.sd}, {":cv", r.cv}, {":u", r.uniformity}});
+               {{":d", sqlDate(r.date)},
+                {":h", house},
+                {":min", r.min},
+                {":max", r.max},
+                {":avg", r.avg},
+                {":n", r.count},
+                {":sd", r.sd},
+                {":cv", r.cv},
+                {":u", r.uniformity}});
     }
 }
 

@@ -35,7 +35,7 @@ private Q_SLOTS:
         FlockFixture f;
         f.addSeries(3, at(day1, 6), "1000 1100");
         f.addSeries(3, at(day1, 14), "1200 1300");
-        f.addSeries(4, at(day1, 7), "5000");          // another house
+        f.addSeries(4, at(day1, 7), "5000");            // another house
         f.addSeries(3, at(day1.addDays(1), 6), "1400"); // another day
 
         QCOMPARE(FlockCheckin(f.dm).btn_SpeichernClick(3, master()), FlockCheckin::Outcome::Inserted);
@@ -48,8 +48,8 @@ private Q_SLOTS:
         QCOMPARE(r.min, 1000);
         QCOMPARE(r.max, 1300);
         QCOMPARE(r.avg, 1150.0);
-        QCOMPARE(r.sd, 129.1);  // √(50000 / 3) = 129.099…
-        QCOMPARE(r.cv, 11.23);  // per cent, as stored
+        QCOMPARE(r.sd, 129.1); // √(50000 / 3) = 129.099…
+        QCOMPARE(r.cv, 11.23); // per cent, as stored
         QCOMPARE(r.uniformity, 50.0);
         QVERIFY(!rows[1].sumUp);
         QCOMPARE(f.responder.texts(), QStringList{"Sie haben erfolgreich Ihre Herdenstammdaten gespeichert"});
@@ -67,8 +67,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("cv");
         QTest::addColumn<double>("uniformity");
 
-        QTest::newRow("±10 % bounds count as uniform") << "900 1000 1100 1300 700" << 5 << 1000.0 << 223.61 << 22.36
-                                                      << 60.0;
+        QTest::newRow("±10 % bounds count as uniform")
+            << "900 1000 1100 1300 700" << 5 << 1000.0 << 223.61 << 22.36 << 60.0;
         QTest::newRow("two decimals") << "1000 1001 1001" << 3 << 1000.67 << 0.58 << 0.06 << 100.0;
         QTest::newRow("one weight") << "1000" << 1 << 1000.0 << 0.0 << 0.0 << 100.0;
         QTest::newRow("average at most 1") << "1 1" << 2 << 1.0 << 0.0 << 0.0 << 0.0;
@@ -112,7 +112,8 @@ private Q_SLOTS:
         FlockFixture f;
         f.addSeries(2, at(day1.addDays(-1), 6), "900");
         f.addSeries(2, at(day1, 23), "1000");
-        QCOMPARE(FlockCheckin(f.dm).store(2, master(day1, day1.addDays(30))), FlockCheckin::Outcome::Inserted);
+        QCOMPARE(FlockCheckin(f.dm).store(2, master(day1, day1.addDays(30))),
+                 FlockCheckin::Outcome::Inserted);
         QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), QString("2026-05-01"));
         QCOMPARE(f.value("SELECT check_in FROM flocks").toString(), QString("2026-04-01"));
         QCOMPARE(f.count("SELECT count(*) FROM statistic"), 1);
@@ -139,8 +140,9 @@ private Q_SLOTS:
         QCOMPARE(f.count("SELECT sumUp FROM statistic"), 1);
         const QList<DialogRequest>& asked = f.responder.requests();
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked[0].text, QString("Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie "
-                                        "die Daten wirklich aktualisieren?"));
+        QCOMPARE(asked[0].text,
+                 QString("Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie "
+                         "die Daten wirklich aktualisieren?"));
         QCOMPARE(asked[0].buttonCaptions(), QStringList{"OK"});
         QCOMPARE(asked[1].text, QString("Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert!"));
     }
@@ -175,8 +177,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no series selected") << 0 << "Herde" << int(FlockCheckin::Outcome::NoHouse)
-                                            << "Es befinden sich keine keine Daten";
+        QTest::newRow("no series selected")
+            << 0 << "Herde" << int(FlockCheckin::Outcome::NoHouse) << "Es befinden sich keine keine Daten";
         QTest::newRow("empty name") << 5 << "" << int(FlockCheckin::Outcome::MissingFields)
                                     << "Es wurden nicht alle Felder ausgefüllt";
     }
@@ -198,9 +200,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<QString>("error");
-        QTest::newRow("flock insert fails")
-            << "CREATE TRIGGER no_flocks BEFORE INSERT ON flocks BEGIN SELECT RAISE(ABORT, 'house is locked'); END"
-            << "house is locked";
+        QTest::newRow("flock insert fails") << "CREATE TRIGGER no_flocks BEFORE INSERT ON flocks BEGIN "
+                                               "SELECT RAISE(ABORT, 'house is locked'); END"
+                                            << "house is locked";
         QTest::newRow("daily row fails")
             << "CREATE TRIGGER no_days BEFORE INSERT ON statistic BEGIN SELECT RAISE(ABORT, 'disk full'); END"
             << "disk full";

@@ -30,8 +30,8 @@ Run cli(const FlockFixture& f, QStringList arguments)
     return {status, out, err};
 }
 
-const QStringList checkin3{"flock", "checkin", "3", "--name", "Herbst", "--origin", "Nord", "--race", "Pute",
-                           "--hatch", "2026-03-01", "--checkin", "2026-03-02", "--json"};
+const QStringList checkin3{"flock",  "checkin", "3",       "--name",     "Herbst",    "--origin",   "Nord",
+                           "--race", "Pute",    "--hatch", "2026-03-01", "--checkin", "2026-03-02", "--json"};
 
 } // namespace
 
@@ -127,17 +127,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::newRow("unknown house") << QStringList{"flock", "days", "99", "--json"} << 1;
-        QTest::newRow("unknown house to check in") << QStringList{"flock", "checkin", "99", "--name", "A", "--origin",
-                                                                 "B", "--race", "C", "--hatch", "2026-01-01",
-                                                                 "--checkin", "2026-01-01"}
-                                                  << 1;
-        QTest::newRow("house 0") << QStringList{"flock", "checkin", "0", "--name", "A", "--origin", "B", "--race",
-                                                "C", "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+        QTest::newRow("unknown house to check in")
+            << QStringList{"flock",  "checkin", "99",      "--name",     "A",         "--origin",  "B",
+                           "--race", "C",       "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+            << 1;
+        QTest::newRow("house 0") << QStringList{"flock",      "checkin",   "0",         "--name", "A",
+                                                "--origin",   "B",         "--race",    "C",      "--hatch",
+                                                "2026-01-01", "--checkin", "2026-01-01"}
                                  << 1;
         QTest::newRow("unknown flock") << QStringList{"flock", "checkout", "42", "2026-01-01"} << 1;
-        QTest::newRow("missing name") << QStringList{"flock", "checkin", "3", "--origin", "B", "--race", "C",
-                                                     "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
-                                      << 2;
+        QTest::newRow("missing name")
+            << QStringList{"flock", "checkin", "3",          "--origin",  "B",         "--race",
+                           "C",     "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+            << 2;
         QTest::newRow("bad date") << QStringList{"flock", "checkout", "1", "1.1.2026"} << 2;
         QTest::newRow("no subcommand") << QStringList{"flock"} << 2;
         QTest::newRow("chart without output") << QStringList{"flock", "chart", "3"} << 2;

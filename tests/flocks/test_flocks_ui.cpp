@@ -23,8 +23,7 @@
 
 namespace {
 
-template <typename T>
-T* child(QWidget& window, const QString& name)
+template <typename T> T* child(QWidget& window, const QString& name)
 {
     T* widget = window.findChild<T*>(name);
     if (!widget)

@@ -118,8 +118,8 @@ void TfrmHorde::dbhordeCellClick()
     try {
         getstatsistic(house);
         gbstatistic->show();
-        FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex, m_state.unit,
-                         imgdiagram->size());
+        FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
+                         m_state.unit, imgdiagram->size());
         chart.plotflock(house, dayRows(m_dm.con(), house), maxDailyMax(m_dm.con(), house));
         imgdiagram->setPixmap(QPixmap::fromImage(chart.image()));
     } catch (const KorvaError& e) {
@@ -134,8 +134,8 @@ void TfrmHorde::getstatsistic(quint32 index)
     StatisticsGrid grid(2, 7);
     StatisticsGridContext context{m_state.LanguageIndex, m_state.unit.WeightUnit,
                                   [this](const QString& text) { return tr(text); }};
-    LoadgridIn(grid, day.count, 15, 1, day.min * f, day.max * f, day.sd * f, day.cv, day.uniformity, day.avg * f,
-               context);
+    LoadgridIn(grid, day.count, 15, 1, day.min * f, day.max * f, day.sd * f, day.cv, day.uniformity,
+               day.avg * f, context);
     QFont font = statistikgrid12->font();
     font.setPointSize(grid.fontSize);
     statistikgrid12->setFont(font);
@@ -156,7 +156,8 @@ void TfrmHorde::CheckoutClick()
     QString text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     if (!m_dm.dialogs().InputTextDlg(
             tr(QStringLiteral("Check-out")),
-            tr(QStringLiteral("Geben Sie das Check-out Datum ein, um den Stall freizugeben")) + QStringLiteral("."),
+            tr(QStringLiteral("Geben Sie das Check-out Datum ein, um den Stall freizugeben")) +
+                QStringLiteral("."),
             text, QStringLiteral("flock-checkout")))
         return;
     try {
@@ -174,9 +175,9 @@ void TfrmHorde::CheckoutClick()
 
 void TfrmHorde::Translate()
 {
-    const QStringList titles{QStringLiteral("Bezeichnung"), QStringLiteral("Stall-Nr"),
+    const QStringList titles{QStringLiteral("Bezeichnung"),  QStringLiteral("Stall-Nr"),
                              QStringLiteral("Schlupfdatum"), QStringLiteral("Herrkunft"),
-                             QStringLiteral("Tierart"),     QStringLiteral("Checkin"),
+                             QStringLiteral("Tierart"),      QStringLiteral("Checkin"),
                              QStringLiteral("Checkout")};
     for (int i = 0; i < titles.size() && i + 1 < m_dm.fd_flocks.columnCount(); ++i)
         m_dm.fd_flocks.setHeaderData(i + 1, Qt::Horizontal, tr(titles[i]));
@@ -184,7 +185,8 @@ void TfrmHorde::Translate()
     gbstatistic->setTitle(m_state.ScaleName + QStringLiteral(" - ") +
                           tr(QStringLiteral("Statistik der letzten Messreihe")));
     Checkout->setText(tr(QStringLiteral("Checkout")));
-    for (const char* text : {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
-                             "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen"})
+    for (const char* text :
+         {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
+          "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen"})
         tr(QString::fromUtf8(text));
 }

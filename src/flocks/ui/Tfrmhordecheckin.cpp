@@ -60,7 +60,8 @@ Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* pare
 
     auto* form = new QGridLayout;
     int row = 0;
-    const auto field = [&](QLabel*& label, const QString& labelName, const QString& caption, QWidget* editor) {
+    const auto field = [&](QLabel*& label, const QString& labelName, const QString& caption,
+                           QWidget* editor) {
         label = new QLabel(caption, this);
         label->setObjectName(labelName);
         form->addWidget(label, row, 0);

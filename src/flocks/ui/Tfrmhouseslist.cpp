@@ -109,7 +109,8 @@ void Tfrmhouseslist::FormActivate()
     // Not a branded window: it always carries the maker's caption and logo, and leaves the scale
     // name of the branded windows alone.
     QString makersScale;
-    WindowBranding(*this, LogoWindow::Letterhead, *Image1).InfoDistributor(0, makersScale, m_dm.home().folder());
+    WindowBranding(*this, LogoWindow::Letterhead, *Image1)
+        .InfoDistributor(0, makersScale, m_dm.home().folder());
     showList();
     housesfilter();
     translate();
@@ -156,13 +157,14 @@ void Tfrmhouseslist::btnRefresh1Click()
 void Tfrmhouseslist::btneditClick()
 {
     const QModelIndex current = dbhouseslist->currentIndex();
-    const int id = current.isValid() ? m_dm.fd_houseslist.value(current.row(), QStringLiteral("_id")).toInt() : 0;
+    const int id =
+        current.isValid() ? m_dm.fd_houseslist.value(current.row(), QStringLiteral("_id")).toInt() : 0;
     if (id <= 0)
         return;
-    const int answer = m_dm.dialogs().MyMessageDlg(tr(QStringLiteral("Wollen Sie die Stallbeschreibung bearbeiten?")),
-                                                   MsgType::Warning, {MsgButton::Yes, MsgButton::No},
-                                                   {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
-                                                   QStringLiteral("house-edit"));
+    const int answer = m_dm.dialogs().MyMessageDlg(
+        tr(QStringLiteral("Wollen Sie die Stallbeschreibung bearbeiten?")), MsgType::Warning,
+        {MsgButton::Yes, MsgButton::No}, {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
+        QStringLiteral("house-edit"));
     if (answer == mrYes) {
         QString text;
         if (m_dm.dialogs().InputTextDlg(tr(QStringLiteral("Beschreibung aendern")),
