@@ -1,6 +1,7 @@
 #include "CliApp.h"
 
 #include "CliExport.h"
+#include "CliFlocks.h"
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
@@ -45,6 +46,8 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "                 --serial S --mean M --kind M|L [--seed X] [--json]\n"
                     "       scale-cli [--home DIR] testdata series --count N --start S\n"
                     "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
+                    "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
+                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 
@@ -386,6 +389,8 @@ int initHome(const CliOptions& options, QTextStream& out, QTextStream& err)
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (isFlocksCommand(arguments))
+        return runFlocksCli(arguments, out, err);
     CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {

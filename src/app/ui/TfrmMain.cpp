@@ -21,6 +21,8 @@
 #include "export/RandomSource.h"
 #include "export/SeriesExport.h"
 #include "export/TestData.h"
+#include "flocks/ui/Tfrmhordecheckin.h"
+#include "flocks/ui/Tfrmhouseslist.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
 
@@ -115,7 +117,9 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
       m_frmScale(new TfrmScale(dm, this)),
       m_frmAbout(new TfrmAbout(dm, state, this)),
       m_druckVorschau(new TDruckVorschau(m_speicher, m_pictures, dm.home(), reportFile, this)),
-      m_frmLogo(new TfrmLogo(dm, state, this))
+      m_frmLogo(new TfrmLogo(dm, state, this)),
+      m_frmhordecheckin(new Tfrmhordecheckin(dm, state, this)),
+      m_frmhouseslist(new Tfrmhouseslist(dm, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setFont(tahomaFont(10));
@@ -611,6 +615,8 @@ void TfrmMain::buildMenu()
     connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
     connect(m_actions.value(QStringLiteral("Logo")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmLogo); });
+    connect(m_actions.value(QStringLiteral("Stallbezeichnung1")), &QAction::triggered, this,
+            [this] { showModalWindow(*m_frmhouseslist); });
     connect(m_actions.value(QStringLiteral("About1")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmAbout); });
 }
@@ -909,6 +915,7 @@ void TfrmMain::bnthordeClick()
     const int id = m_browser.selectedSeriesId();
     if (id > 0)
         guarded([&] { m_browser.testseriesdata(id); });
+    showModalWindow(*m_frmhordecheckin);
 }
 
 void TfrmMain::RManualClick()

@@ -26,6 +26,8 @@ class TDruckVorschau;
 class TfrmAbout;
 class TfrmLogo;
 class TfrmScale;
+class Tfrmhordecheckin;
+class Tfrmhouseslist;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
 // the selected series, the menus, and the hub every other window is opened from. It refreshes
@@ -122,6 +124,8 @@ private:
     PicturePool m_pictures;
     TDruckVorschau* m_druckVorschau;
     TfrmLogo* m_frmLogo;
+    Tfrmhordecheckin* m_frmhordecheckin;
+    Tfrmhouseslist* m_frmhouseslist;
     bool m_firstActivationDone = false; // FormCreate clears it
 
     // Top bar.

@@ -1,0 +1,138 @@
+// Checking in a large flock and drawing its growth chart, as the flock windows do.
+//
+//   bench_flocks [DAYS [SERIES_PER_DAY [WEIGHINGS]]]     (default 60 days, 8 series of 1000 weighings)
+//
+// Generates a fresh program home in a temporary folder with the flock's series in one house,
+// then reports the time of the check-in (daily rows of every day) and of drawing the chart from
+// those rows, each the median of several runs.
+#include "core/AppFonts.h"
+#include "core/ProgramHome.h"
+#include "data/HomeSeeder.h"
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
+#include "flocks/FlockChart.h"
+#include "flocks/FlockCheckin.h"
+#include "flocks/FlockDays.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+const QDate firstDay(2026, 1, 1);
+
+void generate(const QString& file, int days, int perDay, int weighings)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open(file.toUtf8().constData(), &db), db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* series = nullptr;
+    sqlite3_stmt* weighing = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) "
+                             "VALUES (?, 1, ?, '1000-0000', ?, 1)",
+                             -1, &series, nullptr),
+          db);
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO measurements (testseries_id, value, timestamp, number, mt) "
+                             "VALUES (?, ?, ?, ?, 1)",
+                             -1, &weighing, nullptr),
+          db);
+    QRandomGenerator random(42);
+    int number = 0;
+    for (int d = 0; d < days; ++d) {
+        const int mean = 42 + d * 55;
+        for (int s = 0; s < perDay; ++s) {
+            const QDateTime date(firstDay.addDays(d), QTime(5 + 2 * s, 0));
+            const QByteArray dateText = date.toString("yyyy-MM-dd hh:mm:ss").toUtf8();
+            sqlite3_bind_int(series, 1, ++number);
+            sqlite3_bind_text(series, 2, dateText.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(series, 3, date.toSecsSinceEpoch());
+            check(sqlite3_step(series), db);
+            sqlite3_reset(series);
+            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+            for (int w = 0; w < weighings; ++w) {
+                sqlite3_bind_int64(weighing, 1, id);
+                sqlite3_bind_int(weighing, 2, mean + int(random.bounded(mean / 5 + 1)) - mean / 10);
+                sqlite3_bind_text(weighing, 3, dateText.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(weighing, 4, w + 1);
+                check(sqlite3_step(weighing), db);
+                sqlite3_reset(weighing);
+            }
+        }
+    }
+    sqlite3_finalize(series);
+    sqlite3_finalize(weighing);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    installApplicationFonts();
+    const int days = argc > 1 ? std::atoi(argv[1]) : 60;
+    const int perDay = argc > 2 ? std::atoi(argv[2]) : 8;
+    const int weighings = argc > 3 ? std::atoi(argv[3]) : 1000;
+
+    QTemporaryDir dir;
+    const ProgramHome home(dir.path());
+    seedProgramHome(home);
+    QElapsedTimer timer;
+    timer.start();
+    generate(home.databaseFile(), days, perDay, weighings);
+    std::printf("generated %d days x %d series x %d weighings (%d weighings) in %.1f s\n", days, perDay,
+                weighings, days * perDay * weighings, ms(timer) / 1000);
+
+    Tdm dm(home);
+    const FlockMasterData flock{"Bench", "Nord", "Broiler", firstDay.addDays(-1), firstDay, {}};
+    std::vector<double> checkins;
+    for (int run = 0; run < 5; ++run) {
+        timer.restart();
+        // The first run inserts the flock, later runs update it and compute every day again.
+        FlockCheckin(dm).store(1, flock);
+        checkins.push_back(ms(timer));
+    }
+    std::printf("check-in (%lld daily rows): first %.1f ms, median of 5 %.1f ms\n",
+                qint64(dayRows(dm.con(), 1).size()), checkins.front(), median(checkins));
+
+    std::vector<double> charts;
+    for (int run = 0; run < 20; ++run) {
+        timer.restart();
+        FlockChart chart({}, 1, WeightUnit{});
+        chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
+        charts.push_back(ms(timer));
+    }
+    std::printf("chart (read the daily rows and draw 765 x 317): median of 20 %.2f ms, max %.2f ms\n",
+                median(charts), *std::max_element(charts.begin(), charts.end()));
+    return 0;
+}

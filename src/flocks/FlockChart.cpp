@@ -1,0 +1,274 @@
+#include "FlockChart.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Russian = 3;
+const QColor red(0xFF, 0x00, 0x00);
+const QColor silver(0xC0, 0xC0, 0xC0);
+const QColor green(0x00, 0x80, 0x00);
+
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+// Ticks of a pound axis: 1, 2 or 5 times a power of ten, at most ten steps over the range.
+double poundStep(double range)
+{
+    for (double power = 0.01;; power *= 10) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            if (range / (factor * power) <= 10)
+                return factor * power;
+        }
+    }
+}
+
+} // namespace
+
+FlockChart::FlockChart(Translate translate, int LanguageIndex, const WeightUnit& unit, QSize size)
+    : m_translate(std::move(translate)), m_language(LanguageIndex), m_unit(unit),
+      m_image(size, QImage::Format_RGB32), m_font(QStringLiteral("Tahoma"))
+{
+    // A cell height of 15 pixels.
+    m_font.setPixelSize(12);
+    m_image.fill(Qt::white);
+}
+
+QString FlockChart::tr(const QString& s) const
+{
+    return m_translate ? m_translate(s) : s;
+}
+
+int FlockChart::weeklyTop(int maxi)
+{
+    if (maxi >= 10000)
+        return maxi;
+    for (int top = 1000; top <= 10000; top += 1000) {
+        if (top > maxi)
+            return top + 500;
+    }
+    return maxi;
+}
+
+int FlockChart::px(double x) const
+{
+    return X0 + int(std::trunc(x * m_xs));
+}
+
+int FlockChart::py(double y) const
+{
+    return m_image.height() - B - int(std::trunc(y * m_ys));
+}
+
+void FlockChart::text(QPainter& p, int x, int y, const QString& s) const
+{
+    // Texts are placed by the top left corner of their line.
+    p.drawText(x, y + p.fontMetrics().ascent(), s);
+}
+
+void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
+{
+    m_house = house;
+    m_points.clear();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const DayRow& a, const DayRow& b) { return a.date < b.date; });
+    const QDate first = rows.isEmpty() ? QDate() : rows.first().date;
+    const QDate last = rows.isEmpty() ? QDate() : rows.last().date;
+    const double f = m_unit.UnitFactor;
+    const qsizetype n = rows.size();
+    m_weekly = n > DailyLimit;
+
+    if (!m_weekly) {
+        drawaxis(0, double(n), 0, maxi * f, first, last);
+        for (qsizetype i = 0; i < n; ++i) {
+            const DayRow& r = rows[i];
+            drawxy(double(i + 1), r.avg * f, r.min * f, r.max * f, r.sd * f, r.uniformity, red);
+        }
+        return;
+    }
+
+    // A gap in the days must not put weekly points past the end of the time axis.
+    const double xmax = std::max(double(n), double(first.daysTo(last) + 1));
+    drawaxis(0, xmax, 0, weeklyTop(maxi) * f, first, last);
+
+    // The first week runs from the first day to the first day + 7, every later week 7 days. A week
+    // is closed by a row on its last day or by the first row after it; the rows of the unfinished
+    // last week are not drawn.
+    QDate weekEnd = first.addDays(7);
+    int week = 1;
+    qint64 sumMax = 0, sumMin = 0;
+    double sumSd = 0, sumAvg = 0, sumUni = 0;
+    int k = 0;
+    const auto closeWeek = [&] {
+        if (k > 0) {
+            drawxy(week * 7.0, std::trunc(sumAvg / k) * f, double(sumMin / k) * f, double(sumMax / k) * f,
+                   std::trunc(sumSd / k) * f, std::trunc(sumUni / k), red);
+        }
+        sumMax = sumMin = 0;
+        sumSd = sumAvg = sumUni = 0;
+        k = 0;
+    };
+    for (const DayRow& r : rows) {
+        if (r.date > weekEnd) {
+            closeWeek();
+            while (r.date > weekEnd) {
+                weekEnd = weekEnd.addDays(7);
+                ++week;
+            }
+        }
+        sumMax += r.max;
+        sumMin += r.min;
+        sumSd += r.sd;
+        sumAvg += r.avg;
+        sumUni += r.uniformity;
+        ++k;
+        if (r.date == weekEnd) {
+            closeWeek();
+            weekEnd = weekEnd.addDays(7);
+            ++week;
+        }
+    }
+}
+
+void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, const QDate& firstdate,
+                          const QDate& lastdate)
+{
+    const int W = m_image.width();
+    const int H = m_image.height();
+    m_timeLabels.clear();
+    m_weightLabels.clear();
+    m_image.fill(Qt::white);
+    m_xmin = xmin;
+    m_xmax = xmax;
+    m_ymin = ymin;
+    m_ymax = ymax;
+    const double plotWidth = W - 2 * X0;
+    const double plotHeight = H - 2 * B;
+    m_xs = xmax - xmin > 0 ? plotWidth / (xmax - xmin) : 1;
+    m_ys = ymax - ymin > 0 ? plotHeight / (ymax - ymin) : 1;
+    m_us = plotHeight / 100;
+
+    {
+        QPainter p(&m_image);
+        p.setPen(QPen(Qt::black, 1));
+        p.setFont(m_font);
+        p.drawLine(X0, H - B, W - X0 + 5, H - B);
+        p.drawLine(X0, H - B, X0, B);
+        p.drawLine(W - X0 + 5, H - B, W - X0 + 5, B);
+    }
+
+    // Time ticks: days, or weeks from 60 days on.
+    int span = int(std::trunc(xmax - xmin));
+    const int skala = span >= 60 ? 7 : 1;
+    span /= skala;
+    const int step = span < 10 ? 1 : span < 20 ? 2 : span < 50 ? 5 : span < 100 ? 10 : 15;
+    // Without rows there is no span to start from; the axis gets its tick at 0.
+    double tick = span > 0 ? std::trunc(xmin / span) * span : 0;
+    while (xmax >= tick) {
+        drawxsk(tick, skala, Qt::black);
+        tick += skala * step;
+    }
+
+    QPainter p(&m_image);
+    p.setPen(Qt::black);
+    p.setFont(m_font);
+    text(p, W - X0 - X0 / 2, H - 45, tr(skala == 7 ? QStringLiteral("Woche") : QStringLiteral("Tag")));
+    text(p, 5, 0,
+         tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
+    const int uniX = m_language == Russian ? W - 2 * X0 - (X0 / 2) / 2 - 10 : W - X0 - X0 / 2 - 10;
+    text(p, uniX, 0, tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"));
+    QString title = tr(QStringLiteral("Gewichtsanalyse")) + QStringLiteral(" ") + QString::number(m_house);
+    if (firstdate.isValid())
+        title += QStringLiteral(" ") + shortDate(firstdate) + QStringLiteral(" - ") + shortDate(lastdate);
+    text(p, W / 3 + 20, 0, title);
+    p.end();
+
+    // Weight ticks.
+    if (m_unit.isGrams()) {
+        const int range = int(std::trunc(ymax - ymin));
+        const int ystep = range < 100    ? 10
+                          : range < 200  ? 20
+                          : range < 500  ? 50
+                          : range < 1000 ? 100
+                          : range < 5000 ? 500
+                                         : 1000;
+        for (double y = std::trunc(ymin / 100) * 100; ymax >= y; y += ystep)
+            drawysk(y, Qt::black);
+    } else {
+        const double ystep = poundStep(std::max(ymax - ymin, 0.1));
+        m_poundDecimals = ystep < 0.1 ? 2 : ystep < 1 ? 1 : 0;
+        for (int i = 0; ymax >= i * ystep - 1e-9; ++i)
+            drawysk(i * ystep, Qt::black);
+    }
+
+    // Uniformity scale in quarters.
+    p.begin(&m_image);
+    p.setPen(Qt::black);
+    p.setFont(m_font);
+    const int q = (H - 2 * B) / 4;
+    for (int i = 1; i <= 4; ++i) {
+        const int x = W - X0 + 5;
+        const int y = H - B - q * i;
+        p.drawLine(x, H - B, x, y);
+        p.drawLine(x, y, x + 5, y);
+        text(p, W - X0 + 15, y - 7, QString::number(i * 25));
+    }
+}
+
+void FlockChart::drawxsk(double x, int skala, const QColor& col)
+{
+    const int H = m_image.height();
+    const int x0 = px(x);
+    QPainter p(&m_image);
+    p.setFont(m_font);
+    p.setPen(col);
+    p.drawLine(x0, H - B, x0, H - B + 5);
+    const QString label = QString::number(int(std::trunc(x / skala)));
+    text(p, x0 - 5, H - B + 8, label);
+    m_timeLabels << label;
+}
+
+void FlockChart::drawysk(double y, const QColor& col)
+{
+    const int y0 = py(y);
+    QPainter p(&m_image);
+    p.setFont(m_font);
+    p.setPen(col);
+    p.drawLine(X0, y0, X0 - 5, y0);
+    if (m_unit.isGrams()) {
+        const int label = int(std::trunc((y + 25) / 50)) * 50;
+        text(p, label < 100 ? X0 - 19 : X0 - 40, y0 - 7, QString::number(label));
+        m_weightLabels << QString::number(label);
+    } else {
+        // Pound ticks are fractions: the label stands right-aligned before the tick.
+        const QString label = QLocale().toString(y, 'f', m_poundDecimals);
+        text(p, X0 - 7 - p.fontMetrics().horizontalAdvance(label), y0 - 7, label);
+        m_weightLabels << label;
+    }
+}
+
+void FlockChart::drawxy(double x, double y, double min, double max, double s, double uni, const QColor& col)
+{
+    const int H = m_image.height();
+    const int x0 = px(x);
+    const int y0 = py(y);
+    QPainter p(&m_image);
+    p.setPen(col);
+    p.setBrush(col);
+    p.drawEllipse(QPoint(x0, y0), 2, 2);
+    p.setPen(silver);
+    p.drawLine(x0, py(min), x0, py(max));
+    p.setPen(Qt::black);
+    const int d = int(std::trunc(s * m_ys));
+    p.drawLine(x0 - 2, y0 - d, x0 + 2, y0 - d);
+    p.drawLine(x0 - 2, y0 + d, x0 + 2, y0 + d);
+    p.setPen(green);
+    p.setBrush(green);
+    p.drawEllipse(QPoint(x0, H - B - int(std::trunc(uni * m_us))), 2, 2);
+    m_points.append({x, y, min, max, s, uni, x0, y0});
+}

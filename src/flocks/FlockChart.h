@@ -1,0 +1,80 @@
+#pragma once
+
+#include "DayStatistics.h"
+#include "core/WeightUnit.h"
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <functional>
+
+// The growth chart of the flock window: the daily (up to 40 rows) or weekly average weight of a
+// house with its range, ±1 standard deviation and uniformity, drawn onto an image. Left margin 50
+// and bottom margin 30 pixels; the weight axis on the left, the uniformity axis (0–100 %) on the
+// right, days or weeks along the bottom. Weights are drawn in the display unit. Drawing text needs
+// a QGuiApplication.
+class FlockChart
+{
+public:
+    using Translate = std::function<QString(const QString&)>;
+    static constexpr QSize DefaultSize{765, 317};
+    static constexpr int X0 = 50;
+    static constexpr int B = 30;
+    static constexpr int DailyLimit = 40; // more rows are drawn by weeks
+
+    // One drawn point: the values handed to the drawing (display unit) and the pixel of the
+    // average's centre.
+    struct Point
+    {
+        double x, avg, min, max, sd, uniformity;
+        int px, py;
+    };
+
+    FlockChart(Translate translate, int LanguageIndex, const WeightUnit& unit, QSize size = DefaultSize);
+
+    // The whole chart of house `house` from its daily rows (sorted here by date) and the largest
+    // daily maximum in grams.
+    void plotflock(quint32 house, QList<DayRow> rows, int maxi);
+
+    // The drawing steps; weights in the display unit.
+    void drawaxis(double xmin, double xmax, double ymin, double ymax, const QDate& firstdate,
+                  const QDate& lastdate);
+    void drawxsk(double x, int skala, const QColor& col);
+    void drawysk(double y, const QColor& col);
+    void drawxy(double x, double y, double min, double max, double s, double uni, const QColor& col);
+
+    const QImage& image() const { return m_image; }
+    bool weekly() const { return m_weekly; }
+    double xmax() const { return m_xmax; }
+    double ymax() const { return m_ymax; }
+    const QList<Point>& points() const { return m_points; }
+    // The labels of the time and weight ticks of the last drawing, left to right and bottom up.
+    const QStringList& timeLabels() const { return m_timeLabels; }
+    const QStringList& weightLabels() const { return m_weightLabels; }
+
+    // The weight axis top of the weekly chart for a largest daily maximum in grams.
+    static int weeklyTop(int maxi);
+
+private:
+    int px(double x) const;
+    int py(double y) const;
+    void text(QPainter& p, int x, int y, const QString& s) const;
+    QString tr(const QString& s) const;
+
+    Translate m_translate;
+    int m_language;
+    WeightUnit m_unit;
+    QImage m_image;
+    QFont m_font;
+    quint32 m_house = 0;
+    bool m_weekly = false;
+    double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
+    double m_xs = 1, m_ys = 1, m_us = 1;
+    int m_poundDecimals = 0;
+    QList<Point> m_points;
+    QStringList m_timeLabels;
+    QStringList m_weightLabels;
+};

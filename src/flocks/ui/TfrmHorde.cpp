@@ -1,0 +1,192 @@
+#include "TfrmHorde.h"
+
+#include "core/KorvaError.h"
+#include "core/ui/WindowBranding.h"
+#include "data/Tdm.h"
+#include "flocks/FlockChart.h"
+#include "flocks/FlockCheckin.h"
+#include "flocks/FlockDays.h"
+#include "stats/SelectionState.h"
+#include "stats/StatisticsGrid.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_state(state)
+{
+    setObjectName(QStringLiteral("frmHorde"));
+    setFixedSize(1255, 520);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+    // A fixed window: the flocks across the top, statistics and chart side by side below.
+    const QSize chartSize = FlockChart::DefaultSize;
+    const int top = height() - chartSize.height() - 8;
+    dbhorde = new QTableView(this);
+    dbhorde->setGeometry(8, 8, width() - 16, top - 16);
+    dbhorde->setObjectName(QStringLiteral("dbhorde"));
+    dbhorde->setModel(&m_dm.fd_flocks);
+    dbhorde->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbhorde->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbhorde->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbhorde->horizontalHeader()->setStretchLastSection(true);
+    dbhorde->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_popup = new QMenu(dbhorde);
+    Checkout = m_popup->addAction(QStringLiteral("Checkout"));
+    Checkout->setObjectName(QStringLiteral("Checkout"));
+
+    gbstatistic = new QGroupBox(this);
+    gbstatistic->setGeometry(8, top - 8, width() - chartSize.width() - 32, chartSize.height() + 8);
+    gbstatistic->setObjectName(QStringLiteral("gbstatistic"));
+    auto* box = new QVBoxLayout(gbstatistic);
+    statistikgrid12 = new QTableWidget(7, 2, gbstatistic);
+    statistikgrid12->setObjectName(QStringLiteral("statistikgrid12"));
+    statistikgrid12->horizontalHeader()->hide();
+    statistikgrid12->verticalHeader()->hide();
+    statistikgrid12->setShowGrid(false);
+    statistikgrid12->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    statistikgrid12->setFocusPolicy(Qt::NoFocus);
+    box->addWidget(statistikgrid12);
+    gbstatistic->hide();
+    imgdiagram = new QLabel(this);
+    imgdiagram->setObjectName(QStringLiteral("imgdiagram"));
+    imgdiagram->setGeometry(width() - chartSize.width() - 8, top, chartSize.width(), chartSize.height());
+
+    connect(dbhorde, &QTableView::clicked, this, [this] { dbhordeCellClick(); });
+    connect(dbhorde, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_popup->popup(dbhorde->viewport()->mapToGlobal(at)); });
+    connect(Checkout, &QAction::triggered, this, [this] { CheckoutClick(); });
+}
+
+QString TfrmHorde::tr(const QString& text) const
+{
+    return m_dm.Translator1.Uebersetzen(text);
+}
+
+void TfrmHorde::showEvent(QShowEvent* e)
+{
+    FormActivate();
+    QDialog::showEvent(e);
+    if (parentWidget()) {
+        QRect frame = geometry();
+        frame.moveCenter(parentWidget()->window()->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TfrmHorde::FormActivate()
+{
+    WindowBranding(*this).apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
+    showFlocks();
+    dbhordeCellClick();
+    Translate();
+}
+
+void TfrmHorde::showFlocks()
+{
+    try {
+        m_dm.ShowFlocks();
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+    dbhorde->setColumnHidden(0, true);
+    if (m_dm.fd_flocks.rowCount() > 0 && !dbhorde->currentIndex().isValid())
+        dbhorde->setCurrentIndex(m_dm.fd_flocks.index(0, 1));
+    Translate();
+}
+
+quint32 TfrmHorde::selectedHouse() const
+{
+    const QModelIndex current = dbhorde->currentIndex();
+    if (!current.isValid())
+        return 0;
+    return m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).toUInt();
+}
+
+void TfrmHorde::dbhordeCellClick()
+{
+    const QModelIndex current = dbhorde->currentIndex();
+    if (!current.isValid() || m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).isNull())
+        return;
+    const quint32 house = selectedHouse();
+    try {
+        getstatsistic(house);
+        gbstatistic->show();
+        FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
+                         m_state.unit, imgdiagram->size());
+        chart.plotflock(house, dayRows(m_dm.con(), house), maxDailyMax(m_dm.con(), house));
+        imgdiagram->setPixmap(QPixmap::fromImage(chart.image()));
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+}
+
+void TfrmHorde::getstatsistic(quint32 index)
+{
+    const DayRow day = newestDay(m_dm.con(), index).value_or(DayRow{});
+    const double f = m_state.unit.UnitFactor;
+    StatisticsGrid grid(2, 7);
+    StatisticsGridContext context{m_state.LanguageIndex, m_state.unit.WeightUnit,
+                                  [this](const QString& text) { return tr(text); }};
+    LoadgridIn(grid, day.count, 15, 1, day.min * f, day.max * f, day.sd * f, day.cv, day.uniformity,
+               day.avg * f, context);
+    QFont font = statistikgrid12->font();
+    font.setPointSize(grid.fontSize);
+    statistikgrid12->setFont(font);
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int c = 0; c < grid.columns; ++c)
+            statistikgrid12->setItem(r, c, new QTableWidgetItem(grid.cell(c, r)));
+    }
+    statistikgrid12->resizeColumnsToContents();
+    statistikgrid12->resizeRowsToContents();
+}
+
+void TfrmHorde::CheckoutClick()
+{
+    const QModelIndex current = dbhorde->currentIndex();
+    if (!current.isValid())
+        return;
+    const int id = m_dm.fd_flocks.value(current.row(), QStringLiteral("_id")).toInt();
+    QString text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    if (!m_dm.dialogs().InputTextDlg(
+            tr(QStringLiteral("Check-out")),
+            tr(QStringLiteral("Geben Sie das Check-out Datum ein, um den Stall freizugeben")) +
+                QStringLiteral("."),
+            text, QStringLiteral("flock-checkout")))
+        return;
+    try {
+        m_dm.UpdateCheckOut(id, checkoutDateOf(text));
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+        return;
+    }
+    const int row = current.row();
+    showFlocks();
+    dbhorde->setCurrentIndex(m_dm.fd_flocks.index(row, 1));
+    dbhordeCellClick();
+    Translate();
+}
+
+void TfrmHorde::Translate()
+{
+    const QStringList titles{QStringLiteral("Bezeichnung"),  QStringLiteral("Stall-Nr"),
+                             QStringLiteral("Schlupfdatum"), QStringLiteral("Herrkunft"),
+                             QStringLiteral("Tierart"),      QStringLiteral("Checkin"),
+                             QStringLiteral("Checkout")};
+    for (int i = 0; i < titles.size() && i + 1 < m_dm.fd_flocks.columnCount(); ++i)
+        m_dm.fd_flocks.setHeaderData(i + 1, Qt::Horizontal, tr(titles[i]));
+    dbhorde->resizeColumnsToContents();
+    gbstatistic->setTitle(m_state.ScaleName + QStringLiteral(" - ") +
+                          tr(QStringLiteral("Statistik der letzten Messreihe")));
+    Checkout->setText(tr(QStringLiteral("Checkout")));
+    for (const char* text :
+         {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
+          "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen"})
+        tr(QString::fromUtf8(text));
+}

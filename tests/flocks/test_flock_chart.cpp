@@ -1,0 +1,219 @@
+#include "core/AppFonts.h"
+#include "flocks/FlockChart.h"
+
+#include <QtTest>
+#include <algorithm>
+
+namespace {
+
+constexpr int W = 765;
+constexpr int H = 317;
+const QDate first(2026, 3, 1);
+const QColor red(255, 0, 0);
+const QColor green(0, 128, 0);
+
+// `n` daily rows from `first`, days listed in `skip` left out; the average grows 40 g a day.
+QList<DayRow> days(int n, QList<int> skip = {}, int uniformity = 80)
+{
+    QList<DayRow> rows;
+    for (int d = 0; rows.size() < n; ++d) {
+        if (skip.contains(d))
+            continue;
+        DayRow r;
+        r.date = first.addDays(d);
+        r.avg = 40 + 40 * d;
+        r.min = int(r.avg * 0.8);
+        r.max = int(r.avg * 1.2);
+        r.sd = 30;
+        r.uniformity = uniformity;
+        r.count = 100;
+        rows << r;
+    }
+    return rows;
+}
+
+int maxOf(const QList<DayRow>& rows)
+{
+    int m = 0;
+    for (const DayRow& r : rows)
+        m = std::max(m, r.max);
+    return m;
+}
+
+QList<double> xs(const FlockChart& chart)
+{
+    QList<double> list;
+    for (const auto& p : chart.points())
+        list << p.x;
+    return list;
+}
+
+FlockChart draw(const QList<DayRow>& rows, int maxi, int language = 2, const QString& unit = "g")
+{
+    WeightUnit u;
+    u.WeightUnit = unit;
+    u.UnitFactor = unit == "lbs" ? WeightUnit::PoundsPerGram : 1.0;
+    FlockChart chart({}, language, u);
+    chart.plotflock(7, rows, maxi);
+    return chart;
+}
+
+// The leftmost x of a non-white pixel in the given rows and columns.
+int leftmostInk(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    for (int x = x0; x < x1; ++x) {
+        for (int y = y0; y < y1; ++y) {
+            if (image.pixelColor(x, y) != Qt::white)
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestFlockChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        installApplicationFonts();
+    }
+
+    void fortyRowsAreDrawnDayByDay()
+    {
+        const QList<DayRow> rows = days(40);
+        const FlockChart chart = draw(rows, maxOf(rows));
+        QVERIFY(!chart.weekly());
+        QCOMPARE(chart.points().size(), 40);
+        QCOMPARE(chart.timeLabels(), (QStringList{"0", "5", "10", "15", "20", "25", "30", "35", "40"}));
+        // Point i at X0 + trunc(i · 665 / 40), its average at H − B − trunc(avg · 257 / maxi).
+        const double xs = (W - 100) / 40.0;
+        const double ys = (H - 60) / double(maxOf(rows));
+        for (int i : {0, 19, 39}) {
+            const FlockChart::Point& p = chart.points()[i];
+            QCOMPARE(p.x, double(i + 1));
+            QCOMPARE(p.px, 50 + int((i + 1) * xs));
+            QCOMPARE(p.py, H - 30 - int(rows[i].avg * ys));
+            QCOMPARE(chart.image().pixelColor(p.px - 1, p.py), red);
+            QCOMPARE(chart.image().pixelColor(p.px + 1, p.py), red);
+            QCOMPARE(chart.image().pixelColor(p.px, H - 30 - int(80 * (H - 60) / 100.0)), green);
+        }
+    }
+
+    void fortyOneRowsAreDrawnByWeeks()
+    {
+        const QList<DayRow> rows = days(41);
+        const FlockChart chart = draw(rows, maxOf(rows));
+        QVERIFY(chart.weekly());
+        // The first week takes 8 days, the later ones 7; the unfinished last week is left out.
+        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35}));
+        QCOMPARE(chart.points()[0].avg, 180.0); // days 0–7: (40 + … + 320) / 8
+        QCOMPARE(chart.points()[1].avg, 480.0); // days 8–14
+        QCOMPARE(chart.timeLabels().first(), QString("0"));
+        QCOMPARE(chart.timeLabels().last(), QString("40"));
+    }
+
+    void weightTicks_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("ymax");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("40 rows") << 40 << 1234.0 << QStringList{"0", "500", "1000"};
+        QTest::newRow("41 rows") << 41 << 2500.0 << QStringList{"0", "500", "1000", "1500", "2000", "2500"};
+    }
+
+    void weightTicks()
+    {
+        QFETCH(int, rows);
+        const FlockChart chart = draw(days(rows), 1234);
+        QTEST(chart.ymax(), "ymax");
+        QTEST(chart.weightLabels(), "labels");
+    }
+
+    void weeklyTopRoundsUpToTheNextThousandAndAHalf_data()
+    {
+        QTest::addColumn<int>("maxi");
+        QTest::addColumn<int>("top");
+        QTest::newRow("below 1000") << 999 << 1500;
+        QTest::newRow("1000") << 1000 << 2500;
+        QTest::newRow("9999") << 9999 << 10500;
+        QTest::newRow("10000 unchanged") << 10000 << 10000;
+    }
+
+    void weeklyTopRoundsUpToTheNextThousandAndAHalf()
+    {
+        QFETCH(int, maxi);
+        QTEST(FlockChart::weeklyTop(maxi), "top");
+    }
+
+    void sixtyDaysAndMoreCountWeeks()
+    {
+        const FlockChart chart = draw(days(71), 3000);
+        QCOMPARE(chart.timeLabels(), (QStringList{"0", "2", "4", "6", "8", "10"}));
+    }
+
+    void aMissingDayNeitherStopsNorSwallowsWeeks()
+    {
+        // Day 14, the end of week 2, has no row: week 2 is closed by day 15 and the walk goes on.
+        const QList<DayRow> rows = days(50, {14});
+        const FlockChart chart = draw(rows, maxOf(rows));
+        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42, 49}));
+        QCOMPARE(chart.points()[1].avg, 460.0); // days 8–13
+        QCOMPARE(chart.points()[2].avg, 760.0); // days 15–21
+        QVERIFY(chart.points().last().px <= W - 50);
+    }
+
+    void dayPointsFollowTheDates()
+    {
+        QList<DayRow> rows = days(5);
+        std::reverse(rows.begin(), rows.end());
+        const FlockChart chart = draw(rows, 400);
+        QCOMPARE(chart.points().first().avg, 40.0);
+        QCOMPARE(chart.points().last().avg, 200.0);
+    }
+
+    void uniformityHundredAtThePlotTop()
+    {
+        const FlockChart full = draw(days(3, {}, 100), 200);
+        QCOMPARE(full.image().pixelColor(full.points()[0].px, 30), green);
+        const FlockChart none = draw(days(3, {}, 0), 200);
+        QCOMPARE(none.image().pixelColor(none.points()[0].px, H - 30), green);
+    }
+
+    void russianUniformityCaptionStandsFurtherLeft()
+    {
+        const QList<DayRow> rows = days(10);
+        const int english = leftmostInk(draw(rows, 500, 2).image(), 600, W, 0, 14);
+        const int russian = leftmostInk(draw(rows, 500, 3).image(), 600, W, 0, 14);
+        QVERIFY(english > 0);
+        QCOMPARE(english - russian, 37);
+    }
+
+    void aFlockWithoutRowsDrawsItsAxes()
+    {
+        const FlockChart chart = draw({}, 0);
+        QVERIFY(chart.points().isEmpty());
+        QCOMPARE(chart.timeLabels(), QStringList{"0"});
+        for (int x : {50, 300, W - 50})
+            QCOMPARE(chart.image().pixelColor(x, H - 30), QColor(Qt::black));
+        QCOMPARE(chart.image().pixelColor(50, 100), QColor(Qt::black));
+        const int caption = leftmostInk(chart.image(), 0, W, 0, 14); // the weight caption at x 5
+        QVERIFY(caption >= 5 && caption <= 7);
+    }
+
+    void poundsAreConverted()
+    {
+        const QList<DayRow> rows = days(41);
+        const FlockChart chart = draw(rows, maxOf(rows), 2, "lbs");
+        QCOMPARE(chart.ymax(), 2500 * WeightUnit::PoundsPerGram);
+        QCOMPARE(chart.points()[0].avg, 180 * WeightUnit::PoundsPerGram);
+        QCOMPARE(chart.weightLabels(), (QStringList{"0", "1", "2", "3", "4", "5"}));
+    }
+};
+
+QTEST_MAIN(TestFlockChart)
+#include "test_flock_chart.moc"

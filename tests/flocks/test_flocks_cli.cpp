@@ -1,0 +1,162 @@
+#include "FlockFixture.h"
+#include "cli/CliApp.h"
+#include "core/AppFonts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
+};
+
+Run cli(const FlockFixture& f, QStringList arguments)
+{
+    arguments.prepend(f.home.path());
+    arguments.prepend("--home");
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = runCli(arguments, o, e);
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+const QStringList checkin3{"flock",  "checkin", "3",       "--name",     "Herbst",    "--origin",   "Nord",
+                           "--race", "Pute",    "--hatch", "2026-03-01", "--checkin", "2026-03-02", "--json"};
+
+} // namespace
+
+class TestFlocksCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        installApplicationFonts();
+    }
+
+    void housesAreListedAndLearned()
+    {
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000", "AAAA-0001");
+        QCOMPARE(cli(f, {"houses", "--json"}).json().array().size(), 0);
+        const Run run = cli(f, {"houses", "--refresh", "--json"});
+        QCOMPARE(run.status, 0);
+        const QJsonArray list = run.json().array();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0]["number"].toInt(), 3);
+        QCOMPARE(list[0]["dev_sn"].toString(), QString("AAAA-0001"));
+        QCOMPARE(cli(f, {"houses", "--refresh", "--json"}).json().array().size(), 1);
+    }
+
+    void checkinDaysListAndCheckout()
+    {
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000 1100");
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(16, 0)), "1200 1300");
+        f.addSeries(3, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "500"); // before the check-in
+
+        const Run in = cli(f, checkin3);
+        QCOMPARE(in.status, 0);
+        QCOMPARE(in.json()["outcome"].toString(), QString("inserted"));
+        QCOMPARE(in.json()["days"].toInt(), 1);
+        // Saving again updates the flock without asking.
+        QStringList again = checkin3;
+        again[4] = "Winter";
+        QCOMPARE(cli(f, again).json()["outcome"].toString(), QString("updated"));
+
+        const QJsonArray days = cli(f, {"flock", "days", "3", "--json"}).json().array();
+        QCOMPARE(days.size(), 1);
+        const QJsonObject day = days[0].toObject();
+        QCOMPARE(day["date"].toString(), QString("2026-03-02"));
+        QCOMPARE(day["count"].toInt(), 4);
+        QCOMPARE(day["avg"].toDouble(), 1150.0);
+        QCOMPARE(day["cv"].toDouble(), 11.23);
+        QCOMPARE(day["uniformity"].toDouble(), 50.0);
+        QCOMPARE(day["sumUp"].toInt(), 1);
+
+        const QJsonArray flocks = cli(f, {"flock", "list", "--json"}).json().array();
+        QCOMPARE(flocks.size(), 1);
+        QCOMPARE(flocks[0]["name"].toString(), QString("Winter"));
+        QVERIFY(flocks[0]["checkout"].isNull());
+        const int id = flocks[0]["_id"].toInt();
+        QCOMPARE(cli(f, {"flock", "checkout", QString::number(id), "2026-04-20"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["checkout"].toString(),
+                 QString("2026-04-20"));
+    }
+
+    void chartWritesThePictureAndItsPoints()
+    {
+        FlockFixture f;
+        f.addDays(4, QDate(2026, 1, 1), 45);
+        QCOMPARE(cli(f, {"flock", "checkin", "4", "--name", "A", "--origin", "B", "--race", "C", "--hatch",
+                         "2025-12-31", "--checkin", "2026-01-01"})
+                     .status,
+                 0);
+        QTemporaryDir dir;
+        const QString png = dir.filePath("chart.png");
+        const Run run = cli(f, {"flock", "chart", "4", "--png", png, "--json"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject chart = run.json().object();
+        QVERIFY(chart["weekly"].toBool());
+        QCOMPARE(chart["xmax"].toDouble(), 45.0);
+        QCOMPARE(chart["ymax"].toDouble(), 3500.0); // largest maximum 2252 g
+        const QJsonArray points = chart["points"].toArray();
+        QCOMPARE(points.size(), 6);
+        QCOMPARE(points[0]["x"].toDouble(), 7.0);
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(765, 317));
+        const int px = points[0]["px"].toInt();
+        const int py = points[0]["py"].toInt();
+        QCOMPARE(image.pixelColor(px - 1, py - 1), QColor(255, 0, 0)); // the ±SD marks pass through py
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown house") << QStringList{"flock", "days", "99", "--json"} << 1;
+        QTest::newRow("unknown house to check in")
+            << QStringList{"flock",  "checkin", "99",      "--name",     "A",         "--origin",  "B",
+                           "--race", "C",       "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+            << 1;
+        QTest::newRow("house 0") << QStringList{"flock",      "checkin",   "0",         "--name", "A",
+                                                "--origin",   "B",         "--race",    "C",      "--hatch",
+                                                "2026-01-01", "--checkin", "2026-01-01"}
+                                 << 1;
+        QTest::newRow("unknown flock") << QStringList{"flock", "checkout", "42", "2026-01-01"} << 1;
+        QTest::newRow("missing name")
+            << QStringList{"flock", "checkin", "3",          "--origin",  "B",         "--race",
+                           "C",     "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
+            << 2;
+        QTest::newRow("bad date") << QStringList{"flock", "checkout", "1", "1.1.2026"} << 2;
+        QTest::newRow("no subcommand") << QStringList{"flock"} << 2;
+        QTest::newRow("chart without output") << QStringList{"flock", "chart", "3"} << 2;
+        QTest::newRow("unknown option") << QStringList{"houses", "--bogus"} << 2;
+    }
+
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000");
+        f.addSeries(0, QDateTime(QDate(2026, 3, 2), QTime(7, 0)), "1000");
+        const Run run = cli(f, arguments);
+        QTEST(run.status, "status");
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFlocksCli)
+#include "test_flocks_cli.moc"
