@@ -415,6 +415,10 @@ bool isFlocksCommand(const QStringList& arguments)
 
 int runFlocksCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        out << usage;
+        return 0;
+    }
     Options options;
     QString error;
     if (!parse(arguments, options, error)) {

@@ -307,6 +307,8 @@ private Q_SLOTS:
             << QStringList{"histogram", "--help"} << "--png writes the histogram picture" << "readout";
         QTest::newRow("help of init") << QStringList{"init", "--help"} << "nothing that exists is overwritten"
                                       << "histogram";
+        QTest::newRow("help of the flock commands")
+            << QStringList{"flock", "--help"} << "flock checkin HOUSE" << "histogram";
         QTest::newRow("version") << QStringList{"--version"} << "scale-cli " KORVA_VERSION << "usage";
     }
     void helpAndVersionOnStandardOutput()
