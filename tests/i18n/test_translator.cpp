@@ -357,4 +357,4 @@ int runTTranslatorTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TTranslatorTest.moc"
+#include "test_translator.moc"

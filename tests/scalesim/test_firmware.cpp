@@ -197,4 +197,4 @@ int runFirmwareTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "FirmwareTest.moc"
+#include "test_firmware.moc"

@@ -192,4 +192,4 @@ int runSerialPortListTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "SerialPortListTest.moc"
+#include "test_serial_port_list.moc"

@@ -293,4 +293,4 @@ int runSimulatorTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "SimulatorTest.moc"
+#include "test_simulator.moc"

@@ -254,4 +254,4 @@ int runInputTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "InputTest.moc"
+#include "test_input.moc"

@@ -210,4 +210,4 @@ int runTProtokollTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TProtokollTest.moc"
+#include "test_protokoll.moc"

@@ -317,4 +317,4 @@ int runTsb_comTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "Tsb_comTest.moc"
+#include "test_tsb_com.moc"

@@ -131,4 +131,4 @@ int runLineSettingsTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "LineSettingsTest.moc"
+#include "test_line_settings.moc"

@@ -132,4 +132,4 @@ int runTranslationRowsTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TranslationRowsTest.moc"
+#include "test_translation_rows.moc"

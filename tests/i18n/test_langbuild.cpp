@@ -121,4 +121,4 @@ int runLangbuildTest(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "LangbuildTest.moc"
+#include "test_langbuild.moc"

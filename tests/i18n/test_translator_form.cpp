@@ -308,4 +308,4 @@ private:
 
 QTEST_MAIN(TTranslatorFormTest)
 
-#include "TTranslatorFormTest.moc"
+#include "test_translator_form.moc"
