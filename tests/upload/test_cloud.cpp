@@ -1,0 +1,292 @@
+#include "DialogResponder.h"
+#include "FakeCloudService.h"
+#include "SeriesFixture.h"
+#include "TempProgramHome.h"
+#include "TestCertificates.h"
+#include "core/KorvaError.h"
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
+#include "upload/CloudClient.h"
+#include "upload/CloudSettings.h"
+#include "upload/CloudUpload.h"
+#include "upload/UploadProgress.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+namespace {
+
+QList<Weighing> weights(int n, int start = 1000)
+{
+    QList<Weighing> list;
+    for (int i = 0; i < n; ++i)
+        list.append(Weighing{start + i});
+    return list;
+}
+
+// The `send` flags of all series in _id order, read through a connection of the calling thread.
+QList<int> sendFlags(const QString& databaseFile)
+{
+    const QString name = QUuid::createUuid().toString();
+    QList<int> flags;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(databaseFile);
+        db.open();
+        QSqlQuery q = runSql(db, {QStringLiteral("SELECT send FROM testseries ORDER BY _id")});
+        while (q.next())
+            flags << q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return flags;
+}
+
+// One upload against the fake service, as the main window runs it.
+struct Upload
+{
+    bool result = false;
+    bool nodata = false;
+    QString error; // what stopped it
+    UploadSummary summary;
+};
+
+} // namespace
+
+class TestCloud : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestCertificates> m_certs;
+    std::unique_ptr<FakeCloudService> m_service;
+    std::unique_ptr<TempProgramHome> m_home;
+    const QString m_password = QStringLiteral("p&w= rd+ä%");
+
+    void useService(const QString& caFile)
+    {
+        Settings s = m_home->settings();
+        s.file().writeString(QStringLiteral("Cloud"), QStringLiteral("url"), m_service->baseUrl());
+        s.file().writeString(QStringLiteral("Cloud"), QStringLiteral("pw"), m_password);
+        s.file().writeString(QStringLiteral("Cloud"), QStringLiteral("cafile"), caFile);
+    }
+
+    Upload upload()
+    {
+        Upload u;
+        Tdm dm(m_home->home());
+        SilentProgress progress;
+        try {
+            CloudClient client(CloudSettings(dm.settings()).caFile());
+            CloudUpload cloud(dm, client, progress);
+            try {
+                u.result = cloud.sendDataTestseries(u.nodata);
+            } catch (const KorvaError& e) {
+                u.error = e.message();
+            }
+            u.summary = cloud.summary();
+        } catch (const KorvaError& e) {
+            u.error = e.message();
+        }
+        return u;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_certs = std::make_unique<TestCertificates>(); }
+
+    void init()
+    {
+        m_service = std::make_unique<FakeCloudService>(m_certs->serverCertificate(), m_certs->serverKey());
+        m_home = std::make_unique<TempProgramHome>();
+        useService(m_certs->caFile());
+    }
+    void cleanup()
+    {
+        m_home.reset();
+        m_service.reset();
+    }
+
+    void requestsCarryTheExactFormAndBatches()
+    {
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            f.add({.sn = QStringLiteral("SN 7/ä"), .house = 3, .number = 12, .weighings = weights(250)});
+            f.add({.number = 13, .weighings = weights(100, 2000)});
+            f.add({.number = 14});
+            // A weight stored with a fraction goes out cut to its integer part.
+            runSql(f.db(), {QStringLiteral("UPDATE measurements SET value = 1234.9 WHERE _id = 2")});
+        }
+        // What the service could see of the store while it answered each batch.
+        QList<QList<int>> flagsDuringBatches;
+        const QString databaseFile = m_home->home().databaseFile();
+        int lastId = 1000;
+        m_service->setScript([&](const FakeCloudService::Request& r, int) {
+            if (r.fields.value(QStringLiteral("procedure")) == QLatin1String("insert_measurements_array"))
+                flagsDuringBatches << sendFlags(databaseFile);
+            if (r.fields.value(QStringLiteral("procedure")) == QLatin1String("insert_testseries"))
+                ++lastId;
+            return FakeCloudService::defaultAnswer(r, lastId);
+        });
+
+        const Upload u = upload();
+        QCOMPARE(u.error, QString());
+        QVERIFY(u.result);
+        QVERIFY(!u.nodata);
+        QCOMPARE(u.summary.series, 3);
+        QCOMPARE(u.summary.weights, 350);
+
+        const QList<FakeCloudService::Request> all = m_service->requests();
+        QCOMPARE(all.size(), 3 + 3 + 1);
+        const FakeCloudService::Request& first = all[0];
+        QCOMPARE(first.path, QStringLiteral("/cloud/korva/public/android"));
+        QCOMPARE(first.body,
+                 QByteArray("password=p%26w%3D+rd%2B%C3%A4%25&procedure=insert_testseries&json="
+                            "%7B%22dev_testseries_id%22%3A12%2C%22house_id%22%3A3%2C%22date%22%3A%222026-03-02%22"
+                            "%2C%22dev_sn%22%3A%22SN+7%2F%C3%A4%22%2C%22UTC%22%3A1772429400%2C%22timezone%22%3A1%7D"));
+        // An independent form decoder reads back exactly what was meant.
+        QCOMPARE(first.fields.value(QStringLiteral("password")), m_password);
+        QCOMPARE(first.contentType, QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(first.accept, QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+        QCOMPARE(first.userAgent, QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+        QCOMPARE(first.cookie, QByteArray());
+        QCOMPARE(all[1].cookie, QByteArray("session=farm42")); // the service's cookie comes back
+
+        const auto batches = m_service->requests(QStringLiteral("insert_measurements_array"));
+        QList<int> sizes;
+        for (const auto& b : batches)
+            sizes << QByteArray(b.fields.value(QStringLiteral("json")).toUtf8()).count("\"testseries_id\"");
+        QCOMPARE(sizes, QList<int>({100, 100, 50, 100}));
+        QVERIFY(batches[0].fields.value(QStringLiteral("json")).startsWith(
+            QStringLiteral(R"([{"testseries_id":1001,"value":1000,"mt":1,"timestamp":"2026-03-02 06:30:00"},)"
+                           R"({"testseries_id":1001,"value":1234,"mt":1,"timestamp":"2026-03-02 06:31:00"},)")));
+        QVERIFY(batches[2].fields.value(QStringLiteral("json")).endsWith(
+            QStringLiteral(R"({"testseries_id":1001,"value":1249,"mt":1,"timestamp":"2026-03-02 10:39:00"}])")));
+        QVERIFY(batches[3].fields.value(QStringLiteral("json")).contains(QStringLiteral(R"("testseries_id":1002,)")));
+
+        // The first series is marked only after its last batch was answered; the series without
+        // weights once its header was accepted.
+        QCOMPARE(flagsDuringBatches[0], QList<int>({0, 0, 0}));
+        QCOMPARE(flagsDuringBatches[2], QList<int>({0, 0, 0}));
+        QCOMPARE(flagsDuringBatches[3], QList<int>({1, 0, 0}));
+        QCOMPARE(sendFlags(databaseFile), QList<int>({1, 1, 1}));
+
+        // Nothing is left to send.
+        const Upload again = upload();
+        QVERIFY(again.result && again.nodata);
+        QCOMPARE(m_service->requests().size(), 7);
+    }
+
+    // Series A has 150 weights (requests 0 header, 1 and 2 batches), series B 50 (3 header, 4 batch).
+    void faultsNeverMarkWhatWasNotAccepted_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("answer"); // "DROP" hangs up
+        QTest::addColumn<QString>("error");  // what stops the upload
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QList<int>>("flags");
+        QTest::addColumn<int>("requests");
+
+        const QList<int> onlyB{0, 1};
+        const QList<int> none{0, 0};
+        QTest::newRow("header with error member") << 0 << R"({"Result":1,"LastID":5,"error":"dup"})" << ""
+                                                  << QStringList{"Error beim Einlesen der Header"} << onlyB << 3;
+        QTest::newRow("header not confirmed") << 0 << R"({"Result":0,"LastID":0,"error":""})" << ""
+                                              << QStringList{"Fehler beim Einlesen der Header"} << onlyB << 3;
+        QTest::newRow("header without error member") << 0 << R"({"Result":1,"LastID":5})"
+                                                     << "Unbekannter Key error" << QStringList{} << none << 1;
+        QTest::newRow("Result no integer") << 0 << R"({"Result":"ok","LastID":5,"error":""})"
+                                           << "Fehlermeldung getInteger Result" << QStringList{} << none << 1;
+        QTest::newRow("answer no JSON") << 0 << "<html>busy</html>" << "Unbekannter Key Result" << QStringList{}
+                                        << none << 1;
+        QTest::newRow("answer an array") << 0 << "[1]" << "Invalid class typecast" << QStringList{} << none << 1;
+        QTest::newRow("first batch with error") << 1 << R"({"Result":1,"Error":"disk full"})" << ""
+                                                << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 4;
+        QTest::newRow("last batch refused") << 2 << R"({"Result":0,"Error":""})" << ""
+                                            << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 5;
+        QTest::newRow("batch without Error member") << 2 << R"({"Result":1})" << "Unbekannter Key Error"
+                                                    << QStringList{} << none << 3;
+        QTest::newRow("connection dropped") << 2 << "DROP" << "*" << QStringList{} << none << 3;
+    }
+    void faultsNeverMarkWhatWasNotAccepted()
+    {
+        QFETCH(int, failing);
+        QFETCH(QString, answer);
+        QFETCH(QString, error);
+        QFETCH(QStringList, messages);
+        QFETCH(QList<int>, flags);
+        QFETCH(int, requests);
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            f.add({.number = 1, .weighings = weights(150)});
+            f.add({.number = 2, .weighings = weights(50)});
+        }
+        m_service->setScript([&](const FakeCloudService::Request& r, int index) {
+            if (index != failing)
+                return FakeCloudService::defaultAnswer(r, 1001 + index);
+            FakeCloudService::Answer a;
+            a.dropConnection = answer == QLatin1String("DROP");
+            a.body = answer.toUtf8();
+            return a;
+        });
+        DialogResponder responder;
+        const Upload u = upload();
+        if (error == QLatin1String("*"))
+            QVERIFY(!u.error.isEmpty());
+        else
+            QCOMPARE(u.error, error);
+        QVERIFY(!u.result);
+        QCOMPARE(responder.texts(), messages);
+        QCOMPARE(u.summary.failures, messages);
+        QCOMPARE(sendFlags(m_home->home().databaseFile()), flags);
+        QCOMPARE(m_service->count(), requests);
+    }
+
+    void certificateAndAddressAreChecked_data()
+    {
+        QTest::addColumn<QString>("caFile"); // "stranger", "none", "garbage" or "trusted"
+        QTest::addColumn<QString>("url");    // empty: the fake service
+        QTest::addColumn<QString>("error");
+        QTest::newRow("authority not trusted") << "stranger" << "" << "*";
+        QTest::newRow("system roots only") << "none" << "" << "*";
+        QTest::newRow("cafile holds no certificate") << "garbage" << "" << "Die Zertifikatsdatei enthält kein Zertifikat: ";
+        QTest::newRow("host name does not match") << "trusted" << "https://127.0.0.2:%1/cloud/korva/public" << "*";
+        QTest::newRow("plain http refused") << "trusted" << "http://localhost:%1/cloud/korva/public"
+                                            << "Die Adresse des Clouddienstes muss mit https:// beginnen: ";
+    }
+    void certificateAndAddressAreChecked()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(QString, url);
+        QFETCH(QString, error);
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            f.add({.weighings = weights(3)});
+        }
+        const QString garbage = m_home->filePath(QStringLiteral("garbage.pem"));
+        QFile g(garbage);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("not a certificate\n");
+        g.close();
+        useService(caFile == QLatin1String("stranger") ? m_certs->strangerCaFile()
+                   : caFile == QLatin1String("garbage") ? garbage
+                   : caFile == QLatin1String("trusted") ? m_certs->caFile()
+                                                        : QString());
+        if (!url.isEmpty()) {
+            const QString port = m_service->baseUrl().section(':', 2).section('/', 0, 0);
+            m_home->settings().file().writeString(QStringLiteral("Cloud"), QStringLiteral("url"), url.arg(port));
+        }
+        const Upload u = upload();
+        QVERIFY(!u.result);
+        if (error == QLatin1String("*"))
+            QVERIFY(!u.error.isEmpty());
+        else
+            QVERIFY2(u.error.startsWith(error), qPrintable(u.error));
+        QVERIFY(!u.error.contains(m_password));
+        QCOMPARE(m_service->count(), 0);
+        QCOMPARE(sendFlags(m_home->home().databaseFile()), QList<int>({0}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloud)
+#include "test_cloud.moc"
