@@ -9,6 +9,7 @@ public:
     virtual void setMaximum(int maximum) = 0;
     virtual void setFull() = 0;
     virtual void showPanel() = 0;
+    virtual void hidePanel() = 0;
     virtual void advance() = 0;
     // Called for every weight: keeps the busy picture turning and the window painted.
     virtual void working() = 0;
@@ -20,6 +21,7 @@ public:
     void setMaximum(int) override {}
     void setFull() override {}
     void showPanel() override {}
+    void hidePanel() override {}
     void advance() override {}
     void working() override {}
 };

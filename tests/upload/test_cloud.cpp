@@ -9,6 +9,13 @@
 #include "upload/CloudClient.h"
 #include "upload/CloudSettings.h"
 #include "upload/CloudUpload.h"
+#include "upload/DatabaseIni.h"
+#include "upload/DeviceRegistration.h"
+#include "upload/SecretStore.h"
+#include "upload/ServerConnection.h"
+#include "upload/ServerUpload.h"
+#include "upload/SshTunnel.h"
+#include "upload/UploadAction.h"
 #include "upload/UploadProgress.h"
 
 #include <QSqlQuery>
@@ -51,6 +58,23 @@ struct Upload
     bool nodata = false;
     QString error; // what stopped it
     UploadSummary summary;
+};
+
+// Remembers what the progress panel was asked to do.
+class PanelRecorder : public UploadProgress
+{
+public:
+    QStringList calls;
+    void setMaximum(int maximum) override { calls << QStringLiteral("max %1").arg(maximum); }
+    void setFull() override { calls << QStringLiteral("full"); }
+    void showPanel() override
+    {
+        if (!calls.contains(QStringLiteral("show")))
+            calls << QStringLiteral("show");
+    }
+    void hidePanel() override { calls << QStringLiteral("hide"); }
+    void advance() override { calls << QStringLiteral("advance"); }
+    void working() override {}
 };
 
 } // namespace
@@ -240,6 +264,156 @@ private Q_SLOTS:
         QCOMPARE(u.summary.failures, messages);
         QCOMPARE(sendFlags(m_home->home().databaseFile()), flags);
         QCOMPARE(m_service->count(), requests);
+    }
+
+    // The menu action as the user meets it: the target question once, the upload question, the
+    // closing message and the portal.
+    void uploadActionAsksAndOpensThePortal_data()
+    {
+        QTest::addColumn<int>("target");  // answer to the target question
+        QTest::addColumn<int>("confirm"); // answer to "hochladen?"
+        QTest::addColumn<int>("series");  // unsent series in the store
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QStringList>("panel");
+        QTest::addColumn<bool>("portal");
+
+        const QString target = QStringLiteral("Wollen Sie unseren Clouddienst nutzen oder die Daten auf Ihre Datenbank speichern?");
+        const QString confirm = QStringLiteral("Wollen Sie Ihre Daten hochladen?");
+        QTest::newRow("cancel writes nothing") << int(mrCancel) << 0 << 1 << "0" << QStringList{target} << QStringList{}
+                                               << false;
+        QTest::newRow("cloud, then no upload") << int(mrYes) << int(mrNo) << 1 << "1" << QStringList{target, confirm}
+                                               << QStringList{} << false;
+        QTest::newRow("cloud upload") << int(mrYes) << int(mrYes) << 2 << "1"
+                                      << QStringList{target, confirm, "Die Daten wurden erfolgreich in die Datenbank gespeichert!"}
+                                      << QStringList{"max 2", "show", "advance", "advance", "hide"} << true;
+        QTest::newRow("nothing to send") << int(mrYes) << int(mrYes) << 0 << "1"
+                                         << QStringList{target, confirm, "Ihre Datenbank ist auf dem aktuellsten Stand!"}
+                                         << QStringList{"max 0", "full", "hide"} << true;
+        QTest::newRow("database chosen") << int(mrNo) << int(mrNo) << 1 << "2" << QStringList{target, confirm}
+                                         << QStringList{} << false;
+    }
+    void uploadActionAsksAndOpensThePortal()
+    {
+        QFETCH(int, target);
+        QFETCH(int, confirm);
+        QFETCH(int, series);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QStringList, panel);
+        QFETCH(bool, portal);
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            for (int i = 1; i <= series; ++i)
+                f.add({.number = i, .weighings = weights(3)});
+        }
+        DialogResponder responder;
+        responder.answerFor(QStringLiteral("upload-target"), target);
+        responder.answerFor(QStringLiteral("upload-confirm"), confirm);
+        Tdm dm(m_home->home());
+        PanelRecorder progress;
+        SessionSecretStore secrets;
+        DatabaseIni ini(m_home->filePath(QStringLiteral("database.ini")), secrets);
+        ServerConnection connection;
+        SshTunnel tunnel;
+        ServerUpload server(dm, ini, connection, tunnel);
+        QList<QUrl> opened;
+        UploadAction action(dm, progress, server, [&](const QUrl& url) { opened << url; });
+        action.uploadcloudClick();
+
+        QCOMPARE(responder.texts(), dialogs);
+        QCOMPARE(responder.requests()[0].buttonCaptions(), QStringList({"Ja", "Datenbank", "Abbrechen"}));
+        QCOMPARE(m_home->settings().file().readString(QStringLiteral("General"), QStringLiteral("mode")), mode);
+        QCOMPARE(progress.calls, panel);
+        QCOMPARE(opened, portal ? QList<QUrl>{QUrl(m_service->baseUrl())} : QList<QUrl>{});
+
+        // The target is asked once only.
+        if (mode != QLatin1String("0")) {
+            responder.clear();
+            responder.answerFor(QStringLiteral("upload-confirm"), mrNo);
+            action.uploadcloudClick();
+            QCOMPARE(responder.texts(), QStringList{QStringLiteral("Wollen Sie Ihre Daten hochladen?")});
+        }
+    }
+
+    void failedUploadKeepsThePanel()
+    {
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            f.add({.weighings = weights(3)});
+        }
+        m_home->settings().file().writeString(QStringLiteral("General"), QStringLiteral("mode"), QStringLiteral("1"));
+        m_service->setScript([](const FakeCloudService::Request&, int) {
+            return FakeCloudService::Answer{QByteArrayLiteral(R"({"Result":0,"LastID":0,"error":""})")};
+        });
+        DialogResponder responder;
+        responder.answerFor(QStringLiteral("upload-confirm"), mrYes);
+        Tdm dm(m_home->home());
+        PanelRecorder progress;
+        SessionSecretStore secrets;
+        DatabaseIni ini(m_home->filePath(QStringLiteral("database.ini")), secrets);
+        ServerConnection connection;
+        SshTunnel tunnel;
+        ServerUpload server(dm, ini, connection, tunnel);
+        bool opened = false;
+        UploadAction(dm, progress, server, [&](const QUrl&) { opened = true; }).uploadcloudClick();
+        QCOMPARE(responder.texts(), QStringList({"Wollen Sie Ihre Daten hochladen?", "Fehler beim Einlesen der Header"}));
+        QVERIFY(!progress.calls.contains(QStringLiteral("hide")));
+        QVERIFY(!opened);
+    }
+
+    void deviceRegistration_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("result"); // "added", "failed" or the error text
+        QTest::newRow("true") << R"({"success":true})" << "added";
+        QTest::newRow("number 1") << R"({"success":1})" << "added";
+        QTest::newRow("string 1") << R"({"success":"1"})" << "added";
+        QTest::newRow("number 0") << R"({"success":0})" << "failed";
+        QTest::newRow("false") << R"({"success":false})" << "failed";
+        QTest::newRow("a word") << R"({"success":"yes"})" << "failed";
+        QTest::newRow("missing") << R"({"ok":true})" << "Unbekannter Key success";
+    }
+    void deviceRegistration()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        m_service->setScript([&](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{answer.toUtf8()}; });
+        const CloudSettings settings(m_home->settings());
+        CloudClient client(settings.caFile());
+        QString got;
+        try {
+            got = DeviceRegistration::registerDevice(client, settings, QStringLiteral("SN-1"), QStringLiteral("a&b c"))
+                      ? QStringLiteral("added")
+                      : QStringLiteral("failed");
+        } catch (const KorvaError& e) {
+            got = e.message();
+        }
+        QCOMPARE(got, result);
+        const auto request = m_service->requests().value(0);
+        QCOMPARE(request.fields.value(QStringLiteral("procedure")), QStringLiteral("insert_device"));
+        QCOMPARE(request.fields.value(QStringLiteral("password")), m_password);
+        QCOMPARE(request.fields.value(QStringLiteral("json")), QStringLiteral(R"({"dev_sn":"SN-1","dev_pw":"a&b c"})"));
+    }
+
+    void deviceSerialAndPassword()
+    {
+        Tdm dm(m_home->home());
+        QCOMPARE(DeviceRegistration::lastSN(dm.con()), QString());
+        runSql(dm.con(), {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES (1, 'OLD-1'), (2, 'NEW-2')")});
+        QCOMPARE(DeviceRegistration::lastSN(dm.con()), QStringLiteral("NEW-2"));
+
+        QCOMPARE(DeviceRegistration::Alphabet.size(), 60);
+        QCOMPARE(DeviceRegistration::generatePassword(0), QString());
+        QCOMPARE(DeviceRegistration::generatePassword(-3), QString());
+        const QString long1 = DeviceRegistration::generatePassword(5000);
+        QCOMPARE(long1.size(), 5000);
+        for (const QChar c : long1)
+            QVERIFY(DeviceRegistration::Alphabet.contains(c));
+        QVERIFY(!long1.contains(u'o') && !long1.contains(u'O'));
+        // Every character of the alphabet turns up; two draws differ.
+        QCOMPARE(QSet<QChar>(long1.begin(), long1.end()).size(), 60);
+        QVERIFY(DeviceRegistration::generatePassword(20) != DeviceRegistration::generatePassword(20));
     }
 
     void certificateAndAddressAreChecked_data()
