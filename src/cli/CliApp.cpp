@@ -3,6 +3,7 @@
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
+#include "CliUpload.h"
 #include "core/KorvaError.h"
 #include "core/ProgramHome.h"
 #include "core/WeightUnit.h"
@@ -31,7 +32,9 @@ const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "                 [--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]\n"
                     "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
                     "           report file for the preview; --lang prints in that language, settings.ini\n"
-                    "           stays as it is.\n";
+                    "           stays as it is.\n"
+                    "       scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
+                    "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n";
 
 // A whole number from `minimum` to `maximum` for option `name`.
 bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
@@ -325,6 +328,8 @@ int printReport(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStrea
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (isUploadCommand(arguments))
+        return runUploadCli(arguments, out, err);
     CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {
