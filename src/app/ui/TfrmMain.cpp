@@ -17,6 +17,9 @@
 #include "data/Tdm.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
+#include "upload/ui/TfrmCloudGeraet.h"
+#include "upload/ui/TfrmDBcheckin.h"
+#include "upload/ui/UploadMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,6 +127,7 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
     setCentralWidget(central);
     buildMenu();
     buildStatusBar();
+    connectUpload();
 
     resize(1316, 860);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -416,6 +420,25 @@ void TfrmMain::buildDebugPanel()
     connect(btntranslator, &QPushButton::clicked, this, [this] {
         FormularAnzeigen(m_dm.Translator1, this);
         translate();
+    });
+}
+
+void TfrmMain::connectUpload()
+{
+    m_upload = new UploadMenu(m_dm, *pnlprogress, this);
+    connect(m_actions.value(QStringLiteral("uploadcloud")), &QAction::triggered, this, [this] {
+        guarded([this] { m_upload->uploadcloudClick(); });
+        reload();
+    });
+    connect(m_actions.value(QStringLiteral("uploadserver")), &QAction::triggered, this, [this] {
+        if (m_upload->uploadserverClick())
+            showModalWindow(m_upload->frmDBcheckin());
+    });
+    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnAddDevice")), &QPushButton::clicked, this,
+            [this] { showModalWindow(m_upload->frmCloudGeraet()); });
+    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnTest")), &QPushButton::clicked, this, [this] {
+        guarded([this] { m_upload->Button1Click(); });
+        reload();
     });
 }
 

@@ -26,6 +26,7 @@ class TDruckVorschau;
 class TfrmAbout;
 class TfrmLogo;
 class TfrmScale;
+class UploadMenu;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
 // the selected series, the menus, and the hub every other window is opened from. It refreshes
@@ -76,6 +77,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildDebugPanel();
+    void connectUpload();
 
     void loadDBData();
     void zeichnegrafik();
@@ -118,6 +120,7 @@ private:
     PicturePool m_pictures;
     TDruckVorschau* m_druckVorschau;
     TfrmLogo* m_frmLogo;
+    UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
 
     // Top bar.
