@@ -2,6 +2,7 @@
 
 #include "CloudClient.h"
 #include "CloudSettings.h"
+#include "StoredTime.h"
 #include "UploadProgress.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
@@ -25,10 +26,11 @@ struct CloudUpload::Series
 
 namespace {
 
-QString sqlText(const QVariant& stored, const QString& format)
+// Text the store holds in no known date form is sent as it stands.
+QString sqlText(const QVariant& stored)
 {
-    const QDateTime t = dateTimeFromSql(stored);
-    return t.isValid() ? t.toString(format) : stored.toString();
+    const QString text = storedDateTimeText(stored);
+    return text.isEmpty() ? stored.toString() : text;
 }
 
 std::vector<CloudUpload::Series> unsentSeries(const QSqlDatabase& db);
@@ -79,7 +81,7 @@ std::vector<CloudUpload::Series> unsentSeries(const QSqlDatabase& db)
     while (q.next()) {
         list.push_back({q.value(QStringLiteral("_id")).toInt(), q.value(QStringLiteral("testseries_id")).toLongLong(),
                         q.value(QStringLiteral("houses_id")).toLongLong(),
-                        sqlText(q.value(QStringLiteral("date")), QStringLiteral("yyyy-MM-dd")).left(10),
+                        sqlText(q.value(QStringLiteral("date"))).left(10),
                         q.value(QStringLiteral("dev_sn")).toString(), q.value(QStringLiteral("UTC")).toLongLong(),
                         q.value(QStringLiteral("timezone")).toLongLong()});
     }
@@ -163,7 +165,7 @@ bool CloudUpload::sendWebsitemeasurements(int testseries, int& measurementnumber
         w.addInt(QStringLiteral("testseries_id"), lastid);
         w.addInt(QStringLiteral("value"), qint64(std::trunc(q.value(1).toDouble())));
         w.addInt(QStringLiteral("mt"), q.value(3).toLongLong());
-        w.addString(QStringLiteral("timestamp"), sqlText(q.value(2), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        w.addString(QStringLiteral("timestamp"), sqlText(q.value(2)));
         w.addToList(batch);
         measurementnumber = q.value(4).toInt();
         ++read;

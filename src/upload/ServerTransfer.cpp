@@ -1,5 +1,6 @@
 #include "ServerTransfer.h"
 
+#include "StoredTime.h"
 #include "UploadProgress.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
@@ -27,16 +28,43 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& sql, const QVariantList& v
 
 QVariant serverDateTime(const QVariant& stored)
 {
-    const QDateTime t = dateTimeFromSql(stored);
-    return t.isValid() ? QVariant(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    const QString text = storedDateTimeText(stored);
+    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 } // namespace
 
 ServerTransfer::ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress)
-    : m_dm(dm), m_server(server), m_progress(progress)
+    : m_dm(dm), m_server(server), m_findSeries(server), m_numbers(server), m_insertBlock(server), m_progress(progress)
 {
 }
+
+QSqlQuery& ServerTransfer::prepared(QSqlQuery& query, const QString& sql)
+{
+    if (query.lastQuery() != sql && !query.prepare(sql))
+        throw KorvaError(query.lastError().text());
+    return query;
+}
+
+namespace {
+
+void run(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        throw KorvaError(query.lastError().text());
+}
+
+QString insertSql(int rows)
+{
+    QString sql = QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, mt, number) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
+    return sql;
+}
+
+} // namespace
 
 void ServerTransfer::createTables()
 {
@@ -85,8 +113,9 @@ qint64 ServerTransfer::serverSeries(const QSqlRecord& local)
 {
     const QVariant number = local.value(QStringLiteral("testseries_id"));
     const QString sn = local.value(QStringLiteral("dev_sn")).toString();
-    QSqlQuery found = exec(m_server, QStringLiteral("SELECT testseries_id FROM testseries WHERE index_id = ? AND dev_sn = ?"),
-                           {number, sn});
+    QSqlQuery& found =
+        prepared(m_findSeries, QStringLiteral("SELECT testseries_id FROM testseries WHERE index_id = ? AND dev_sn = ?"));
+    run(found, {number, sn});
     if (found.next())
         return found.value(0).toLongLong();
     QSqlQuery inserted = exec(m_server,
@@ -100,7 +129,8 @@ qint64 ServerTransfer::serverSeries(const QSqlRecord& local)
 void ServerTransfer::insertWeights(qint64 serverId, int localId)
 {
     QSet<qint64> present;
-    QSqlQuery have = exec(m_server, QStringLiteral("SELECT number FROM measurements WHERE testseries_id = ?"), {serverId});
+    QSqlQuery& have = prepared(m_numbers, QStringLiteral("SELECT number FROM measurements WHERE testseries_id = ?"));
+    run(have, {serverId});
     while (have.next())
         present.insert(have.value(0).toLongLong());
 
@@ -113,10 +143,12 @@ void ServerTransfer::insertWeights(qint64 serverId, int localId)
     const auto flush = [&] {
         if (rows == 0)
             return;
-        QString sql = QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, mt, number) VALUES ");
-        for (int i = 0; i < rows; ++i)
-            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
-        exec(m_server, sql, values);
+        if (rows == RowsPerInsert) {
+            run(prepared(m_insertBlock, insertSql(rows)), values);
+        } else {
+            QSqlQuery rest(m_server);
+            run(prepared(rest, insertSql(rows)), values);
+        }
         m_summary.weights += rows;
         values.clear();
         rows = 0;

@@ -3,6 +3,7 @@
 #include "UploadSummary.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 class Tdm;
 class UploadProgress;
@@ -15,7 +16,7 @@ class ServerTransfer
 {
 public:
     // Rows per INSERT statement.
-    static constexpr int RowsPerInsert = 500;
+    static constexpr int RowsPerInsert = 1000;
 
     ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress);
 
@@ -30,8 +31,15 @@ private:
     qint64 serverSeries(const QSqlRecord& local);
     void insertWeights(qint64 serverId, int localId);
 
+    QSqlQuery& prepared(QSqlQuery& query, const QString& sql);
+
     Tdm& m_dm;
     QSqlDatabase m_server;
+    // Statements prepared once per transfer: preparing a 500-row INSERT costs the server more
+    // than running it.
+    QSqlQuery m_findSeries;
+    QSqlQuery m_numbers;
+    QSqlQuery m_insertBlock;
     UploadProgress& m_progress;
     UploadSummary m_summary;
 };

@@ -28,6 +28,8 @@ FakeCloudService::FakeCloudService(const QString& certificate, const QString& ke
     if (!m_server->is_valid())
         throw std::runtime_error("the fake cloud service cannot load its certificate");
     m_server->set_keep_alive_max_count(1000000);
+    // Without it every answer waits for the delayed acknowledgement of the request.
+    m_server->set_tcp_nodelay(true);
     // Reading the body itself lifts the library's limit on form bodies; a batch of weights is larger.
     m_server->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& content) {

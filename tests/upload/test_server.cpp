@@ -186,10 +186,10 @@ private Q_SLOTS:
         QVERIFY(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
         const QString connectionId = id.value(0).toString();
 
-        // The connection breaks in the middle of the second series (after its first block of 500).
+        // The connection breaks in the middle of the second series (after its first block of rows).
         HookedProgress progress;
         progress.hook = [&](int call) {
-            if (call == 4)
+            if (call == 3)
                 m_db->admin(QStringLiteral("KILL ") + connectionId);
         };
         const Run broken = run(dm, connection, progress);
