@@ -40,6 +40,9 @@ std::vector<CloudUpload::Series> unsentSeries(const QSqlDatabase& db);
 CloudUpload::CloudUpload(Tdm& dm, CloudClient& client, UploadProgress& progress)
     : m_dm(dm), m_client(client), m_progress(progress)
 {
+    const CloudSettings settings(dm.settings());
+    m_url = settings.GetUrl(CloudSettings::IngestUrl);
+    m_password = settings.GetPw();
 }
 
 QString CloudUpload::tr(const QString& text) const
@@ -55,8 +58,7 @@ void CloudUpload::fail(const QString& message)
 
 QString CloudUpload::post(const QString& procedure, const QString& json)
 {
-    const CloudSettings settings(m_dm.settings());
-    return m_client.post(settings.GetUrl(CloudSettings::IngestUrl), settings.GetPw(), procedure, json);
+    return m_client.post(m_url, m_password, procedure, json);
 }
 
 QString CloudUpload::header(const Series& series, const QString& houseKey) const

@@ -45,4 +45,7 @@ private:
     CloudClient& m_client;
     UploadProgress& m_progress;
     UploadSummary m_summary;
+    // Read once per upload: every request goes to the same service with the same password.
+    QString m_url;
+    QString m_password;
 };
