@@ -26,10 +26,11 @@ QString currentUser()
 MariaDbFixture::MariaDbFixture() : m_dir(QStringLiteral("/tmp/korva-mariadb-XXXXXX")), m_port(freePort())
 {
     const QString data = m_dir.filePath(QStringLiteral("data"));
-    // --no-defaults must come first: nothing of the machine's own configuration may leak in.
+    // --no-defaults must come first: nothing of the machine's own configuration may leak in. A root
+    // without password lets the fixture administer the server whichever account runs the tests.
     run(QStringLiteral("mariadb-install-db"),
         {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(), QStringLiteral("--datadir=") + data,
-         QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db")});
+         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(QStringLiteral("mariadbd"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(),

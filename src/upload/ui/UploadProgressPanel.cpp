@@ -3,6 +3,7 @@
 #include "BusySpinner.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +27,8 @@ UploadProgressPanel::UploadProgressPanel(QWidget& panel)
     row->addWidget(m_bar, 1);
     column->addLayout(row);
     panel.setAutoFillBackground(true);
+    if (auto* frame = qobject_cast<QFrame*>(&panel))
+        frame->setFrameShape(QFrame::StyledPanel);
     panel.adjustSize();
     QObject::connect(m_close, &QPushButton::clicked, &panel, [this] { hidePanel(); });
     m_sincePaint.start();
