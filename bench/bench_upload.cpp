@@ -35,8 +35,9 @@ void generate(Tdm& dm, int seriesCount, int weighings)
         const QDateTime start(QDate(2026, 1, 1), QTime(6, 0));
         for (int s = 0; s < seriesCount; ++s) {
             runSql(dm.con(),
-                   {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) "
-                                   "VALUES (:n, :h, :d, :sn, :u, 1)")},
+                   {QStringLiteral(
+                       "INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) "
+                       "VALUES (:n, :h, :d, :sn, :u, 1)")},
                    {{QStringLiteral(":n"), s + 1},
                     {QStringLiteral(":h"), s % 10 + 1},
                     {QStringLiteral(":d"), sqlDateTime(start.addDays(s))},
@@ -45,8 +46,9 @@ void generate(Tdm& dm, int seriesCount, int weighings)
             QSqlQuery id = runSql(dm.con(), {QStringLiteral("select last_insert_rowid()")});
             id.next();
             QSqlQuery insert(dm.con());
-            insert.prepare(QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number, mt) "
-                                          "VALUES (?, ?, ?, ?, 1)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number, mt) "
+                               "VALUES (?, ?, ?, ?, 1)"));
             for (int w = 0; w < weighings; ++w) {
                 insert.addBindValue(id.value(0));
                 insert.addBindValue(1500 + (w * 37) % 900);
@@ -104,7 +106,8 @@ int main(int argc, char* argv[])
     MariaDbFixture db;
     SessionSecretStore secrets;
     DatabaseIni ini(home.filePath(QStringLiteral("database.ini")), secrets);
-    ini.save({QStringLiteral("127.0.0.1"), db.database(), db.user(), db.password(), QString::number(db.port())});
+    ini.save(
+        {QStringLiteral("127.0.0.1"), db.database(), db.user(), db.password(), QString::number(db.port())});
     ServerConnection connection;
     SshTunnel tunnel;
     ServerUpload server(dm, ini, connection, tunnel);

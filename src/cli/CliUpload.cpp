@@ -21,8 +21,9 @@
 
 namespace {
 
-const char* usage = "usage: scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
-                    "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n";
+const char* usage =
+    "usage: scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
+    "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n";
 
 struct UploadOptions
 {
@@ -97,7 +98,8 @@ bool parse(const QStringList& arguments, UploadOptions& o, QString& error)
         return false;
     }
     if (o.command == QStringLiteral("register-device") &&
-        (o.arguments.size() != 1 || o.hasPassword == (o.generate > 0) || (o.hasPassword && o.password.isEmpty()))) {
+        (o.arguments.size() != 1 || o.hasPassword == (o.generate > 0) ||
+         (o.hasPassword && o.password.isEmpty()))) {
         error = QStringLiteral("register-device needs SERIAL and either --password P or --generate LENGTH");
         return false;
     }
@@ -120,7 +122,10 @@ int printUpload(const QString& target, const UploadSummary& summary, bool ok, co
                                          {QStringLiteral("failures"), failures}})
                    .toJson(QJsonDocument::Indented);
     } else {
-        out << QStringLiteral("target: %1\nseries: %2\nweights: %3\n").arg(target).arg(summary.series).arg(summary.weights);
+        out << QStringLiteral("target: %1\nseries: %2\nweights: %3\n")
+                   .arg(target)
+                   .arg(summary.series)
+                   .arg(summary.weights);
         for (const QString& f : summary.failures)
             out << QStringLiteral("failed: %1\n").arg(f);
     }

@@ -48,12 +48,14 @@ QString CloudClient::post(const QString& url, const QString& password, const QSt
 {
     const QUrl target(url);
     if (target.scheme() != QLatin1String("https"))
-        throw KorvaError(tr(QStringLiteral("Die Adresse des Clouddienstes muss mit https:// beginnen: ")) + url);
+        throw KorvaError(tr(QStringLiteral("Die Adresse des Clouddienstes muss mit https:// beginnen: ")) +
+                         url);
 
     QNetworkRequest request(target);
     request.setSslConfiguration(m_tls);
     request.setTransferTimeout(TransferTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     const QByteArray body = formBody({{QStringLiteral("password"), password},

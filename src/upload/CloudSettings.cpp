@@ -25,7 +25,8 @@ QString CloudSettings::caFile() const
 
 QString CloudSettings::mode() const
 {
-    return m_settings.file().readString(QStringLiteral("General"), QStringLiteral("mode"), QStringLiteral("0"));
+    return m_settings.file().readString(QStringLiteral("General"), QStringLiteral("mode"),
+                                        QStringLiteral("0"));
 }
 
 bool CloudSettings::setMode(const QString& mode)

@@ -81,11 +81,11 @@ std::vector<CloudUpload::Series> unsentSeries(const QSqlDatabase& db)
     QSqlQuery q = runSql(db, {QStringLiteral("SELECT * from testseries"), QStringLiteral("WHERE send = 0")});
     std::vector<CloudUpload::Series> list;
     while (q.next()) {
-        list.push_back({q.value(QStringLiteral("_id")).toInt(), q.value(QStringLiteral("testseries_id")).toLongLong(),
-                        q.value(QStringLiteral("houses_id")).toLongLong(),
-                        sqlText(q.value(QStringLiteral("date"))).left(10),
-                        q.value(QStringLiteral("dev_sn")).toString(), q.value(QStringLiteral("UTC")).toLongLong(),
-                        q.value(QStringLiteral("timezone")).toLongLong()});
+        list.push_back(
+            {q.value(QStringLiteral("_id")).toInt(), q.value(QStringLiteral("testseries_id")).toLongLong(),
+             q.value(QStringLiteral("houses_id")).toLongLong(),
+             sqlText(q.value(QStringLiteral("date"))).left(10), q.value(QStringLiteral("dev_sn")).toString(),
+             q.value(QStringLiteral("UTC")).toLongLong(), q.value(QStringLiteral("timezone")).toLongLong()});
     }
     return list;
 }
@@ -105,7 +105,8 @@ bool CloudUpload::sendDataTestseries(bool& nodata)
     bool result = true;
     for (const Series& s : series) {
         m_progress.showPanel();
-        const tmyjson answer(post(QStringLiteral("insert_testseries"), header(s, QStringLiteral("house_id"))));
+        const tmyjson answer(
+            post(QStringLiteral("insert_testseries"), header(s, QStringLiteral("house_id"))));
         // An answer without these members stops the upload with the reader's error.
         const qint64 accepted = answer.getInteger(QStringLiteral("Result"));
         const qint64 lastId = answer.getInteger(QStringLiteral("LastID"));
@@ -190,7 +191,8 @@ void CloudUpload::sendTestHeaders()
 {
     for (const Series& s : unsentSeries(m_dm.con())) {
         try {
-            const tmyjson answer(post(QStringLiteral("insert_testseries"), header(s, QStringLiteral("houses_id"))));
+            const tmyjson answer(
+                post(QStringLiteral("insert_testseries"), header(s, QStringLiteral("houses_id"))));
             if (answer.getInteger(QStringLiteral("Result")) == 1) {
                 int measurementnumber = 0;
                 sendWebsitemeasurements(s.id, measurementnumber, answer.getInteger(QStringLiteral("LastID")));

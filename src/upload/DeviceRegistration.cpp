@@ -13,7 +13,8 @@ const QString DeviceRegistration::Alphabet =
 
 QString DeviceRegistration::lastSN(const QSqlDatabase& db)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("select _id, dev_sn from houseslist"), QStringLiteral("order by _id desc limit 1")});
+    QSqlQuery q = runSql(db, {QStringLiteral("select _id, dev_sn from houseslist"),
+                              QStringLiteral("order by _id desc limit 1")});
     return q.next() ? q.value(1).toString() : QString();
 }
 
@@ -25,8 +26,8 @@ QString DeviceRegistration::generatePassword(int length)
     return password;
 }
 
-bool DeviceRegistration::registerDevice(CloudClient& client, const CloudSettings& settings, const QString& serial,
-                                        const QString& password)
+bool DeviceRegistration::registerDevice(CloudClient& client, const CloudSettings& settings,
+                                        const QString& serial, const QString& password)
 {
     tmyjson payload;
     payload.addString(QStringLiteral("dev_sn"), serial);

@@ -227,7 +227,10 @@ public:
     std::shared_ptr<JsonNode> root;
 
     bool Null() { return add(std::make_shared<JsonNode>(JsonNode::Kind::Null)); }
-    bool Bool(bool b) { return add(std::make_shared<JsonNode>(b ? JsonNode::Kind::True : JsonNode::Kind::False)); }
+    bool Bool(bool b)
+    {
+        return add(std::make_shared<JsonNode>(b ? JsonNode::Kind::True : JsonNode::Kind::False));
+    }
     bool Int(int i) { return add(JsonNode::number(qint64(i))); }
     bool Uint(unsigned u) { return add(JsonNode::number(qint64(u))); }
     bool Int64(int64_t i) { return add(JsonNode::number(qint64(i))); }
@@ -291,8 +294,8 @@ std::shared_ptr<JsonNode> parseJsonText(const QByteArray& utf8)
     TreeBuilder builder;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(utf8.constData(), size_t(utf8.size()));
-    constexpr unsigned flags =
-        rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+    constexpr unsigned flags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag |
+                               rapidjson::kParseIterativeFlag;
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(stream);
     if (reader.Parse<flags>(input, builder).IsError())
         return nullptr;

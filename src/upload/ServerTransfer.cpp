@@ -35,7 +35,8 @@ QVariant serverDateTime(const QVariant& stored)
 } // namespace
 
 ServerTransfer::ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress)
-    : m_dm(dm), m_server(server), m_findSeries(server), m_numbers(server), m_insertBlock(server), m_progress(progress)
+    : m_dm(dm), m_server(server), m_findSeries(server), m_numbers(server), m_insertBlock(server),
+      m_progress(progress)
 {
 }
 
@@ -58,7 +59,8 @@ void run(QSqlQuery& query, const QVariantList& values)
 
 QString insertSql(int rows)
 {
-    QString sql = QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, mt, number) VALUES ");
+    QString sql =
+        QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, mt, number) VALUES ");
     for (int i = 0; i < rows; ++i)
         sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
     return sql;
@@ -86,7 +88,8 @@ bool ServerTransfer::transfer(bool& nodata)
     // Read completely before anything is marked, so marking never disturbs the walk.
     QList<QSqlRecord> unsent;
     {
-        QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT * from testseries"), QStringLiteral("WHERE send = 0")});
+        QSqlQuery q = runSql(m_dm.con(),
+                             {QStringLiteral("SELECT * from testseries"), QStringLiteral("WHERE send = 0")});
         while (q.next())
             unsent << q.record();
     }
@@ -114,22 +117,25 @@ qint64 ServerTransfer::serverSeries(const QSqlRecord& local)
     const QVariant number = local.value(QStringLiteral("testseries_id"));
     const QString sn = local.value(QStringLiteral("dev_sn")).toString();
     QSqlQuery& found =
-        prepared(m_findSeries, QStringLiteral("SELECT testseries_id FROM testseries WHERE index_id = ? AND dev_sn = ?"));
+        prepared(m_findSeries,
+                 QStringLiteral("SELECT testseries_id FROM testseries WHERE index_id = ? AND dev_sn = ?"));
     run(found, {number, sn});
     if (found.next())
         return found.value(0).toLongLong();
-    QSqlQuery inserted = exec(m_server,
-                              QStringLiteral("INSERT INTO testseries (houses_id, date, dev_sn, utc, timezone, index_id)"
-                                             " VALUES (?, ?, ?, ?, ?, ?)"),
-                              {local.value(QStringLiteral("houses_id")), serverDateTime(local.value(QStringLiteral("date"))),
-                               sn, local.value(QStringLiteral("UTC")), local.value(QStringLiteral("timezone")), number});
+    QSqlQuery inserted =
+        exec(m_server,
+             QStringLiteral("INSERT INTO testseries (houses_id, date, dev_sn, utc, timezone, index_id)"
+                            " VALUES (?, ?, ?, ?, ?, ?)"),
+             {local.value(QStringLiteral("houses_id")), serverDateTime(local.value(QStringLiteral("date"))),
+              sn, local.value(QStringLiteral("UTC")), local.value(QStringLiteral("timezone")), number});
     return inserted.lastInsertId().toLongLong();
 }
 
 void ServerTransfer::insertWeights(qint64 serverId, int localId)
 {
     QSet<qint64> present;
-    QSqlQuery& have = prepared(m_numbers, QStringLiteral("SELECT number FROM measurements WHERE testseries_id = ?"));
+    QSqlQuery& have =
+        prepared(m_numbers, QStringLiteral("SELECT number FROM measurements WHERE testseries_id = ?"));
     run(have, {serverId});
     while (have.next())
         present.insert(have.value(0).toLongLong());

@@ -20,16 +20,11 @@ QStringList SshTunnel::arguments(const TunnelSettings& settings, int localPort)
             throw KorvaError(QStringLiteral("Ungültiger Eintrag in database.ini [tunnel]: ") + value);
     if (settings.host.isEmpty())
         throw KorvaError(QStringLiteral("database.ini [tunnel]: host fehlt"));
-    QStringList args{QStringLiteral("-N"),
-                     QStringLiteral("-T"),
-                     QStringLiteral("-o"),
-                     QStringLiteral("BatchMode=yes"),
-                     QStringLiteral("-o"),
-                     QStringLiteral("StrictHostKeyChecking=yes"),
-                     QStringLiteral("-o"),
-                     QStringLiteral("ExitOnForwardFailure=yes"),
-                     QStringLiteral("-L"),
-                     QStringLiteral("127.0.0.1:%1:127.0.0.1:3306").arg(localPort)};
+    QStringList args{QStringLiteral("-N"), QStringLiteral("-T"),
+                     QStringLiteral("-o"), QStringLiteral("BatchMode=yes"),
+                     QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=yes"),
+                     QStringLiteral("-o"), QStringLiteral("ExitOnForwardFailure=yes"),
+                     QStringLiteral("-L"), QStringLiteral("127.0.0.1:%1:127.0.0.1:3306").arg(localPort)};
     if (!settings.keyFile.isEmpty())
         args << QStringLiteral("-i") << settings.keyFile;
     args << QStringLiteral("--")

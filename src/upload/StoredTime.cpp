@@ -12,7 +12,10 @@ bool inStoredForm(const QString& s)
         return false;
     for (int i = 0; i < 19; ++i) {
         const QChar c = s[i];
-        const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 || i == 16 ? c == u':' : c.isDigit();
+        const bool ok = i == 4 || i == 7     ? c == u'-'
+                        : i == 10            ? c == u' '
+                        : i == 13 || i == 16 ? c == u':'
+                                             : c.isDigit();
         if (!ok)
             return false;
     }

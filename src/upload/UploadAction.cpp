@@ -53,8 +53,9 @@ void UploadAction::cloudUpload()
     bool nodata = false;
     if (!upload.sendDataTestseries(nodata))
         return;
-    const QString text = nodata ? tr(QStringLiteral("Ihre Datenbank ist auf dem aktuellsten Stand!"))
-                                : tr(QStringLiteral("Die Daten wurden erfolgreich in die Datenbank gespeichert")) + u'!';
+    const QString text =
+        nodata ? tr(QStringLiteral("Ihre Datenbank ist auf dem aktuellsten Stand!"))
+               : tr(QStringLiteral("Die Daten wurden erfolgreich in die Datenbank gespeichert")) + u'!';
     if (m_dm.dialogs().MyMessageDlg(text, MsgType::Confirmation, {MsgButton::OK}, {tr(QStringLiteral("OK"))},
                                     QStringLiteral("upload-done")) == mrOk) {
         m_progress.hidePanel();
@@ -71,8 +72,9 @@ void UploadAction::serverUpload()
     if (!m_server.run(m_progress, nodata))
         return;
     if (!nodata)
-        m_dm.dialogs().MyMessageDlg(tr(QStringLiteral("Die Daten wurden erfolgreich in die Datenbank gespeichert")) + u'!',
-                                    MsgType::Confirmation, {MsgButton::OK}, {tr(QStringLiteral("OK"))},
-                                    QStringLiteral("upload-done"));
+        m_dm.dialogs().MyMessageDlg(
+            tr(QStringLiteral("Die Daten wurden erfolgreich in die Datenbank gespeichert")) + u'!',
+            MsgType::Confirmation, {MsgButton::OK}, {tr(QStringLiteral("OK"))},
+            QStringLiteral("upload-done"));
     m_progress.hidePanel();
 }

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-
 namespace {
 
 // Form decoding written apart from the program's encoder, so a test compares two readings.
@@ -64,8 +63,8 @@ FakeCloudService::FakeCloudService(const QString& certificate, const QString& ke
             res.set_header("Set-Cookie", "session=farm42; Path=/");
         if (answer.dropConnection) {
             // Promises a body and then hangs up.
-            res.set_content_provider(
-                1000, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(1000, "application/json",
+                                     [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());

@@ -21,7 +21,7 @@ class FakeCloudService
 public:
     struct Request
     {
-        QByteArray body;       // exactly as it arrived
+        QByteArray body;               // exactly as it arrived
         QMap<QString, QString> fields; // form-decoded
         QByteArray accept;
         QByteArray userAgent;

@@ -2,9 +2,9 @@
 
 #include <QTcpServer>
 #include <QThread>
+#include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
-#include <pwd.h>
 
 namespace {
 
@@ -29,8 +29,9 @@ MariaDbFixture::MariaDbFixture() : m_dir(QStringLiteral("/tmp/korva-mariadb-XXXX
     // --no-defaults must come first: nothing of the machine's own configuration may leak in. A root
     // without password lets the fixture administer the server whichever account runs the tests.
     run(QStringLiteral("mariadb-install-db"),
-        {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(), QStringLiteral("--datadir=") + data,
-         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")});
+        {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(),
+         QStringLiteral("--datadir=") + data, QStringLiteral("--auth-root-authentication-method=normal"),
+         QStringLiteral("--skip-test-db")});
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(QStringLiteral("mariadbd"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(),
@@ -38,13 +39,15 @@ MariaDbFixture::MariaDbFixture() : m_dir(QStringLiteral("/tmp/korva-mariadb-XXXX
                     QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
                     QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
                     QStringLiteral("--skip-log-bin"), QStringLiteral("--innodb-buffer-pool-size=32M"),
-                    QStringLiteral("--innodb-log-file-size=16M"), QStringLiteral("--innodb-flush-log-at-trx-commit=2")});
+                    QStringLiteral("--innodb-log-file-size=16M"),
+                    QStringLiteral("--innodb-flush-log-at-trx-commit=2")});
     if (!m_server.waitForStarted(10000))
         throw std::runtime_error("mariadbd does not start");
     for (int i = 0;; ++i) {
         QProcess ping;
-        ping.start(QStringLiteral("mariadb-admin"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket(),
-                                                     QStringLiteral("-uroot"), QStringLiteral("ping")});
+        ping.start(QStringLiteral("mariadb-admin"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket(),
+                    QStringLiteral("-uroot"), QStringLiteral("ping")});
         ping.waitForFinished(5000);
         if (ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0)
             break;
@@ -82,8 +85,9 @@ void MariaDbFixture::run(const QString& program, const QStringList& arguments, Q
     QProcess p;
     p.start(program, arguments);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()))
-                                     .toStdString());
+        throw std::runtime_error(
+            (program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()))
+                .toStdString());
     if (output)
         *output = QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -164,10 +164,12 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 3 + 3 + 1);
         const FakeCloudService::Request& first = all[0];
         QCOMPARE(first.path, QStringLiteral("/cloud/korva/public/android"));
-        QCOMPARE(first.body,
-                 QByteArray("password=p%26w%3D+rd%2B%C3%A4%25&procedure=insert_testseries&json="
-                            "%7B%22dev_testseries_id%22%3A12%2C%22house_id%22%3A3%2C%22date%22%3A%222026-03-02%22"
-                            "%2C%22dev_sn%22%3A%22SN+7%2F%C3%A4%22%2C%22UTC%22%3A1772429400%2C%22timezone%22%3A1%7D"));
+        QCOMPARE(
+            first.body,
+            QByteArray(
+                "password=p%26w%3D+rd%2B%C3%A4%25&procedure=insert_testseries&json="
+                "%7B%22dev_testseries_id%22%3A12%2C%22house_id%22%3A3%2C%22date%22%3A%222026-03-02%22"
+                "%2C%22dev_sn%22%3A%22SN+7%2F%C3%A4%22%2C%22UTC%22%3A1772429400%2C%22timezone%22%3A1%7D"));
         // An independent form decoder reads back exactly what was meant.
         QCOMPARE(first.fields.value(QStringLiteral("password")), m_password);
         QCOMPARE(first.contentType, QByteArray("application/x-www-form-urlencoded"));
@@ -181,12 +183,18 @@ private Q_SLOTS:
         for (const auto& b : batches)
             sizes << QByteArray(b.fields.value(QStringLiteral("json")).toUtf8()).count("\"testseries_id\"");
         QCOMPARE(sizes, QList<int>({100, 100, 50, 100}));
-        QVERIFY(batches[0].fields.value(QStringLiteral("json")).startsWith(
-            QStringLiteral(R"([{"testseries_id":1001,"value":1000,"mt":1,"timestamp":"2026-03-02 06:30:00"},)"
-                           R"({"testseries_id":1001,"value":1234,"mt":1,"timestamp":"2026-03-02 06:31:00"},)")));
-        QVERIFY(batches[2].fields.value(QStringLiteral("json")).endsWith(
-            QStringLiteral(R"({"testseries_id":1001,"value":1249,"mt":1,"timestamp":"2026-03-02 10:39:00"}])")));
-        QVERIFY(batches[3].fields.value(QStringLiteral("json")).contains(QStringLiteral(R"("testseries_id":1002,)")));
+        QVERIFY(batches[0]
+                    .fields.value(QStringLiteral("json"))
+                    .startsWith(QStringLiteral(
+                        R"([{"testseries_id":1001,"value":1000,"mt":1,"timestamp":"2026-03-02 06:30:00"},)"
+                        R"({"testseries_id":1001,"value":1234,"mt":1,"timestamp":"2026-03-02 06:31:00"},)")));
+        QVERIFY(batches[2]
+                    .fields.value(QStringLiteral("json"))
+                    .endsWith(QStringLiteral(
+                        R"({"testseries_id":1001,"value":1249,"mt":1,"timestamp":"2026-03-02 10:39:00"}])")));
+        QVERIFY(batches[3]
+                    .fields.value(QStringLiteral("json"))
+                    .contains(QStringLiteral(R"("testseries_id":1002,)")));
 
         // The first series is marked only after its last batch was answered; the series without
         // weights once its header was accepted.
@@ -213,24 +221,30 @@ private Q_SLOTS:
 
         const QList<int> onlyB{0, 1};
         const QList<int> none{0, 0};
-        QTest::newRow("header with error member") << 0 << R"({"Result":1,"LastID":5,"error":"dup"})" << ""
-                                                  << QStringList{"Error beim Einlesen der Header"} << onlyB << 3;
-        QTest::newRow("header not confirmed") << 0 << R"({"Result":0,"LastID":0,"error":""})" << ""
-                                              << QStringList{"Fehler beim Einlesen der Header"} << onlyB << 3;
+        QTest::newRow("header with error member")
+            << 0 << R"({"Result":1,"LastID":5,"error":"dup"})"
+            << "" << QStringList{"Error beim Einlesen der Header"} << onlyB << 3;
+        QTest::newRow("header not confirmed")
+            << 0 << R"({"Result":0,"LastID":0,"error":""})"
+            << "" << QStringList{"Fehler beim Einlesen der Header"} << onlyB << 3;
         QTest::newRow("header without error member") << 0 << R"({"Result":1,"LastID":5})"
                                                      << "Unbekannter Key error" << QStringList{} << none << 1;
         QTest::newRow("Result no integer") << 0 << R"({"Result":"ok","LastID":5,"error":""})"
                                            << "Fehlermeldung getInteger Result" << QStringList{} << none << 1;
-        QTest::newRow("answer no JSON") << 0 << "<html>busy</html>" << "Unbekannter Key Result" << QStringList{}
-                                        << none << 1;
-        QTest::newRow("answer an array") << 0 << "[1]" << "Invalid class typecast" << QStringList{} << none << 1;
-        QTest::newRow("first batch with error") << 1 << R"({"Result":1,"Error":"disk full"})" << ""
-                                                << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 4;
-        QTest::newRow("last batch refused") << 2 << R"({"Result":0,"Error":""})" << ""
-                                            << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 5;
-        QTest::newRow("batch without Error member") << 2 << R"({"Result":1})" << "Unbekannter Key Error"
-                                                    << QStringList{} << none << 3;
-        QTest::newRow("connection dropped") << 2 << "DROP" << "*" << QStringList{} << none << 3;
+        QTest::newRow("answer no JSON") << 0 << "<html>busy</html>"
+                                        << "Unbekannter Key Result" << QStringList{} << none << 1;
+        QTest::newRow("answer an array") << 0 << "[1]"
+                                         << "Invalid class typecast" << QStringList{} << none << 1;
+        QTest::newRow("first batch with error")
+            << 1 << R"({"Result":1,"Error":"disk full"})"
+            << "" << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 4;
+        QTest::newRow("last batch refused")
+            << 2 << R"({"Result":0,"Error":""})"
+            << "" << QStringList{"Fehler beim Einlesen der Messungen"} << onlyB << 5;
+        QTest::newRow("batch without Error member") << 2 << R"({"Result":1})"
+                                                    << "Unbekannter Key Error" << QStringList{} << none << 3;
+        QTest::newRow("connection dropped") << 2 << "DROP"
+                                            << "*" << QStringList{} << none << 3;
     }
     void faultsNeverMarkWhatWasNotAccepted()
     {
@@ -278,20 +292,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("panel");
         QTest::addColumn<bool>("portal");
 
-        const QString target = QStringLiteral("Wollen Sie unseren Clouddienst nutzen oder die Daten auf Ihre Datenbank speichern?");
+        const QString target = QStringLiteral(
+            "Wollen Sie unseren Clouddienst nutzen oder die Daten auf Ihre Datenbank speichern?");
         const QString confirm = QStringLiteral("Wollen Sie Ihre Daten hochladen?");
-        QTest::newRow("cancel writes nothing") << int(mrCancel) << 0 << 1 << "0" << QStringList{target} << QStringList{}
-                                               << false;
-        QTest::newRow("cloud, then no upload") << int(mrYes) << int(mrNo) << 1 << "1" << QStringList{target, confirm}
-                                               << QStringList{} << false;
-        QTest::newRow("cloud upload") << int(mrYes) << int(mrYes) << 2 << "1"
-                                      << QStringList{target, confirm, "Die Daten wurden erfolgreich in die Datenbank gespeichert!"}
-                                      << QStringList{"max 2", "show", "advance", "advance", "hide"} << true;
-        QTest::newRow("nothing to send") << int(mrYes) << int(mrYes) << 0 << "1"
-                                         << QStringList{target, confirm, "Ihre Datenbank ist auf dem aktuellsten Stand!"}
-                                         << QStringList{"max 0", "full", "hide"} << true;
-        QTest::newRow("database chosen") << int(mrNo) << int(mrNo) << 1 << "2" << QStringList{target, confirm}
-                                         << QStringList{} << false;
+        QTest::newRow("cancel writes nothing")
+            << int(mrCancel) << 0 << 1 << "0" << QStringList{target} << QStringList{} << false;
+        QTest::newRow("cloud, then no upload")
+            << int(mrYes) << int(mrNo) << 1 << "1" << QStringList{target, confirm} << QStringList{} << false;
+        QTest::newRow("cloud upload")
+            << int(mrYes) << int(mrYes) << 2 << "1"
+            << QStringList{target, confirm, "Die Daten wurden erfolgreich in die Datenbank gespeichert!"}
+            << QStringList{"max 2", "show", "advance", "advance", "hide"} << true;
+        QTest::newRow("nothing to send")
+            << int(mrYes) << int(mrYes) << 0 << "1"
+            << QStringList{target, confirm, "Ihre Datenbank ist auf dem aktuellsten Stand!"}
+            << QStringList{"max 0", "full", "hide"} << true;
+        QTest::newRow("database chosen")
+            << int(mrNo) << int(mrNo) << 1 << "2" << QStringList{target, confirm} << QStringList{} << false;
     }
     void uploadActionAsksAndOpensThePortal()
     {
@@ -323,7 +340,8 @@ private Q_SLOTS:
 
         QCOMPARE(responder.texts(), dialogs);
         QCOMPARE(responder.requests()[0].buttonCaptions(), QStringList({"Ja", "Datenbank", "Abbrechen"}));
-        QCOMPARE(m_home->settings().file().readString(QStringLiteral("General"), QStringLiteral("mode")), mode);
+        QCOMPARE(m_home->settings().file().readString(QStringLiteral("General"), QStringLiteral("mode")),
+                 mode);
         QCOMPARE(progress.calls, panel);
         QCOMPARE(opened, portal ? QList<QUrl>{QUrl(m_service->baseUrl())} : QList<QUrl>{});
 
@@ -342,7 +360,8 @@ private Q_SLOTS:
             SeriesFixture f(m_home->home().databaseFile());
             f.add({.weighings = weights(3)});
         }
-        m_home->settings().file().writeString(QStringLiteral("General"), QStringLiteral("mode"), QStringLiteral("1"));
+        m_home->settings().file().writeString(QStringLiteral("General"), QStringLiteral("mode"),
+                                              QStringLiteral("1"));
         m_service->setScript([](const FakeCloudService::Request&, int) {
             return FakeCloudService::Answer{QByteArrayLiteral(R"({"Result":0,"LastID":0,"error":""})")};
         });
@@ -357,7 +376,8 @@ private Q_SLOTS:
         ServerUpload server(dm, ini, connection, tunnel);
         bool opened = false;
         UploadAction(dm, progress, server, [&](const QUrl&) { opened = true; }).uploadcloudClick();
-        QCOMPARE(responder.texts(), QStringList({"Wollen Sie Ihre Daten hochladen?", "Fehler beim Einlesen der Header"}));
+        QCOMPARE(responder.texts(),
+                 QStringList({"Wollen Sie Ihre Daten hochladen?", "Fehler beim Einlesen der Header"}));
         QVERIFY(!progress.calls.contains(QStringLiteral("hide")));
         QVERIFY(!opened);
     }
@@ -366,24 +386,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("result"); // "added", "failed" or the error text
-        QTest::newRow("true") << R"({"success":true})" << "added";
-        QTest::newRow("number 1") << R"({"success":1})" << "added";
-        QTest::newRow("string 1") << R"({"success":"1"})" << "added";
-        QTest::newRow("number 0") << R"({"success":0})" << "failed";
-        QTest::newRow("false") << R"({"success":false})" << "failed";
-        QTest::newRow("a word") << R"({"success":"yes"})" << "failed";
-        QTest::newRow("missing") << R"({"ok":true})" << "Unbekannter Key success";
+        QTest::newRow("true") << R"({"success":true})"
+                              << "added";
+        QTest::newRow("number 1") << R"({"success":1})"
+                                  << "added";
+        QTest::newRow("string 1") << R"({"success":"1"})"
+                                  << "added";
+        QTest::newRow("number 0") << R"({"success":0})"
+                                  << "failed";
+        QTest::newRow("false") << R"({"success":false})"
+                               << "failed";
+        QTest::newRow("a word") << R"({"success":"yes"})"
+                                << "failed";
+        QTest::newRow("missing") << R"({"ok":true})"
+                                 << "Unbekannter Key success";
     }
     void deviceRegistration()
     {
         QFETCH(QString, answer);
         QFETCH(QString, result);
-        m_service->setScript([&](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{answer.toUtf8()}; });
+        m_service->setScript(
+            [&](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{answer.toUtf8()}; });
         const CloudSettings settings(m_home->settings());
         CloudClient client(settings.caFile());
         QString got;
         try {
-            got = DeviceRegistration::registerDevice(client, settings, QStringLiteral("SN-1"), QStringLiteral("a&b c"))
+            got = DeviceRegistration::registerDevice(client, settings, QStringLiteral("SN-1"),
+                                                     QStringLiteral("a&b c"))
                       ? QStringLiteral("added")
                       : QStringLiteral("failed");
         } catch (const KorvaError& e) {
@@ -393,14 +422,16 @@ private Q_SLOTS:
         const auto request = m_service->requests().value(0);
         QCOMPARE(request.fields.value(QStringLiteral("procedure")), QStringLiteral("insert_device"));
         QCOMPARE(request.fields.value(QStringLiteral("password")), m_password);
-        QCOMPARE(request.fields.value(QStringLiteral("json")), QStringLiteral(R"({"dev_sn":"SN-1","dev_pw":"a&b c"})"));
+        QCOMPARE(request.fields.value(QStringLiteral("json")),
+                 QStringLiteral(R"({"dev_sn":"SN-1","dev_pw":"a&b c"})"));
     }
 
     void deviceSerialAndPassword()
     {
         Tdm dm(m_home->home());
         QCOMPARE(DeviceRegistration::lastSN(dm.con()), QString());
-        runSql(dm.con(), {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES (1, 'OLD-1'), (2, 'NEW-2')")});
+        runSql(dm.con(),
+               {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES (1, 'OLD-1'), (2, 'NEW-2')")});
         QCOMPARE(DeviceRegistration::lastSN(dm.con()), QStringLiteral("NEW-2"));
 
         QCOMPARE(DeviceRegistration::Alphabet.size(), 60);
@@ -421,11 +452,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caFile"); // "stranger", "none", "garbage" or "trusted"
         QTest::addColumn<QString>("url");    // empty: the fake service
         QTest::addColumn<QString>("error");
-        QTest::newRow("authority not trusted") << "stranger" << "" << "*";
-        QTest::newRow("system roots only") << "none" << "" << "*";
-        QTest::newRow("cafile holds no certificate") << "garbage" << "" << "Die Zertifikatsdatei enthält kein Zertifikat: ";
-        QTest::newRow("host name does not match") << "trusted" << "https://127.0.0.2:%1/cloud/korva/public" << "*";
-        QTest::newRow("plain http refused") << "trusted" << "http://localhost:%1/cloud/korva/public"
+        QTest::newRow("authority not trusted") << "stranger"
+                                               << ""
+                                               << "*";
+        QTest::newRow("system roots only") << "none"
+                                           << ""
+                                           << "*";
+        QTest::newRow("cafile holds no certificate") << "garbage"
+                                                     << ""
+                                                     << "Die Zertifikatsdatei enthält kein Zertifikat: ";
+        QTest::newRow("host name does not match") << "trusted"
+                                                  << "https://127.0.0.2:%1/cloud/korva/public"
+                                                  << "*";
+        QTest::newRow("plain http refused") << "trusted"
+                                            << "http://localhost:%1/cloud/korva/public"
                                             << "Die Adresse des Clouddienstes muss mit https:// beginnen: ";
     }
     void certificateAndAddressAreChecked()
@@ -442,13 +482,14 @@ private Q_SLOTS:
         QVERIFY(g.open(QIODevice::WriteOnly));
         g.write("not a certificate\n");
         g.close();
-        useService(caFile == QLatin1String("stranger") ? m_certs->strangerCaFile()
+        useService(caFile == QLatin1String("stranger")  ? m_certs->strangerCaFile()
                    : caFile == QLatin1String("garbage") ? garbage
                    : caFile == QLatin1String("trusted") ? m_certs->caFile()
                                                         : QString());
         if (!url.isEmpty()) {
             const QString port = m_service->baseUrl().section(':', 2).section('/', 0, 0);
-            m_home->settings().file().writeString(QStringLiteral("Cloud"), QStringLiteral("url"), url.arg(port));
+            m_home->settings().file().writeString(QStringLiteral("Cloud"), QStringLiteral("url"),
+                                                  url.arg(port));
         }
         const Upload u = upload();
         QVERIFY(!u.result);

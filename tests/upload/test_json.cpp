@@ -78,8 +78,10 @@ private Q_SLOTS:
 
     void parsedLiteralsAndNumbers()
     {
-        tmyjson j(QStringLiteral(R"( { "t" : true, "f":false, "n":null, "r":2.50, "e":1e15, "i":-0, "u":"\u00e4\/" } )"));
-        QCOMPARE(j.ToString(), QStringLiteral(R"({"t":true,"f":false,"n":null,"r":2.5,"e":1E15,"i":0,"u":"ä/"})"));
+        tmyjson j(QStringLiteral(
+            R"( { "t" : true, "f":false, "n":null, "r":2.50, "e":1e15, "i":-0, "u":"\u00e4\/" } )"));
+        QCOMPARE(j.ToString(),
+                 QStringLiteral(R"({"t":true,"f":false,"n":null,"r":2.5,"e":1E15,"i":0,"u":"ä/"})"));
         QVERIFY(j.isNull(QStringLiteral("n")));
         QVERIFY(!j.isNull(QStringLiteral("t")));
         QCOMPARE(errorOf([&] { j.isNull(QStringLiteral("x")); }), QStringLiteral("Unbekannter Key x"));
@@ -108,34 +110,65 @@ private Q_SLOTS:
         const QString doc = QStringLiteral(
             R"({"n":42,"s":"17","r":1.5,"one":1,"sone":"1","zero":0,"two":"2","t":true,"f":false,)"
             R"("word":"abc","o":{"a":1},"l":[1],"nul":null})");
-        QTest::newRow("number as string gives its digits") << doc << "getString n" << "42";
-        QTest::newRow("real as string") << doc << "getString r" << "1.5";
-        QTest::newRow("number as integer") << doc << "getInteger n" << "42";
-        QTest::newRow("string of digits as integer") << doc << "getInteger s" << "17";
-        QTest::newRow("real is no integer") << doc << "getInteger r" << "Fehlermeldung getInteger r";
-        QTest::newRow("word is no integer") << doc << "getInteger word" << "Fehlermeldung getInteger word";
-        QTest::newRow("object is no string") << doc << "getString o" << "Unbekannter Key o";
-        QTest::newRow("null is no string") << doc << "getString nul" << "Unbekannter Key nul";
-        QTest::newRow("missing member") << doc << "getInteger x" << "Unbekannter Key x";
-        QTest::newRow("boolean number 1") << doc << "getBoolean one" << "true";
-        QTest::newRow("boolean string 1") << doc << "getBoolean sone" << "true";
-        QTest::newRow("boolean number 0") << doc << "getBoolean zero" << "false";
-        QTest::newRow("boolean string 2") << doc << "getBoolean two" << "false";
-        QTest::newRow("boolean true") << doc << "getBoolean t" << "true";
-        QTest::newRow("boolean false") << doc << "getBoolean f" << "false";
-        QTest::newRow("boolean missing") << doc << "getBoolean x" << "Unbekannter Key x";
-        QTest::newRow("boolean of a word") << doc << "getBoolean word" << "Fehlermeldung getInteger word";
-        QTest::newRow("double of a real") << doc << "getDouble r" << "1.5";
-        QTest::newRow("double of a word") << doc << "getDouble word" << "Fehlermeldung getDouble word";
-        QTest::newRow("double missing") << doc << "getDouble x" << "Unbekannter Key x";
-        QTest::newRow("json of an object") << doc << "getJson o" << R"({"a":1})";
-        QTest::newRow("json of a number") << doc << "getJson n" << "Unbekannter Key n";
-        QTest::newRow("list of an array") << doc << "getList l" << "[1]";
-        QTest::newRow("list of an object") << doc << "getList o" << "Unbekannte Liste o";
-        QTest::newRow("list copy missing") << doc << "getListCopy x" << "Unbekannte Liste x";
-        QTest::newRow("empty text") << "" << "getInteger x" << "Unbekannter Key x";
-        QTest::newRow("broken text") << R"({"x":1)" << "getInteger x" << "Unbekannter Key x";
-        QTest::newRow("trailing garbage") << R"({"x":1} x)" << "getString x" << "Unbekannter Key x";
+        QTest::newRow("number as string gives its digits") << doc << "getString n"
+                                                           << "42";
+        QTest::newRow("real as string") << doc << "getString r"
+                                        << "1.5";
+        QTest::newRow("number as integer") << doc << "getInteger n"
+                                           << "42";
+        QTest::newRow("string of digits as integer") << doc << "getInteger s"
+                                                     << "17";
+        QTest::newRow("real is no integer") << doc << "getInteger r"
+                                            << "Fehlermeldung getInteger r";
+        QTest::newRow("word is no integer") << doc << "getInteger word"
+                                            << "Fehlermeldung getInteger word";
+        QTest::newRow("object is no string") << doc << "getString o"
+                                             << "Unbekannter Key o";
+        QTest::newRow("null is no string") << doc << "getString nul"
+                                           << "Unbekannter Key nul";
+        QTest::newRow("missing member") << doc << "getInteger x"
+                                        << "Unbekannter Key x";
+        QTest::newRow("boolean number 1") << doc << "getBoolean one"
+                                          << "true";
+        QTest::newRow("boolean string 1") << doc << "getBoolean sone"
+                                          << "true";
+        QTest::newRow("boolean number 0") << doc << "getBoolean zero"
+                                          << "false";
+        QTest::newRow("boolean string 2") << doc << "getBoolean two"
+                                          << "false";
+        QTest::newRow("boolean true") << doc << "getBoolean t"
+                                      << "true";
+        QTest::newRow("boolean false") << doc << "getBoolean f"
+                                       << "false";
+        QTest::newRow("boolean missing") << doc << "getBoolean x"
+                                         << "Unbekannter Key x";
+        QTest::newRow("boolean of a word") << doc << "getBoolean word"
+                                           << "Fehlermeldung getInteger word";
+        QTest::newRow("double of a real") << doc << "getDouble r"
+                                          << "1.5";
+        QTest::newRow("double of a word") << doc << "getDouble word"
+                                          << "Fehlermeldung getDouble word";
+        QTest::newRow("double missing") << doc << "getDouble x"
+                                        << "Unbekannter Key x";
+        QTest::newRow("json of an object") << doc << "getJson o"
+                                           << R"({"a":1})";
+        QTest::newRow("json of a number") << doc << "getJson n"
+                                          << "Unbekannter Key n";
+        QTest::newRow("list of an array") << doc << "getList l"
+                                          << "[1]";
+        QTest::newRow("list of an object") << doc << "getList o"
+                                           << "Unbekannte Liste o";
+        QTest::newRow("list copy missing") << doc << "getListCopy x"
+                                           << "Unbekannte Liste x";
+        QTest::newRow("empty text") << ""
+                                    << "getInteger x"
+                                    << "Unbekannter Key x";
+        QTest::newRow("broken text") << R"({"x":1)"
+                                     << "getInteger x"
+                                     << "Unbekannter Key x";
+        QTest::newRow("trailing garbage") << R"({"x":1} x)"
+                                          << "getString x"
+                                          << "Unbekannter Key x";
     }
     void getters()
     {
@@ -233,7 +266,8 @@ private Q_SLOTS:
         tmyjson j(QStringLiteral(R"({"a":1})"));
         j.parse(QStringLiteral(R"({"b":2})"));
         QCOMPARE(j.ToString(), QStringLiteral(R"({"b":2})"));
-        QCOMPARE(errorOf([&] { j.parse(QStringLiteral("[1,2]")); }), QStringLiteral("Invalid class typecast"));
+        QCOMPARE(errorOf([&] { j.parse(QStringLiteral("[1,2]")); }),
+                 QStringLiteral("Invalid class typecast"));
         QCOMPARE(errorOf([&] { j.getInteger(QStringLiteral("b")); }), QStringLiteral("Unbekannter Key b"));
         // A document without content becomes an object again when written to.
         j.addInt(QStringLiteral("c"), 3);
@@ -252,8 +286,10 @@ private Q_SLOTS:
                  QStringLiteral("Unbekannter Variant Typ txt"));
         j.addIntToArray(QStringLiteral("arr"), 1);
         j.addIntToArray(QStringLiteral("arr"), 2);
-        QCOMPARE(errorOf([&] { j.addIntToArray(QStringLiteral("i"), 1); }), QStringLiteral("Fehlermeldung addIntToArray"));
-        QCOMPARE(j.ToString(), QStringLiteral(R"({"i":-5,"u":200,"ll":1099511627776,"f":0.25,"d":1E-7,"arr":[1,2]})"));
+        QCOMPARE(errorOf([&] { j.addIntToArray(QStringLiteral("i"), 1); }),
+                 QStringLiteral("Fehlermeldung addIntToArray"));
+        QCOMPARE(j.ToString(),
+                 QStringLiteral(R"({"i":-5,"u":200,"ll":1099511627776,"f":0.25,"d":1E-7,"arr":[1,2]})"));
     }
 
     void addJsonCopiesOnlyStringsAndNumbers()

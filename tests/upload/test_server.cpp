@@ -80,9 +80,10 @@ class TestServer : public QObject
 
     QString serverCounts() const
     {
-        return m_db->admin(QStringLiteral("SELECT (SELECT COUNT(*) FROM farm.testseries), "
-                                          "(SELECT COUNT(*) FROM farm.measurements), "
-                                          "(SELECT COUNT(DISTINCT testseries_id, number) FROM farm.measurements)"))
+        return m_db
+            ->admin(QStringLiteral("SELECT (SELECT COUNT(*) FROM farm.testseries), "
+                                   "(SELECT COUNT(*) FROM farm.measurements), "
+                                   "(SELECT COUNT(DISTINCT testseries_id, number) FROM farm.measurements)"))
             .trimmed();
     }
 
@@ -147,8 +148,9 @@ private Q_SLOTS:
         QCOMPARE(first.summary.weights, 1280);
         QCOMPARE(serverCounts(), QStringLiteral("3\t1280\t1280"));
         QCOMPARE(sendFlags(dm), QList<int>({1, 1, 1}));
-        QCOMPARE(m_db->admin(QStringLiteral("SELECT index_id, dev_sn, houses_id, date, timezone FROM farm.testseries "
-                                            "ORDER BY testseries_id LIMIT 1"))
+        QCOMPARE(m_db->admin(QStringLiteral(
+                                 "SELECT index_id, dev_sn, houses_id, date, timezone FROM farm.testseries "
+                                 "ORDER BY testseries_id LIMIT 1"))
                      .trimmed(),
                  QStringLiteral("17\t1234-5678\t4\t2026-03-02 06:30:00\t1"));
         QCOMPARE(m_db->admin(QStringLiteral("SELECT value, mt, timestamp FROM farm.measurements "
@@ -269,9 +271,11 @@ private Q_SLOTS:
         t.account = QStringLiteral("farm");
         t.host = QStringLiteral("db.example.net");
         t.keyFile = QStringLiteral("/home/farm/.ssh/id_ed25519");
-        QCOMPARE(SshTunnel::arguments(t, 16000).join(u' '),
-                 QStringLiteral("-N -T -o BatchMode=yes -o StrictHostKeyChecking=yes -o ExitOnForwardFailure=yes "
-                                "-L 127.0.0.1:16000:127.0.0.1:3306 -i /home/farm/.ssh/id_ed25519 -- farm@db.example.net"));
+        QCOMPARE(
+            SshTunnel::arguments(t, 16000).join(u' '),
+            QStringLiteral(
+                "-N -T -o BatchMode=yes -o StrictHostKeyChecking=yes -o ExitOnForwardFailure=yes "
+                "-L 127.0.0.1:16000:127.0.0.1:3306 -i /home/farm/.ssh/id_ed25519 -- farm@db.example.net"));
         t.host = QStringLiteral("-oProxyCommand=touch /tmp/owned");
         QVERIFY_THROWS_EXCEPTION(KorvaError, SshTunnel::arguments(t, 16000));
 

@@ -65,14 +65,15 @@ private Q_SLOTS:
 
     void cloudUploadPrintsWhatWasSent()
     {
-        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--cloud"),
-                              QStringLiteral("--json")});
+        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"),
+                              QStringLiteral("--cloud"), QStringLiteral("--json")});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.json().value(QStringLiteral("series")).toInt(), 2);
         QCOMPARE(r.json().value(QStringLiteral("weights")).toInt(), 125);
         QVERIFY(r.json().value(QStringLiteral("failures")).toArray().isEmpty());
 
-        const Result again = cli({QStringLiteral("upload"), QStringLiteral("--cloud"), QStringLiteral("--home"), m_home->path()});
+        const Result again = cli(
+            {QStringLiteral("upload"), QStringLiteral("--cloud"), QStringLiteral("--home"), m_home->path()});
         QCOMPARE(again.status, 0);
         QCOMPARE(again.out, QStringLiteral("target: cloud\nseries: 0\nweights: 0\n"));
     }
@@ -85,13 +86,17 @@ private Q_SLOTS:
                 return FakeCloudService::Answer{QByteArrayLiteral(R"({"Result":0,"LastID":0,"error":""})")};
             return FakeCloudService::defaultAnswer(r, 1001 + index);
         });
-        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--cloud")});
+        const Result r = cli(
+            {QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--cloud")});
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.out, QStringLiteral("target: cloud\nseries: 1\nweights: 120\nfailed: Fehler beim Einlesen der Header\n"));
+        QCOMPARE(r.out,
+                 QStringLiteral(
+                     "target: cloud\nseries: 1\nweights: 120\nfailed: Fehler beim Einlesen der Header\n"));
 
-        m_service->setScript([](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{"{}"}; });
-        const Result stopped =
-            cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--cloud"), QStringLiteral("--json")});
+        m_service->setScript(
+            [](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{"{}"}; });
+        const Result stopped = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"),
+                                    QStringLiteral("--cloud"), QStringLiteral("--json")});
         QCOMPARE(stopped.status, 1);
         QCOMPARE(stopped.json().value(QStringLiteral("failures")).toArray().first().toString(),
                  QStringLiteral("Unbekannter Key Result"));
@@ -99,17 +104,21 @@ private Q_SLOTS:
 
     void registerDevice()
     {
-        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("register-device"), QStringLiteral("SN-9"),
-                              QStringLiteral("--generate"), QStringLiteral("12"), QStringLiteral("--json")});
+        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("register-device"),
+                              QStringLiteral("SN-9"), QStringLiteral("--generate"), QStringLiteral("12"),
+                              QStringLiteral("--json")});
         QCOMPARE(r.status, 0);
         const QString password = r.json().value(QStringLiteral("password")).toString();
         QCOMPARE(password.size(), 12);
         QCOMPARE(m_service->requests().value(0).fields.value(QStringLiteral("json")),
                  QStringLiteral(R"({"dev_sn":"SN-9","dev_pw":"%1"})").arg(password));
 
-        m_service->setScript([](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{R"({"success":0})"}; });
-        const Result refused = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("register-device"),
-                                    QStringLiteral("SN-9"), QStringLiteral("--password"), QStringLiteral("given pw")});
+        m_service->setScript([](const FakeCloudService::Request&, int) {
+            return FakeCloudService::Answer{R"({"success":0})"};
+        });
+        const Result refused =
+            cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("register-device"),
+                 QStringLiteral("SN-9"), QStringLiteral("--password"), QStringLiteral("given pw")});
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.out, QStringLiteral("failed: SN-9\n")); // a given password is never printed
     }
@@ -120,7 +129,8 @@ private Q_SLOTS:
         QTest::newRow("upload without target") << QStringList{"upload"};
         QTest::newRow("upload with both targets") << QStringList{"upload", "--cloud", "--server"};
         QTest::newRow("register without password") << QStringList{"register-device", "SN"};
-        QTest::newRow("register with both") << QStringList{"register-device", "SN", "--password", "x", "--generate", "4"};
+        QTest::newRow("register with both")
+            << QStringList{"register-device", "SN", "--password", "x", "--generate", "4"};
         QTest::newRow("register without serial") << QStringList{"register-device", "--generate", "4"};
         QTest::newRow("length not a number") << QStringList{"register-device", "SN", "--generate", "x"};
     }
@@ -139,16 +149,19 @@ private Q_SLOTS:
         QFile ini(m_home->filePath(QStringLiteral("database.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         // A clear-text password of an older installation is still read.
-        ini.write(QStringLiteral("[server]\nserver=127.0.0.1\ndatabase=farm\nuser=korva\npasswort=%1\nport=%2\n")
-                      .arg(db.password())
-                      .arg(db.port())
-                      .toUtf8());
+        ini.write(
+            QStringLiteral("[server]\nserver=127.0.0.1\ndatabase=farm\nuser=korva\npasswort=%1\nport=%2\n")
+                .arg(db.password())
+                .arg(db.port())
+                .toUtf8());
         ini.close();
-        const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--server")});
+        const Result r = cli(
+            {QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"), QStringLiteral("--server")});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QStringLiteral("target: server\nseries: 2\nweights: 125\n"));
-        QCOMPARE(db.admin(QStringLiteral("SELECT COUNT(*) FROM farm.measurements")).trimmed(), QStringLiteral("125"));
+        QCOMPARE(db.admin(QStringLiteral("SELECT COUNT(*) FROM farm.measurements")).trimmed(),
+                 QStringLiteral("125"));
     }
 };
 

@@ -79,9 +79,10 @@ private Q_SLOTS:
         MariaDbFixture db;
         QFile ini(m_home->filePath(QStringLiteral("database.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[server]\nserver=127.0.0.1\ndatabase=farm\nuser=korva\npasswort=%1\nport=1\n")
-                      .arg(db.password())
-                      .toUtf8());
+        ini.write(
+            QStringLiteral("[server]\nserver=127.0.0.1\ndatabase=farm\nuser=korva\npasswort=%1\nport=1\n")
+                .arg(db.password())
+                .toUtf8());
         ini.close();
 
         TfrmDBcheckin& dialog = m_menu->frmDBcheckin();
@@ -157,7 +158,9 @@ private Q_SLOTS:
         QVERIFY(status->isVisible());
         QCOMPARE(child<QLabel>(dialog, "Label1")->text(), service.baseUrl() + QStringLiteral("/android"));
 
-        service.setScript([](const FakeCloudService::Request&, int) { return FakeCloudService::Answer{R"({"success":false})"}; });
+        service.setScript([](const FakeCloudService::Request&, int) {
+            return FakeCloudService::Answer{R"({"success":false})"};
+        });
         QTest::mouseClick(child<QPushButton>(dialog, "btnput"), Qt::LeftButton);
         QCOMPARE(status->text(), QStringLiteral("Fehler beim hochladen"));
 

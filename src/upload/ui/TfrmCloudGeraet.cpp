@@ -131,8 +131,10 @@ void TfrmCloudGeraet::btnputClick()
     QString error;
     bool added = false;
     try {
-        CloudClient client(settings.caFile(), [this](const QString& t) { return m_dm.Translator1.Uebersetzen(t); });
-        added = DeviceRegistration::registerDevice(client, settings, eseriennummer->text(), epasswort->text());
+        CloudClient client(settings.caFile(),
+                           [this](const QString& t) { return m_dm.Translator1.Uebersetzen(t); });
+        added =
+            DeviceRegistration::registerDevice(client, settings, eseriennummer->text(), epasswort->text());
     } catch (const KorvaError& e) {
         error = e.message();
     }
@@ -141,5 +143,6 @@ void TfrmCloudGeraet::btnputClick()
         m_dm.dialogs().ShowError(error);
         return;
     }
-    status(added ? QStringLiteral("Gerät wurde erfolgreich hinzugefügt") : QStringLiteral("Fehler beim hochladen"));
+    status(added ? QStringLiteral("Gerät wurde erfolgreich hinzugefügt")
+                 : QStringLiteral("Fehler beim hochladen"));
 }

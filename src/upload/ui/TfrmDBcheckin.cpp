@@ -105,7 +105,8 @@ void TfrmDBcheckin::CheckBox1Click()
 
 void TfrmDBcheckin::btnsafeClick()
 {
-    m_ini.save({editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
+    m_ini.save(
+        {editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
 }
 
 void TfrmDBcheckin::btn_goClick()
@@ -119,7 +120,8 @@ bool TfrmDBcheckin::TryConnect()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     try {
-        m_server.connect({editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
+        m_server.connect(
+            {editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
     } catch (const KorvaError& e) {
         error = e.message();
     }

@@ -37,10 +37,11 @@ void UploadMenu::uploadcloudClick()
 bool UploadMenu::uploadserverClick()
 {
     const auto tr = [this](const QString& t) { return m_dm.Translator1.Uebersetzen(t); };
-    return m_dm.dialogs().MyMessageDlg(QStringLiteral("Do you want to export your data to your server?"),
-                                       MsgType::Confirmation, {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
-                                       {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Abbrechen"))},
-                                       QStringLiteral("upload-server")) == mrYes;
+    return m_dm.dialogs().MyMessageDlg(
+               QStringLiteral("Do you want to export your data to your server?"), MsgType::Confirmation,
+               {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
+               {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Abbrechen"))},
+               QStringLiteral("upload-server")) == mrYes;
 }
 
 void UploadMenu::Button1Click()
