@@ -382,6 +382,32 @@ private Q_SLOTS:
         QVERIFY(!opened);
     }
 
+    // The debug panel's "btn test": the house goes under "houses_id"; a broken answer is shown and
+    // the walk goes on with the next series.
+    void debugTestUpload()
+    {
+        {
+            SeriesFixture f(m_home->home().databaseFile());
+            f.add({.house = 5, .number = 1, .weighings = weights(2)});
+            f.add({.house = 6, .number = 2, .weighings = weights(2)});
+        }
+        m_service->setScript([](const FakeCloudService::Request& r, int index) {
+            if (index == 0)
+                return FakeCloudService::Answer{QByteArrayLiteral("{}")};
+            return FakeCloudService::defaultAnswer(r, 1001 + index);
+        });
+        DialogResponder responder;
+        Tdm dm(m_home->home());
+        SilentProgress progress;
+        CloudClient client(m_certs->caFile());
+        CloudUpload(dm, client, progress).sendTestHeaders();
+        QCOMPARE(responder.texts(), QStringList{QStringLiteral("Unbekannter Key Result")});
+        const auto headers = m_service->requests(QStringLiteral("insert_testseries"));
+        QCOMPARE(headers.size(), 2);
+        QVERIFY(headers[1].fields.value(QStringLiteral("json")).contains(QStringLiteral(R"("houses_id":6,)")));
+        QCOMPARE(sendFlags(m_home->home().databaseFile()), QList<int>({0, 1}));
+    }
+
     void deviceRegistration_data()
     {
         QTest::addColumn<QString>("answer");

@@ -675,8 +675,8 @@ void TfrmMain::FormActivate()
             m_dm.Translator1.Laden();
         });
     }
-    WindowBranding(*this, LogoWindow::Main, *Image1).apply(m_state.DistributorCode, m_state.ScaleName,
-                                                          m_dm.home().folder());
+    WindowBranding(*this, LogoWindow::Main, *Image1, &m_upload->progressPanel().logo())
+        .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
     guarded([this] {
         log(dashes);
         log(QStringLiteral("Start des Programms"));

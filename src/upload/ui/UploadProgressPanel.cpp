@@ -5,19 +5,24 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 UploadProgressPanel::UploadProgressPanel(QWidget& panel)
     : m_panel(panel), m_bar(new QProgressBar(&panel)), m_spinner(new BusySpinner(&panel)),
-      m_close(new QPushButton(QStringLiteral("X"), &panel))
+      m_close(new QPushButton(QStringLiteral("X"), &panel)), m_logo(new QLabel(&panel))
 {
     m_bar->setObjectName(QStringLiteral("progressupload"));
     m_bar->setMinimumWidth(260);
     m_close->setObjectName(QStringLiteral("bitbcnclose"));
     m_close->setFixedSize(28, 28);
-    auto* column = new QVBoxLayout(&panel);
+    m_logo->setObjectName(QStringLiteral("Image2"));
+    auto* outer = new QHBoxLayout(&panel);
+    outer->addWidget(m_logo);
+    auto* column = new QVBoxLayout;
+    outer->addLayout(column, 1);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(m_close);
@@ -48,6 +53,7 @@ void UploadProgressPanel::setFull()
 void UploadProgressPanel::showPanel()
 {
     if (!m_panel.isVisible()) {
+        m_panel.adjustSize(); // the logo may have come since the last time
         m_panel.show();
         m_panel.raise();
         if (QWidget* window = m_panel.parentWidget())
