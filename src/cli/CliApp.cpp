@@ -6,6 +6,7 @@
 #include "CliReadout.h"
 #include "CliReport.h"
 #include "core/AppVersion.h"
+#include "CliUpload.h"
 #include "core/KorvaError.h"
 #include "core/ProgramHome.h"
 #include "core/WeightUnit.h"
@@ -48,6 +49,8 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
                     "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
                     "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n"
+                    "       scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
+                    "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 
@@ -391,6 +394,17 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (isFlocksCommand(arguments))
         return runFlocksCli(arguments, out, err);
+    // Help needs no home: it is answered before anything is opened.
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        CliOptions options;
+        QString error;
+        parse(arguments, options, error);
+        const QString text = options.command.isEmpty() ? QString::fromUtf8(usage) : usageOf(options.command);
+        (text.isEmpty() ? err : out) << (text.isEmpty() ? QString::fromUtf8(usage) : text);
+        return text.isEmpty() ? 2 : 0;
+    }
+    if (isUploadCommand(arguments))
+        return runUploadCli(arguments, out, err);
     CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {
@@ -399,15 +413,6 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     if (options.version) {
         out << "scale-cli " << GetFileVersion(QCoreApplication::applicationFilePath()) << '\n';
-        return 0;
-    }
-    if (options.help) {
-        const QString text = options.command.isEmpty() ? QString::fromUtf8(usage) : usageOf(options.command);
-        if (text.isEmpty()) {
-            err << QStringLiteral("unknown command %1\n").arg(options.command) << usage;
-            return 2;
-        }
-        out << text;
         return 0;
     }
     if (options.command == QStringLiteral("init"))

@@ -25,6 +25,9 @@
 #include "flocks/ui/Tfrmhouseslist.h"
 #include "scale/ScaleProtocol.h"
 #include "scale/ui/TfrmScale.h"
+#include "upload/ui/TfrmCloudGeraet.h"
+#include "upload/ui/TfrmDBcheckin.h"
+#include "upload/ui/UploadMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,6 +140,7 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
     setCentralWidget(central);
     buildMenu();
     buildStatusBar();
+    connectUpload();
 
     resize(1316, 860);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -439,6 +443,25 @@ void TfrmMain::buildDebugPanel()
     });
 }
 
+void TfrmMain::connectUpload()
+{
+    m_upload = new UploadMenu(m_dm, *pnlprogress, this);
+    connect(m_actions.value(QStringLiteral("uploadcloud")), &QAction::triggered, this, [this] {
+        guarded([this] { m_upload->uploadcloudClick(); });
+        reload();
+    });
+    connect(m_actions.value(QStringLiteral("uploadserver")), &QAction::triggered, this, [this] {
+        if (m_upload->uploadserverClick())
+            showModalWindow(m_upload->frmDBcheckin());
+    });
+    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnAddDevice")), &QPushButton::clicked, this,
+            [this] { showModalWindow(m_upload->frmCloudGeraet()); });
+    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnTest")), &QPushButton::clicked, this, [this] {
+        guarded([this] { m_upload->Button1Click(); });
+        reload();
+    });
+}
+
 void TfrmMain::GetDebug(bool onoff)
 {
     // Each control flips, so switching off restores exactly what switching on changed.
@@ -712,8 +735,8 @@ void TfrmMain::FormActivate()
             m_dm.Translator1.Laden();
         });
     }
-    WindowBranding(*this, LogoWindow::Main, *Image1).apply(m_state.DistributorCode, m_state.ScaleName,
-                                                          m_dm.home().folder());
+    WindowBranding(*this, LogoWindow::Main, *Image1, &m_upload->progressPanel().logo())
+        .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
     guarded([this] {
         log(dashes);
         log(QStringLiteral("Start des Programms"));

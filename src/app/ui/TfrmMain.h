@@ -28,6 +28,7 @@ class TfrmLogo;
 class TfrmScale;
 class Tfrmhordecheckin;
 class Tfrmhouseslist;
+class UploadMenu;
 
 // The main window: the series of the database with their filters, the weighings and statistics of
 // the selected series, the menus, and the hub every other window is opened from. It refreshes
@@ -82,6 +83,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void buildDebugPanel();
+    void connectUpload();
 
     void loadDBData();
     void zeichnegrafik();
@@ -126,6 +128,7 @@ private:
     TfrmLogo* m_frmLogo;
     Tfrmhordecheckin* m_frmhordecheckin;
     Tfrmhouseslist* m_frmhouseslist;
+    UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
 
     // Top bar.

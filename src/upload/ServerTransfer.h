@@ -1,0 +1,45 @@
+#pragma once
+
+#include "UploadSummary.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+class Tdm;
+class UploadProgress;
+
+// Copies every unsent series with its weights to the server database and marks it sent. Each
+// series goes in one transaction; a series already on the server is found by its scale's series
+// number (index_id) and serial number, a weight by its series and number, so a repeated or
+// interrupted transfer never adds anything twice. Database errors throw KorvaError and stop it.
+class ServerTransfer
+{
+public:
+    // Rows per INSERT statement.
+    static constexpr int RowsPerInsert = 1000;
+
+    ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress);
+
+    // Creates the server's tables when they are missing.
+    void createTables();
+    // True when everything was transferred; `nodata` true when nothing was to be sent.
+    bool transfer(bool& nodata);
+
+    const UploadSummary& summary() const { return m_summary; }
+
+private:
+    qint64 serverSeries(const QSqlRecord& local);
+    void insertWeights(qint64 serverId, int localId);
+
+    QSqlQuery& prepared(QSqlQuery& query, const QString& sql);
+
+    Tdm& m_dm;
+    QSqlDatabase m_server;
+    // Statements prepared once per transfer: preparing a 500-row INSERT costs the server more
+    // than running it.
+    QSqlQuery m_findSeries;
+    QSqlQuery m_numbers;
+    QSqlQuery m_insertBlock;
+    UploadProgress& m_progress;
+    UploadSummary m_summary;
+};
