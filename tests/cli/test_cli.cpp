@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "DialogResponder.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 Run cli(const QStringList& arguments)
 {
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = runCli(arguments, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return runCliInProcess(arguments);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FlockFixture.h"
 #include "cli/CliApp.h"
 #include "core/AppFonts.h"
@@ -10,24 +11,13 @@
 
 namespace {
 
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
-};
+using Run = CliRun;
 
 Run cli(const FlockFixture& f, QStringList arguments)
 {
     arguments.prepend(f.home.path());
     arguments.prepend("--home");
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = runCli(arguments, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return runCliInProcess(arguments);
 }
 
 const QStringList checkin3{"flock",  "checkin", "3",       "--name",     "Herbst",    "--origin",   "Nord",

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FakeCloudService.h"
 #include "MariaDbFixture.h"
 #include "SeriesFixture.h"
@@ -12,24 +13,11 @@
 
 namespace {
 
-struct Result
-{
-    int status;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
+using Result = CliRun;
 
 Result cli(const QStringList& arguments)
 {
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    const int status = runCli(arguments, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return runCliInProcess(arguments);
 }
 
 QList<Weighing> weights(int n)
@@ -68,9 +56,9 @@ private Q_SLOTS:
         const Result r = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"),
                               QStringLiteral("--cloud"), QStringLiteral("--json")});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.json().value(QStringLiteral("series")).toInt(), 2);
-        QCOMPARE(r.json().value(QStringLiteral("weights")).toInt(), 125);
-        QVERIFY(r.json().value(QStringLiteral("failures")).toArray().isEmpty());
+        QCOMPARE(r.json().object().value(QStringLiteral("series")).toInt(), 2);
+        QCOMPARE(r.json().object().value(QStringLiteral("weights")).toInt(), 125);
+        QVERIFY(r.json().object().value(QStringLiteral("failures")).toArray().isEmpty());
 
         const Result again = cli(
             {QStringLiteral("upload"), QStringLiteral("--cloud"), QStringLiteral("--home"), m_home->path()});
@@ -98,7 +86,7 @@ private Q_SLOTS:
         const Result stopped = cli({QStringLiteral("--home"), m_home->path(), QStringLiteral("upload"),
                                     QStringLiteral("--cloud"), QStringLiteral("--json")});
         QCOMPARE(stopped.status, 1);
-        QCOMPARE(stopped.json().value(QStringLiteral("failures")).toArray().first().toString(),
+        QCOMPARE(stopped.json().object().value(QStringLiteral("failures")).toArray().first().toString(),
                  QStringLiteral("Unbekannter Key Result"));
     }
 
@@ -108,7 +96,7 @@ private Q_SLOTS:
                               QStringLiteral("SN-9"), QStringLiteral("--generate"), QStringLiteral("12"),
                               QStringLiteral("--json")});
         QCOMPARE(r.status, 0);
-        const QString password = r.json().value(QStringLiteral("password")).toString();
+        const QString password = r.json().object().value(QStringLiteral("password")).toString();
         QCOMPARE(password.size(), 12);
         QCOMPARE(m_service->requests().value(0).fields.value(QStringLiteral("json")),
                  QStringLiteral(R"({"dev_sn":"SN-9","dev_pw":"%1"})").arg(password));

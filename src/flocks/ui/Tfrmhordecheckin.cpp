@@ -1,5 +1,6 @@
 #include "Tfrmhordecheckin.h"
 
+#include "FlockTitleBar.h"
 #include "TfrmHorde.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-QFont pixelFont(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QDateEdit* datePicker(QWidget* parent, const QString& name)
 {
     auto* picker = new QDateEdit(parent);
@@ -39,24 +33,14 @@ Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* pare
     : QDialog(parent), m_dm(dm), m_state(state), m_frmHorde(new TfrmHorde(dm, state, parent ? parent : this))
 {
     setObjectName(QStringLiteral("frmhordecheckin"));
-    setFont(pixelFont(17));
+    setFont(flockPixelFont(17));
     resize(560, 430);
     auto* layout = new QVBoxLayout(this);
 
-    auto* title = new QWidget(this);
-    title->setAutoFillBackground(true);
-    QPalette cream = title->palette();
-    cream.setColor(QPalette::Window, QColor(255, 251, 240));
-    title->setPalette(cream);
-    auto* titleRow = new QHBoxLayout(title);
-    ueberschrift = new QLabel(QStringLiteral("Stammdaten"), title);
-    ueberschrift->setObjectName(QStringLiteral("ueberschrift"));
-    ueberschrift->setFont(pixelFont(29));
-    Image1 = new QLabel(title);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    titleRow->addWidget(ueberschrift, 1);
-    titleRow->addWidget(Image1);
-    layout->addWidget(title);
+    const FlockTitleBar title(this, QStringLiteral("Stammdaten"), QStringLiteral("ueberschrift"));
+    ueberschrift = title.caption;
+    Image1 = title.logo;
+    layout->addWidget(title.widget);
 
     auto* form = new QGridLayout;
     int row = 0;

@@ -1,5 +1,6 @@
 #include "Tfrmhouseslist.h"
 
+#include "FlockTitleBar.h"
 #include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
@@ -15,42 +16,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QFont pixelFont(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
-} // namespace
-
 Tfrmhouseslist::Tfrmhouseslist(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("frmhouseslist"));
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
 
-    auto* title = new QWidget(this);
-    title->setAutoFillBackground(true);
-    QPalette cream = title->palette();
-    cream.setColor(QPalette::Window, QColor(255, 251, 240));
-    title->setPalette(cream);
-    auto* titleRow = new QHBoxLayout(title);
-    lblcaption = new QLabel(QStringLiteral("Stallbezeichnung"), title);
-    lblcaption->setObjectName(QStringLiteral("lblcaption"));
-    lblcaption->setFont(pixelFont(29));
-    Image1 = new QLabel(title);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    titleRow->addWidget(lblcaption, 1);
-    titleRow->addWidget(Image1);
-    layout->addWidget(title);
+    const FlockTitleBar title(this, QStringLiteral("Stallbezeichnung"), QStringLiteral("lblcaption"));
+    lblcaption = title.caption;
+    Image1 = title.logo;
+    layout->addWidget(title.widget);
 
     auto* body = new QHBoxLayout;
     dbhouseslist = new QTableView(this);
     dbhouseslist->setObjectName(QStringLiteral("dbhouseslist"));
-    dbhouseslist->setFont(pixelFont(21));
+    dbhouseslist->setFont(flockPixelFont(21));
     dbhouseslist->setModel(&m_dm.fd_houseslist);
     dbhouseslist->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbhouseslist->setSelectionMode(QAbstractItemView::SingleSelection);
