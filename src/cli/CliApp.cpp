@@ -1,6 +1,7 @@
 #include "CliApp.h"
 
 #include "CliOptions.h"
+#include "CliBalance.h"
 #include "CliReadout.h"
 #include "CliReport.h"
 #include "core/KorvaError.h"
@@ -31,7 +32,9 @@ const char* usage = "usage: scale-cli [--home DIR] series [--json]\n"
                     "                 [--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]\n"
                     "           the weighing report of the print button, as a PDF of A4 pages or as a\n"
                     "           report file for the preview; --lang prints in that language, settings.ini\n"
-                    "           stays as it is.\n";
+                    "           stays as it is.\n"
+                    "       scale-cli [--home DIR] balance [--port NAME|PATH] [--json]\n"
+                    "           one settled reading of the chick balance set up in [kern].\n";
 
 // A whole number from `minimum` to `maximum` for option `name`.
 bool parseNumber(const QString& name, const QString& value, int minimum, int maximum, int& number,
@@ -332,7 +335,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
-                               QStringLiteral("histogram"), QStringLiteral("report")};
+                               QStringLiteral("histogram"), QStringLiteral("report"), QStringLiteral("balance")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
@@ -370,6 +373,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return showHistogram(dm, options, out, err);
         if (options.command == QStringLiteral("report"))
             return printReport(dm, options, out, err);
+        if (options.command == QStringLiteral("balance"))
+            return runBalance(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

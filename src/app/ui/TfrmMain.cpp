@@ -16,6 +16,7 @@
 #include "i18n/ui/TTranslatorForm.h"
 #include "data/Tdm.h"
 #include "scale/ScaleProtocol.h"
+#include "chick/ui/TfrmKucken.h"
 #include "scale/ui/TfrmScale.h"
 
 #include <QApplication>
@@ -560,6 +561,10 @@ void TfrmMain::buildMenu()
             [this] { showModalWindow(*m_frmLogo); });
     connect(m_actions.value(QStringLiteral("About1")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmAbout); });
+    connect(m_actions.value(QStringLiteral("Kkenwiegung1")), &QAction::triggered, this, [this] {
+        auto* frm = findChild<TfrmKucken*>();
+        showModalWindow(frm ? *frm : *new TfrmKucken(m_dm, this));
+    });
 }
 
 void TfrmMain::buildStatusBar()
