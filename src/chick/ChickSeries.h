@@ -10,11 +10,11 @@ struct ChickSeries
     static constexpr int MaxWeights = 1001;
 
     int house = 0;
-    QDateTime start;           // first recorded weight
-    QDateTime last;            // latest recorded weight; stored as the series date
-    QList<double> weights;     // grams
-    QList<QDateTime> stamps;   // when each weight was recorded
-    double average = 0.0;      // net / count, for the label
-    double net = 0.0;          // reference minus tare, for the label
+    QDateTime start;         // first recorded weight
+    QDateTime last;          // latest recorded weight; stored as the series date
+    QList<double> weights;   // grams
+    QList<QDateTime> stamps; // when each weight was recorded
+    double average = 0.0;    // net / count, for the label
+    double net = 0.0;        // reference minus tare, for the label
     double tare = 0.0;
 };

@@ -23,23 +23,26 @@ qint64 ChickSeriesStore::store(int number, const ChickSeries& series) const
     inTransaction(m_db, [&] {
         // The series' local time is stored as if it were UTC, the way the balance's series always were.
         const QDateTime lastAsUtc(series.last.date(), series.last.time(), QTimeZone::utc());
-        runSql(m_db,
-               {QStringLiteral("INSERT INTO testseries(houses_id, date, dev_sn, testseries_id, UTC, timezone)"),
-                QStringLiteral("VALUES(:houses_id, :date, :dev_sn, :testseries_id, :UTC, :timezone)")},
-               {{QStringLiteral(":houses_id"), series.house},
-                {QStringLiteral(":date"), sqlDateTime(series.last)},
-                {QStringLiteral(":dev_sn"), deviceText()},
-                {QStringLiteral(":testseries_id"), number},
-                {QStringLiteral(":UTC"), series.last.isValid() ? lastAsUtc.toSecsSinceEpoch() : 0},
-                {QStringLiteral(":timezone"), currentZoneHours()}});
-        QSqlQuery rowId = runSql(m_db, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
+        runSql(
+            m_db,
+            {QStringLiteral("INSERT INTO testseries(houses_id, date, dev_sn, testseries_id, UTC, timezone)"),
+             QStringLiteral("VALUES(:houses_id, :date, :dev_sn, :testseries_id, :UTC, :timezone)")},
+            {{QStringLiteral(":houses_id"), series.house},
+             {QStringLiteral(":date"), sqlDateTime(series.last)},
+             {QStringLiteral(":dev_sn"), deviceText()},
+             {QStringLiteral(":testseries_id"), number},
+             {QStringLiteral(":UTC"), series.last.isValid() ? lastAsUtc.toSecsSinceEpoch() : 0},
+             {QStringLiteral(":timezone"), currentZoneHours()}});
+        QSqlQuery rowId =
+            runSql(m_db, {QStringLiteral("select last_insert_rowid() from testseries limit 1")});
         if (!rowId.next())
             throw KorvaError(QStringLiteral("The new series got no row id."));
         id = rowId.value(0).toLongLong();
 
         QSqlQuery insert(m_db);
-        if (!insert.prepare(QStringLiteral("INSERT INTO measurements(testseries_id, value, timestamp, number)\n"
-                                           "VALUES(:testseries_id, :value, :timestamp, :number)")))
+        if (!insert.prepare(
+                QStringLiteral("INSERT INTO measurements(testseries_id, value, timestamp, number)\n"
+                               "VALUES(:testseries_id, :value, :timestamp, :number)")))
             throw KorvaError(insert.lastError().text());
         for (qsizetype k = 0; k < series.weights.size(); ++k) {
             insert.bindValue(QStringLiteral(":testseries_id"), id);

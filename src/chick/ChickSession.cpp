@@ -12,13 +12,11 @@ constexpr quint32 BalanceLineFlags = 0x0001 | 0x0010 | 0x1000;
 } // namespace
 
 ChickSession::ChickSession(Tdm& dm, ChickWeighing::Clock clock)
-    : m_dm(dm),
-      m_ports(dm.home().filePath(QStringLiteral("comports.ini"))),
-      m_com(&m_ports),
-      m_receiver(m_com, m_ports),
-      m_store(dm.con()),
-      m_weighing(m_store, dm.dialogs(), [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
-                 std::move(clock))
+    : m_dm(dm), m_ports(dm.home().filePath(QStringLiteral("comports.ini"))), m_com(&m_ports),
+      m_receiver(m_com, m_ports), m_store(dm.con()),
+      m_weighing(
+          m_store, dm.dialogs(), [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
+          std::move(clock))
 {
     m_com.setBaud(9600);
     m_com.setBit(8);
@@ -30,7 +28,8 @@ void ChickSession::start()
 {
     const Settings settings = m_dm.settings();
     const IniFile& ini = settings.file();
-    const BalanceType type = balanceTypeOf(ini.readString(Section, QStringLiteral("scale"), QStringLiteral("ds8")));
+    const BalanceType type =
+        balanceTypeOf(ini.readString(Section, QStringLiteral("scale"), QStringLiteral("ds8")));
     m_weighing.setBalanceType(type);
     m_receiver.setBalanceType(type);
     m_weighing.setMode(ini.readString(Section, QStringLiteral("mode"), QStringLiteral("1")).toInt());
@@ -69,7 +68,9 @@ int ChickSession::cycleMode()
 int ChickSession::storedStability() const
 {
     bool ok = false;
-    const int n = m_dm.settings().file().readString(Section, QStringLiteral("stabilkonst"), QStringLiteral("10"))
+    const int n = m_dm.settings()
+                      .file()
+                      .readString(Section, QStringLiteral("stabilkonst"), QStringLiteral("10"))
                       .trimmed()
                       .toInt(&ok);
     return ok && n >= 0 && n <= 32 ? n : 10;

@@ -219,9 +219,14 @@ void ChickWeighing::stepPrompt(double w, bool stable)
 
 void ChickWeighing::updateLabels()
 {
-    m_series.net = m_reference - m_tare;
+    double recorded = 0.0;
+    for (double w : m_series.weights)
+        recorded += w;
+    // Net: what a box still holds (mode 1), or what was weighed so far (mode 0, where the pan is
+    // empty between chicks). The average is that of the chicks recorded.
+    m_series.net = m_mode == 1 ? m_reference - m_tare : recorded;
     if (!m_series.weights.isEmpty())
-        m_series.average = m_series.net / double(m_series.weights.size());
+        m_series.average = recorded / double(m_series.weights.size());
     m_average = grams(m_series.average);
     m_net = grams(m_series.net);
 }
@@ -276,8 +281,8 @@ void ChickWeighing::record(double weight)
     m_status = QStringLiteral("Kuken Nr. ") + QString::number(count) + QStringLiteral(" gewogen");
     updateLabels();
     if (count >= ChickSeries::MaxWeights) {
-        m_dialogs.ShowMessage(
-            tr(QStringLiteral("Die Messreihe ist voll. Sie wird gespeichert und eine neue Messreihe begonnen.")));
+        m_dialogs.ShowMessage(tr(QStringLiteral(
+            "Die Messreihe ist voll. Sie wird gespeichert und eine neue Messreihe begonnen.")));
         finishSeries();
     }
     m_state = 4;

@@ -61,7 +61,7 @@ int runBalance(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
     com.CloseCom();
     if (!settled) {
         err << (session.receiver().linesSinceOpen() > 0 ? "the balance did not settle within 10 s\n"
-                                                         : "no weight lines from the balance within 10 s\n");
+                                                        : "no weight lines from the balance within 10 s\n");
         return 1;
     }
     if (options.json) {

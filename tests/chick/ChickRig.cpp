@@ -3,8 +3,9 @@
 #include "data/SqlRunner.h"
 
 ChickRig::ChickRig(int mode)
-    : weighing(store, dm.dialogs(), [this](const QString& t) { return dm.Translator1.Uebersetzen(t); },
-               [this] { return now = now.addSecs(1); })
+    : weighing(
+          store, dm.dialogs(), [this](const QString& t) { return dm.Translator1.Uebersetzen(t); },
+          [this] { return now = now.addSecs(1); })
 {
     weighing.setMode(mode);
     weighing.setStability(0);
@@ -32,12 +33,13 @@ QList<ChickRig::StoredSeries> ChickRig::stored() const
     QSqlQuery series = runSql(dm.con(), {QStringLiteral("SELECT _id, testseries_id, houses_id, dev_sn, date "
                                                         "FROM testseries ORDER BY _id")});
     while (series.next()) {
-        StoredSeries s{series.value(0).toLongLong(), series.value(1).toInt(), series.value(2).toInt(),
-                       series.value(3).toString(), series.value(4).toString(), {}};
-        QSqlQuery weights = runSql(dm.con(),
-                                   {QStringLiteral("SELECT number, value FROM measurements WHERE testseries_id = :t "
-                                                   "ORDER BY number")},
-                                   {{QStringLiteral(":t"), s.id}});
+        StoredSeries s{series.value(0).toLongLong(), series.value(1).toInt(),    series.value(2).toInt(),
+                       series.value(3).toString(),   series.value(4).toString(), {}};
+        QSqlQuery weights =
+            runSql(dm.con(),
+                   {QStringLiteral("SELECT number, value FROM measurements WHERE testseries_id = :t "
+                                   "ORDER BY number")},
+                   {{QStringLiteral(":t"), s.id}});
         while (weights.next())
             s.weights.append({weights.value(0).toInt(), weights.value(1).toDouble()});
         all.append(s);

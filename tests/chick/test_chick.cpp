@@ -53,15 +53,17 @@ void ChickTest::lineEvaluation_data()
     QTest::addColumn<bool>("marked");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("ewj stable") << "ewj" << QByteArray("ST,+0012.34 g\r") << true << 12.34 << true << "0012.34";
+    QTest::newRow("ewj stable") << "ewj" << QByteArray("ST,+0012.34 g\r") << true << 12.34 << true
+                                << "0012.34";
     QTest::newRow("ewj settling") << "ewj" << QByteArray("US,+0012.34 g\r") << true << 12.34 << false
                                   << "0012.34";
-    QTest::newRow("ewj negative") << "ewj" << QByteArray("ST,-0000.30 g\r") << true << -0.3 << true << "0000.30";
+    QTest::newRow("ewj negative") << "ewj" << QByteArray("ST,-0000.30 g\r") << true << -0.3 << true
+                                  << "0000.30";
     QTest::newRow("ewj mark twice") << "ewj" << QByteArray("ST,ST+0012.34 g") << false << 0.0 << false << "";
     QTest::newRow("ds8 stable") << "ds8" << QByteArray("12.5 g") << true << 12.5 << true << "12.5";
     QTest::newRow("ds8 settling") << "ds8" << QByteArray("12.5") << true << 12.5 << false << "12.5";
-    QTest::newRow("other types read as ds8") << "kb" << QByteArray("  42.37 g") << true << 42.37 << true
-                                             << "42.37";
+    QTest::newRow("other types read as ds8")
+        << "kb" << QByteArray("  42.37 g") << true << 42.37 << true << "42.37";
     QTest::newRow("negative") << "ds8" << QByteArray("-0.30 g") << true << -0.3 << true << "0.30";
     QTest::newRow("two points") << "ds8" << QByteArray("1.2.3 g") << false << 0.0 << false << "";
     QTest::newRow("no point") << "ds8" << QByteArray("123 g") << false << 0.0 << false << "";
@@ -180,6 +182,8 @@ void ChickTest::mode0WeighsChicksOneByOne()
     QCOMPARE(rig.weighing.log().last(), QStringLiteral("3. 41.05"));
     QCOMPARE(rig.weighing.status(), QStringLiteral("Kuken Nr. 3 gewogen"));
     QCOMPARE(rig.weighing.series().house, 7);
+    QCOMPARE(rig.weighing.average(), QStringLiteral(": 41.1g"));
+    QCOMPARE(rig.weighing.net(), QStringLiteral(": 123.2g"));
     QVERIFY(rig.stored().isEmpty());
 }
 
@@ -223,6 +227,7 @@ void ChickTest::mode1WeighsTheChicksTakenOutOfABox()
     QVERIFY(rig.stored().isEmpty());
     // The net label counts the chicks left in the box against the entered tare.
     QCOMPARE(rig.weighing.net(), QStringLiteral(": 0.0g"));
+    QCOMPARE(rig.weighing.average(), QStringLiteral(": 41.1g"));
 
     rig.feed(0.0); // the box is lifted
     const auto stored = rig.stored();
@@ -294,8 +299,9 @@ void ChickTest::finishNumbersSeriesAndWeights()
     QCOMPARE(stored[1].number, 2);
     QCOMPARE(stored[1].weights, (QList<QPair<int, double>>{{1, 45.25}, {2, 41.0}}));
     // The series date is the time of its last weight.
-    QSqlQuery last = runSql(rig.dm.con(), {QStringLiteral("SELECT max(m.timestamp) FROM measurements m "
-                                                          "WHERE m.testseries_id = :t")},
+    QSqlQuery last = runSql(rig.dm.con(),
+                            {QStringLiteral("SELECT max(m.timestamp) FROM measurements m "
+                                            "WHERE m.testseries_id = :t")},
                             {{QStringLiteral(":t"), stored[0].id}});
     QVERIFY(last.next());
     QCOMPARE(stored[0].date, last.value(0).toString());
@@ -365,7 +371,7 @@ void ChickTest::toneSamples()
     // period outside the fade is the crest and sample 4 crosses zero.
     QVERIFY(s[8 * 10 + 2] > 16000);
     QVERIFY(std::abs(s[8 * 10 + 4]) < 10);
-    QCOMPARE(s[0], qint16(0)); // faded in...
+    QCOMPARE(s[0], qint16(0));        // faded in...
     QVERIFY(std::abs(s[639]) < 2000); // ...and out
     QVERIFY(ToneGenerator::samples(0, 80).isEmpty());
     QVERIFY(ToneGenerator::samples(700, 0).isEmpty());

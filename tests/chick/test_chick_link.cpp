@@ -182,7 +182,8 @@ void ChickLinkTest::portTestFindsTheBalance()
             attempts.append({passed, left});
             // Written at once, before the dialog could be cancelled.
             if (passed)
-                QCOMPARE(s.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
+                QCOMPARE(s.home.settings().file().readString("kern", "comport"),
+                         QString::number(BalancePort));
         });
     QVERIFY(found);
     QCOMPARE(attempts, (QList<std::pair<bool, int>>{{true, 19}}));

@@ -73,10 +73,11 @@ int runBalance(QCoreApplication& app, const QCommandLineParser& parser)
         balance.setNoise(number(parser, QStringLiteral("wobble"), 0, 1000));
         balance.setSeed(quint32(number(parser, QStringLiteral("seed"), 0, INT32_MAX)));
         if (parser.isSet(QStringLiteral("map")))
-            balance.setPortMap(parser.value(QStringLiteral("map")), int(number(parser, QStringLiteral("com"), 1, 255)));
+            balance.setPortMap(parser.value(QStringLiteral("map")),
+                               int(number(parser, QStringLiteral("com"), 1, 255)));
         if (parser.isSet(QStringLiteral("duration")))
-            QTimer::singleShot(int(1000 * number(parser, QStringLiteral("duration"), 1, INT32_MAX / 1000)), &app,
-                               &QCoreApplication::quit);
+            QTimer::singleShot(int(1000 * number(parser, QStringLiteral("duration"), 1, INT32_MAX / 1000)),
+                               &app, &QCoreApplication::quit);
         if (parser.isSet(QStringLiteral("script")))
             commands = BalanceScript::load(parser.value(QStringLiteral("script")));
     } catch (const std::runtime_error& error) {
@@ -91,11 +92,12 @@ int runBalance(QCoreApplication& app, const QCommandLineParser& parser)
         err << "scale-sim: " << balance.errorString() << Qt::endl;
     out << balance.slavePath() << Qt::endl;
     out << "balance " << kind << ", " << parser.value(QStringLiteral("rate"))
-        << " lines/s; commands: place W, lift [W], box T W..., take, liftbox, clear, tare, wait S, repeat, quit" << Qt::endl;
+        << " lines/s; commands: place W, lift [W], box T W..., take, liftbox, clear, tare, wait S, repeat, "
+           "quit"
+        << Qt::endl;
 
-    QObject::connect(&script, &BalanceScript::problem, &app, [&err](const QString& text) {
-        err << "scale-sim: " << text << Qt::endl;
-    });
+    QObject::connect(&script, &BalanceScript::problem, &app,
+                     [&err](const QString& text) { err << "scale-sim: " << text << Qt::endl; });
     QObject::connect(&script, &BalanceScript::quitRequested, &app, &QCoreApplication::quit);
     script.setScript(commands);
     readCommandsFrom(STDIN_FILENO, script, &app);

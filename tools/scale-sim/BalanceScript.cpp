@@ -25,11 +25,13 @@ QStringList BalanceScript::load(const QString& file)
     if (error.error != QJsonParseError::NoError)
         throw std::runtime_error(
             QStringLiteral("%1: %2 at %3").arg(file, error.errorString()).arg(error.offset).toStdString());
-    const QJsonArray steps = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("steps")).toArray();
+    const QJsonArray steps =
+        doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("steps")).toArray();
     QStringList commands;
     for (const QJsonValue& step : steps) {
         if (!step.isString())
-            throw std::runtime_error(QStringLiteral("%1: every step is a command text").arg(file).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: every step is a command text").arg(file).toStdString());
         commands.append(step.toString());
     }
     return commands;

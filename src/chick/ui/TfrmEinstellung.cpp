@@ -127,7 +127,8 @@ void TfrmEinstellung::fillPorts()
 
 void TfrmEinstellung::showLastGoodPort(int port)
 {
-    lblLetzter->setText(tr(QStringLiteral("Letzer richtiger Comport")) + QStringLiteral(": ") + QString::number(port));
+    lblLetzter->setText(tr(QStringLiteral("Letzer richtiger Comport")) + QStringLiteral(": ") +
+                        QString::number(port));
 }
 
 void TfrmEinstellung::testSelectedPort()

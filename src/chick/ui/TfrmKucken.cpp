@@ -55,6 +55,7 @@ TfrmKucken::TfrmKucken(Tdm& dm, QWidget* parent)
     auto* menu = new QMenuBar(this);
     m_configMenu = menu->addMenu(QStringLiteral("Konfiguration"));
     m_configAction = m_configMenu->addAction(QStringLiteral("Konfiguration"));
+    m_configAction->setObjectName(QStringLiteral("Konfiguration1"));
     m_languageMenu = menu->addMenu(QStringLiteral("Sprache"));
     column->setMenuBar(menu);
 
@@ -119,8 +120,8 @@ TfrmKucken::TfrmKucken(Tdm& dm, QWidget* parent)
     btnBeenden = button(this, QStringLiteral("btnBeenden"), QStringLiteral("Beenden"));
     btnTestdaten = button(this, QStringLiteral("btnTestdaten"), QStringLiteral("Testdaten"));
     lblState = label(this, QStringLiteral("lblState"));
-    const QList<QWidget*> grid{btnTara, btnAbschliessen, btnMode, Button1, Button6, Button9, btnBeenden,
-                               btnTestdaten, lblState};
+    const QList<QWidget*> grid{btnTara, btnAbschliessen, btnMode,      Button1, Button6,
+                               Button9, btnBeenden,      btnTestdaten, lblState};
     for (int i = 0; i < grid.size(); ++i)
         buttons->addWidget(grid[i], i / 3, i % 3);
     left->addLayout(buttons);
@@ -150,7 +151,6 @@ TfrmKucken::TfrmKucken(Tdm& dm, QWidget* parent)
     column->addWidget(StatusBar1);
 
     setDebugVisible(false);
-    buildLanguageMenu(m_languageMenu);
 
     ChickWeighing& weighing = m_session.weighing();
     connect(&weighing, &ChickWeighing::changed, this, &TfrmKucken::refresh);
@@ -169,7 +169,8 @@ TfrmKucken::TfrmKucken(Tdm& dm, QWidget* parent)
     connect(btnTara, &QPushButton::clicked, this, &TfrmKucken::TaraClick);
     connect(btnAbschliessen, &QPushButton::clicked, this, [this] { m_session.weighing().finish(); });
     connect(btnMode, &QPushButton::clicked, this, &TfrmKucken::ModeClick);
-    connect(Button1, &QPushButton::clicked, this, [this] { pnlStatistik->setVisible(!pnlStatistik->isVisible()); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { pnlStatistik->setVisible(!pnlStatistik->isVisible()); });
     connect(Button6, &QPushButton::clicked, this, &TfrmKucken::spreadColumns);
     connect(Button9, &QPushButton::clicked, this, &TfrmKucken::ZeitzoneClick);
     connect(btnTestdaten, &QPushButton::clicked, this, &TfrmKucken::TestdatenClick);
@@ -236,9 +237,14 @@ void TfrmKucken::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     m_closing = false;
     guardedCall([this] {
-        const QString code = m_dm.settings().file().readString(QStringLiteral("General"), QStringLiteral("lang"),
-                                                               QStringLiteral("de"));
+        const QString code = m_dm.settings().file().readString(QStringLiteral("General"),
+                                                               QStringLiteral("lang"), QStringLiteral("de"));
         const int index = languageIndexOf(code);
+        // Opened on its own (without the main window), the translator knows no languages yet.
+        if (m_dm.Translator1.languages().isEmpty())
+            m_dm.Translator1.SprachenLaden();
+        if (m_languageMenu->isEmpty())
+            buildLanguageMenu(m_languageMenu);
         if (index != m_dm.Translator1.selectedIndex()) {
             m_dm.Translator1.setSelectedIndex(index);
             m_dm.Translator1.Laden();
@@ -290,9 +296,9 @@ void TfrmKucken::refresh()
 void TfrmKucken::refreshSeries()
 {
     guardedCall([this] { m_dm.showdbkern(); });
-    const QStringList titles{tr(QStringLiteral("Nr.")), tr(QStringLiteral("Datum")), tr(QStringLiteral("Seriennummer")),
-                             tr(QStringLiteral("Herde")), tr(QStringLiteral("Beschreibung")),
-                             tr(QStringLiteral("Messreihen-Nr"))};
+    const QStringList titles{tr(QStringLiteral("Nr.")),          tr(QStringLiteral("Datum")),
+                             tr(QStringLiteral("Seriennummer")), tr(QStringLiteral("Herde")),
+                             tr(QStringLiteral("Beschreibung")), tr(QStringLiteral("Messreihen-Nr"))};
     for (int c = 0; c < titles.size() && c < m_dm.fd_testkern.columnCount(); ++c)
         m_dm.fd_testkern.setHeaderData(c, Qt::Horizontal, titles[c]);
     grdSeries->setColumnHidden(0, true);
@@ -305,7 +311,8 @@ void TfrmKucken::showWeightsOfSelection()
         return;
     const int id = m_dm.fd_testkern.value(row, QStringLiteral("_id")).toInt();
     guardedCall([&] { m_dm.showdbkernmeasure(id, 1.0, QStringLiteral("g")); });
-    for (const QString& hidden : {QStringLiteral("_id"), QStringLiteral("testseries_id"), QStringLiteral("mt")})
+    for (const QString& hidden :
+         {QStringLiteral("_id"), QStringLiteral("testseries_id"), QStringLiteral("mt")})
         grdWeights->setColumnHidden(m_dm.fd_measkern.fieldIndex(hidden), true);
 }
 
@@ -329,8 +336,8 @@ void TfrmKucken::BeendenClick()
 {
     const int answer = m_dm.dialogs().MyMessageDlg(
         tr(QStringLiteral("Sind Sie sicher, das Sie das Programm beenden wollen")) + QStringLiteral("?"),
-        MsgType::Warning, {MsgButton::Yes, MsgButton::Cancel}, {tr(QStringLiteral("Ja")), tr(QStringLiteral("Abbrechen"))},
-        QStringLiteral("chick.quit"));
+        MsgType::Warning, {MsgButton::Yes, MsgButton::Cancel},
+        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("chick.quit"));
     if (answer == mrYes)
         close();
 }
@@ -367,8 +374,8 @@ void TfrmKucken::ZeitzoneClick()
 void TfrmKucken::TestdatenClick()
 {
     QString count;
-    if (!m_dm.dialogs().InputTextDlg(tr(QStringLiteral("Anzahl Daten einlesen")), QStringLiteral("los"), count,
-                                     QStringLiteral("chick.testdata")))
+    if (!m_dm.dialogs().InputTextDlg(tr(QStringLiteral("Anzahl Daten einlesen")), QStringLiteral("los"),
+                                     count, QStringLiteral("chick.testdata")))
         return;
     bool ok = false;
     const int n = count.trimmed().toInt(&ok);

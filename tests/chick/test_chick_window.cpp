@@ -1,0 +1,214 @@
+// The chick weighing window as the operator uses it: keys and clicks on the window, a simulated
+// balance on a pseudo-terminal, a real database file.
+#include "BalanceSimulator.h"
+#include "DialogResponder.h"
+#include "TempProgramHome.h"
+#include "chick/ui/TfrmEinstellung.h"
+#include "chick/ui/TfrmKucken.h"
+#include "data/Tdm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using ScaleSim::BalanceSimulator;
+
+namespace {
+
+constexpr int BalancePort = 5;
+
+struct WindowRig
+{
+    explicit WindowRig(const QString& stability = QStringLiteral("0"),
+                       const QString& mode = QStringLiteral("0"))
+    {
+        sim.setRate(40);
+        sim.setSettleLines(4);
+        sim.setPortMap(home.filePath("comports.ini"), BalancePort);
+        IniFile ini = home.settings().file();
+        ini.writeString("kern", "comport", QString::number(BalancePort));
+        ini.writeString("kern", "stabilkonst", stability);
+        ini.writeString("kern", "mode", mode);
+        ini.writeString("General", "lang", "de");
+        if (sim.start()) {
+            frm.show();
+            frm.activateWindow();
+        }
+    }
+
+    template <typename T> T* child(const QString& name) { return frm.findChild<T*>(name); }
+    QString status() { return child<QLabel>("lblStatus")->text(); }
+    void click(const QString& button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    TempProgramHome home;
+    DialogResponder responder;
+    BalanceSimulator sim;
+    Tdm dm{home.home()};
+    TfrmKucken frm{dm};
+};
+
+} // namespace
+
+class ChickWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void weighAndStoreASeries();
+    void entriesThatAreNoNumbersAreRefused();
+    void modeButtonCycles();
+    void languageMenuTranslates();
+    void taraAsksFirst();
+    void debugKeyShowsTestData();
+    void configurationFindsTheBalance();
+};
+
+void ChickWindowTest::weighAndStoreASeries()
+{
+    WindowRig rig;
+    QVERIFY(rig.sim.isRunning());
+    QVERIFY(rig.responder.requests().isEmpty());
+    QTest::keyClicks(rig.child<QLineEdit>("edTara"), "0");
+    QTest::keyClicks(rig.child<QLineEdit>("edHerde"), "4");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(),
+                              QStringLiteral("Bitte heben Sie ein Tier an um die Wiegung zu starten"), 8000);
+    auto* log = rig.child<QPlainTextEdit>("memLog");
+    for (const auto& [grams, line] : {std::pair{41.5, "1. 41.50"}, std::pair{39.25, "2. 39.25"}}) {
+        rig.sim.place(grams);
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().endsWith(QLatin1String(line)), 8000);
+        QTRY_COMPARE(rig.child<QLabel>("lblGewicht")->text(), QString::number(grams, 'f', 2) + "g");
+        rig.sim.lift();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.status(), QStringLiteral("Bitte heben Sie ein Tier an, um die Wiegung fortzusetzen"), 8000);
+    }
+    QVERIFY(log->toPlainText().startsWith(QStringLiteral("Startdatum: ")));
+
+    rig.click("btnAbschliessen");
+    auto* series = rig.child<QTableView>("grdSeries");
+    QCOMPARE(series->model()->rowCount(), 1);
+    const QAbstractItemModel* m = series->model();
+    QStringList row;
+    for (int c = 0; c < m->columnCount(); ++c)
+        row << m->data(m->index(0, c)).toString();
+    QVERIFY2(row.contains("Kern440") && row.contains("4"), qPrintable(row.join('|')));
+
+    series->setFocus();
+    QTest::mouseClick(series->viewport(), Qt::LeftButton, {}, series->visualRect(m->index(0, 1)).center());
+    QCOMPARE(rig.child<QTableView>("grdWeights")->model()->rowCount(), 2);
+}
+
+void ChickWindowTest::entriesThatAreNoNumbersAreRefused()
+{
+    WindowRig rig;
+    auto* tara = rig.child<QLineEdit>("edTara");
+    QTest::keyClicks(tara, "150");
+    QTest::keyClick(tara, Qt::Key_Return);
+    QVERIFY2(rig.responder.requests().isEmpty(), qPrintable(rig.responder.texts().join('|')));
+    QTest::keyClicks(tara, "g");
+    QTest::keyClick(tara, Qt::Key_Return);
+    QCOMPARE(rig.responder.texts(), QStringList{"Bitte geben Sie eine Zahl ein"});
+    QCOMPARE(tara->text(), QStringLiteral("150"));
+    QCOMPARE(rig.frm.session().weighing().tareText(), QStringLiteral("150"));
+}
+
+void ChickWindowTest::modeButtonCycles()
+{
+    WindowRig rig(QStringLiteral("0"), QStringLiteral("1"));
+    auto* mode = rig.child<QPushButton>("btnMode");
+    QCOMPARE(mode->text(), QStringLiteral("1"));
+    for (const QString expected : {"2", "0", "1"}) {
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QCOMPARE(mode->text(), expected);
+        QCOMPARE(rig.home.settings().file().readString("kern", "mode"), expected);
+        QCOMPARE(rig.frm.session().weighing().mode(), expected.toInt());
+    }
+}
+
+void ChickWindowTest::languageMenuTranslates()
+{
+    WindowRig rig;
+    auto* english = rig.frm.findChild<QAction*>("Sprache2");
+    QVERIFY(english);
+    english->trigger();
+    QCOMPARE(rig.child<QPushButton>("btnAbschliessen")->text(), QStringLiteral("Finish"));
+    QCOMPARE(rig.frm.windowTitle(), QStringLiteral("Chick weighing"));
+    QCOMPARE(rig.home.settings().language(), QStringLiteral("en"));
+}
+
+void ChickWindowTest::taraAsksFirst()
+{
+    WindowRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.frm.session().com().isOpen(), 5000);
+    rig.responder.answer(mrCancel);
+    rig.click("btnTara");
+    QCOMPARE(rig.responder.requests().last().text, QStringLiteral("Wollen Sie die Waage tarieren?"));
+    QCOMPARE(rig.responder.requests().last().buttonCaptions(), (QStringList{"Ja", "Abbrechen"}));
+    rig.responder.answer(mrYes);
+    rig.click("btnTara");
+    QTRY_COMPARE(rig.sim.taresReceived(), 1);
+    QTest::qWait(300);
+    QCOMPARE(rig.sim.taresReceived(), 1); // the cancelled question sent nothing
+}
+
+void ChickWindowTest::debugKeyShowsTestData()
+{
+    WindowRig rig;
+    QVERIFY(QTest::qWaitForWindowActive(&rig.frm));
+    auto* testData = rig.child<QPushButton>("btnTestdaten");
+    QVERIFY(!testData->isVisible());
+    QTest::keyClick(&rig.frm, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(testData->isVisible());
+    QVERIFY(rig.child<QLabel>("lblState")->isVisible());
+    rig.responder.answerTextsFor("chick.testdata", {"3"});
+    QTest::mouseClick(testData, Qt::LeftButton);
+    const QAbstractItemModel* m = rig.child<QTableView>("grdSeries")->model();
+    QCOMPARE(m->rowCount(), 3);
+    QSet<int> numbers;
+    for (int r = 0; r < 3; ++r)
+        numbers.insert(m->data(m->index(r, m->columnCount() - 1)).toInt());
+    QCOMPARE(numbers, (QSet<int>{1, 2, 3}));
+    QTest::keyClick(&rig.frm, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!testData->isVisible());
+}
+
+void ChickWindowTest::configurationFindsTheBalance()
+{
+    WindowRig rig(QStringLiteral("40"));
+    rig.home.settings().file().writeString("kern", "comport", "9"); // the balance is elsewhere
+    QString field;
+    QString found;
+    QString stored;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = rig.frm.findChild<TfrmEinstellung*>();
+        QVERIFY(dialog);
+        auto* stability = dialog->findChild<QLineEdit*>("editstabilspeed");
+        field = stability->text();
+        QTest::keyClicks(stability, "x-5");
+        QCOMPARE(stability->text(), QStringLiteral("105")); // only digits get in
+        auto* ports = dialog->findChild<QComboBox*>("cbPorts");
+        const int balance = ports->findText(QStringLiteral("COM%1").arg(BalancePort));
+        QVERIFY(balance >= 0);
+        // The keyboard picks the balance's port, as the operator would with the list closed.
+        ports->setFocus();
+        while (ports->currentIndex() != balance)
+            QTest::keyClick(ports, ports->currentIndex() < balance ? Qt::Key_Down : Qt::Key_Up);
+        found = dialog->findChild<QLabel*>("lblSuche")->text();
+        stored = rig.home.settings().file().readString("kern", "comport");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnAbbrechen"), Qt::LeftButton);
+    });
+    rig.frm.findChild<QAction*>("Konfiguration1")->trigger();
+    QCOMPARE(field, QStringLiteral("10")); // 40 is out of range
+    QCOMPARE(found, QStringLiteral("Comport: richtig"));
+    QCOMPARE(stored, QString::number(BalancePort));
+    // Written at once: "Abbrechen" does not take it back.
+    QCOMPARE(rig.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
+    QCOMPARE(rig.home.settings().file().readString("kern", "stabilkonst"), QStringLiteral("40"));
+}
+
+QTEST_MAIN(ChickWindowTest)
+#include "test_chick_window.moc"
