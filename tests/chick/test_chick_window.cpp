@@ -99,7 +99,22 @@ void ChickWindowTest::weighAndStoreASeries()
 
     series->setFocus();
     QTest::mouseClick(series->viewport(), Qt::LeftButton, {}, series->visualRect(m->index(0, 1)).center());
-    QCOMPARE(rig.child<QTableView>("grdWeights")->model()->rowCount(), 2);
+    const QAbstractItemModel* weights = rig.child<QTableView>("grdWeights")->model();
+    QCOMPARE(weights->rowCount(), 2);
+    QStringList shown;
+    for (int c = 0; c < weights->columnCount(); ++c)
+        shown << weights->data(weights->index(1, c)).toString();
+    QVERIFY2(shown.contains("39.25"), qPrintable(shown.join('|'))); // grams with their decimals
+
+    // "Button6" spreads the columns over the grid.
+    rig.click("Button6");
+    int total = 0;
+    for (int c = 1; c < m->columnCount(); ++c) {
+        QCOMPARE(series->columnWidth(c), series->columnWidth(1));
+        total += series->columnWidth(c);
+    }
+    QVERIFY(total <= series->viewport()->width());
+    QVERIFY(total > series->viewport()->width() - m->columnCount());
 }
 
 void ChickWindowTest::entriesThatAreNoNumbersAreRefused()

@@ -311,9 +311,17 @@ void TfrmKucken::showWeightsOfSelection()
         return;
     const int id = m_dm.fd_testkern.value(row, QStringLiteral("_id")).toInt();
     guardedCall([&] { m_dm.showdbkernmeasure(id, 1.0, QStringLiteral("g")); });
+    // Chicks weigh a few dozen grams: whole grams would hide what the balance measured.
+    m_dm.fd_measkern.setDisplayDecimals(QStringLiteral("Gewicht"), 2);
     for (const QString& hidden :
          {QStringLiteral("_id"), QStringLiteral("testseries_id"), QStringLiteral("mt")})
         grdWeights->setColumnHidden(m_dm.fd_measkern.fieldIndex(hidden), true);
+    const QList<std::pair<QString, QString>> titles{
+        {QStringLiteral("Zeitstempel"), QStringLiteral("Zeitstempel")},
+        {QStringLiteral("Gewicht"), QStringLiteral("Gewicht")},
+        {QStringLiteral("number"), QStringLiteral("Nr.")}};
+    for (const auto& [field, title] : titles)
+        m_dm.fd_measkern.setHeaderData(m_dm.fd_measkern.fieldIndex(field), Qt::Horizontal, tr(title));
 }
 
 void TfrmKucken::editField(QLineEdit* edit, bool (ChickWeighing::*set)(const QString&), bool finished)
@@ -389,8 +397,15 @@ void TfrmKucken::TestdatenClick()
 void TfrmKucken::spreadColumns()
 {
     refreshSeries();
-    grdSeries->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grdSeries->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    QList<int> shown;
+    for (int c = 0; c < m_dm.fd_testkern.columnCount(); ++c)
+        if (!grdSeries->isColumnHidden(c))
+            shown.append(c);
+    if (shown.isEmpty())
+        return;
+    const int width = grdSeries->viewport()->width() / int(shown.size());
+    for (int c : shown)
+        grdSeries->setColumnWidth(c, width);
 }
 
 void TfrmKucken::translate()
