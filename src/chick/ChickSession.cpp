@@ -32,14 +32,21 @@ void ChickSession::start()
         balanceTypeOf(ini.readString(Section, QStringLiteral("scale"), QStringLiteral("ds8")));
     m_weighing.setBalanceType(type);
     m_receiver.setBalanceType(type);
-    m_weighing.setMode(ini.readString(Section, QStringLiteral("mode"), QStringLiteral("1")).toInt());
+    bool ok = false;
+    const int mode =
+        ini.readString(Section, QStringLiteral("mode"), QStringLiteral("1")).trimmed().toInt(&ok);
+    m_weighing.setMode(ok && mode >= 0 && mode <= 2 ? mode : 1);
     m_weighing.setStability(storedStability());
+    m_weighing.restart();
     m_com.setPort(storedPort());
     m_receiver.setWatchdog(BalanceReceiver::Watchdog);
 }
 
 void ChickSession::stop()
 {
+    // Weights recorded but not yet stored would be lost with the window.
+    if (!m_weighing.series().weights.isEmpty())
+        m_weighing.finish();
     m_com.CloseCom();
 }
 

@@ -23,7 +23,7 @@ public:
     // Reads [kern] (port, stability constant, balance type, mode) and starts the procedure afresh
     // with the first series; the port is opened by the next tick.
     void start();
-    // Closes the port.
+    // Stores the weights of an unfinished series and closes the port.
     void stop();
     void tick();
 

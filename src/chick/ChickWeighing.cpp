@@ -87,6 +87,26 @@ void ChickWeighing::readFields()
     m_series.tare = m_tare;
 }
 
+void ChickWeighing::restart()
+{
+    m_state = 0;
+    m_countdown = Countdown;
+    m_reference = 0.0;
+    m_startBeepDone = false;
+    m_promptBeeped = false;
+    if (m_series.weights.isEmpty()) {
+        m_seriesNumber = 1;
+        m_startDateSet = false;
+    }
+    m_status = QStringLiteral("Start");
+    m_live = QStringLiteral("    keinGewicht");
+    m_brutto.clear();
+    m_net.clear();
+    m_average.clear();
+    m_log.clear();
+    emit changed();
+}
+
 void ChickWeighing::tick()
 {
     if (m_countdown > 0)

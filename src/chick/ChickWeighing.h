@@ -53,6 +53,9 @@ public:
     const QString& tareText() const { return m_tareText; }
     const QString& houseText() const { return m_houseText; }
 
+    // Back to the start, as when the window opens: state 0, series number 1, an empty log. Weights
+    // that could not be stored stay, so "Abschließen" can store them.
+    void restart();
     // One 100 ms tick.
     void tick();
     // One received line (the accepted characters up to the line feed). False when it was ignored.

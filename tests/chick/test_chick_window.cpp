@@ -66,6 +66,8 @@ private slots:
     void taraAsksFirst();
     void debugKeyShowsTestData();
     void configurationFindsTheBalance();
+    void configurationSaves();
+    void closingKeepsTheWeights();
 };
 
 void ChickWindowTest::weighAndStoreASeries()
@@ -223,6 +225,54 @@ void ChickWindowTest::configurationFindsTheBalance()
     // Written at once: "Abbrechen" does not take it back.
     QCOMPARE(rig.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
     QCOMPARE(rig.home.settings().file().readString("kern", "stabilkonst"), QStringLiteral("40"));
+}
+
+void ChickWindowTest::configurationSaves()
+{
+    WindowRig rig(QStringLiteral("10"));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.frm.session().receiver().linesSinceOpen() > 0, 5000);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = rig.frm.findChild<TfrmEinstellung*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel*>("lblLetzter")->text(),
+                 QStringLiteral("Letzer richtiger Comport: 5"));
+        auto* stability = dialog->findChild<QLineEdit*>("editstabilspeed");
+        stability->selectAll();
+        QTest::keyClicks(stability, "3");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnSpeichern"), Qt::LeftButton);
+    });
+    rig.frm.findChild<QAction*>("Konfiguration1")->trigger();
+    QCOMPARE(rig.home.settings().file().readString("kern", "stabilkonst"), QStringLiteral("3"));
+    QCOMPARE(rig.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
+    QCOMPARE(rig.frm.session().weighing().stability(), 3);
+    // The reopened port delivers again.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.frm.session().receiver().linesSinceOpen() > 0, 5000);
+}
+
+void ChickWindowTest::closingKeepsTheWeights()
+{
+    WindowRig rig;
+    QTest::keyClicks(rig.child<QLineEdit>("edTara"), "0");
+    QTest::keyClicks(rig.child<QLineEdit>("edHerde"), "2");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.frm.session().weighing().state(), 3, 8000);
+    rig.sim.place(40.5);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.frm.session().weighing().series().weights.size(), 1, 8000);
+
+    rig.responder.answerFor("chick.quit", mrCancel);
+    rig.click("btnBeenden");
+    QVERIFY(rig.frm.isVisible());
+    rig.responder.answerFor("chick.quit", mrYes);
+    rig.click("btnBeenden");
+    QCOMPARE(rig.responder.requests().last().text,
+             QStringLiteral("Sind Sie sicher, das Sie das Programm beenden wollen?"));
+    QVERIFY(!rig.frm.isVisible());
+    QVERIFY(!rig.frm.session().com().isOpen());
+    QCOMPARE(rig.dm.fd_testkern.rowCount(), 1); // stored on the way out
+
+    rig.frm.show();
+    QCOMPARE(rig.status(), QStringLiteral("Start"));
+    QVERIFY(rig.child<QPlainTextEdit>("memLog")->toPlainText().isEmpty());
+    QCOMPARE(rig.frm.session().weighing().seriesNumber(), 1);
 }
 
 QTEST_MAIN(ChickWindowTest)

@@ -188,7 +188,7 @@ TfrmKucken::TfrmKucken(Tdm& dm, QWidget* parent)
 TfrmKucken::~TfrmKucken()
 {
     m_timer.stop();
-    m_session.stop();
+    m_session.com().CloseCom();
 }
 
 QString TfrmKucken::tr(const QString& text) const
@@ -253,6 +253,7 @@ void TfrmKucken::showEvent(QShowEvent* e)
             entry->setChecked(true);
     });
     m_session.start();
+    memLog->clear();
     translate();
     refreshSeries();
     refresh();
