@@ -275,8 +275,9 @@ void ChickWeighing::recordMode1(double w, bool stable)
     if (removal > MinRemoval && removal < MaxRemoval) {
         m_reference = w;
         record(removal);
-    } else if (w - m_reference >= MinRemoval) {
-        // A box put on the pan (or a chick put back): what is taken out next is measured from here.
+    } else if (w - m_reference >= MinRemoval || removal >= MaxRemoval) {
+        // A box put on the pan (or a chick put back), or more than one chick taken out at once:
+        // what is taken out next is measured from here, or no later removal would ever count.
         m_reference = w;
         m_brutto = grams(w);
         updateLabels();

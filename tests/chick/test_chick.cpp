@@ -35,6 +35,7 @@ private slots:
     void mode0WeighsChicksOneByOne();
     void mode0TakesNoDriftOfTheEmptyPan();
     void mode1WeighsTheChicksTakenOutOfABox();
+    void mode1GoesOnAfterTwoChicksAtOnce();
     void mode2RecordsNothing();
     void entriesMustBeNumbers();
     void finishNumbersSeriesAndWeights();
@@ -242,6 +243,19 @@ void ChickTest::mode1WeighsTheChicksTakenOutOfABox()
     rig.feed(0.0);
     QCOMPARE(rig.weighing.state(), 1);
     QCOMPARE(rig.weighing.seriesNumber(), 2);
+}
+
+void ChickTest::mode1GoesOnAfterTwoChicksAtOnce()
+{
+    ChickRig rig(1);
+    rig.weighing.setTareText(QStringLiteral("150"));
+    rig.weighing.setHouseText(QStringLiteral("3"));
+    rig.zeroUntilReady();
+    rig.feed(150.0 + 40.0 + 41.0 + 42.0 + 43.0, 3);
+    rig.feed(150.0 + 41.0 + 42.0 + 43.0, 3);
+    rig.feed(150.0 + 43.0, 3); // two at once: 83 g is no chick
+    rig.feed(150.0, 3);
+    QCOMPARE(rig.weighing.series().weights, (QList<double>{40.0, 43.0}));
 }
 
 void ChickTest::mode2RecordsNothing()
