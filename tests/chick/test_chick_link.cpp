@@ -8,6 +8,10 @@
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 #include <climits>
@@ -104,6 +108,8 @@ private slots:
     void silentBalanceIsReported();
     void portTestFindsTheBalance();
     void portTestGivesUpOnASilentPort();
+    void simulatorRunsAScriptAndCommands();
+    void cliReadsASettledWeight();
 };
 
 void ChickLinkTest::mode0SeriesLandsInTheDatabase_data()
@@ -207,6 +213,69 @@ void ChickLinkTest::portTestGivesUpOnASilentPort()
     QCOMPARE(left.first(), 19);
     QCOMPARE(left.last(), 0);
     QCOMPARE(s.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
+}
+
+void ChickLinkTest::simulatorRunsAScriptAndCommands()
+{
+    QTemporaryDir dir;
+    QFile script(dir.filePath("chicks.json"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(R"({"steps": ["place 12.34", "wait 0.6", "place 30"]})");
+    script.close();
+    QProcess sim;
+    sim.start(SCALE_SIM_EXECUTABLE,
+              {"--balance", "ewj", "--rate", "50", "--settle", "2", "--script", script.fileName()});
+    QVERIFY(sim.waitForReadyRead(5000));
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QVERIFY2(device.startsWith("/dev/"), qPrintable(device));
+
+    Tsb_com com;
+    com.setDevicePath(device);
+    QVERIFY(com.OpenCom());
+    QByteArray received;
+    const auto readFor = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QTest::qWait(20);
+            while (com.GetInCount() > 0)
+                received.append(char(com.ReadChar()));
+        }
+    };
+    readFor(1500);
+    QVERIFY2(received.contains("ST,+0012.34  g\r\n"), received.constData());
+    QVERIFY2(received.contains("ST,+0042.34  g\r\n"), received.right(200).constData());
+    QVERIFY(received.contains("US,+00")); // settling after each change
+
+    // The byte t tares; commands also come on standard input.
+    QVERIFY(com.write("t"));
+    sim.write("lift\n");
+    received.clear();
+    readFor(800);
+    QVERIFY2(received.endsWith("ST,-0030.00  g\r\n"), received.right(200).constData());
+    sim.write("quit\n");
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 0);
+}
+
+void ChickLinkTest::cliReadsASettledWeight()
+{
+    Station s(BalanceSimulator::Format::Ds8, QStringLiteral("ds8"), 10);
+    QVERIFY(s.sim.start());
+    s.sim.place(42.37);
+    QProcess cli;
+    cli.start(SCALE_CLI_EXECUTABLE, {"--home", s.home.path(), "balance", "--json"});
+    // The balance streams from this event loop, so the command is waited for without blocking it.
+    QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 15000);
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject answer = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    QCOMPARE(answer.value("weight").toDouble(), 42.37);
+    QCOMPARE(answer.value("type").toString(), QStringLiteral("ds8"));
+
+    s.sim.stop();
+    cli.start(SCALE_CLI_EXECUTABLE, {"--home", s.home.path(), "balance"});
+    QTRY_COMPARE_WITH_TIMEOUT(cli.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(cli.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(ChickLinkTest)

@@ -236,6 +236,15 @@ void ChickWindowTest::configurationSaves()
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel*>("lblLetzter")->text(),
                  QStringLiteral("Letzer richtiger Comport: 5"));
+        // A picture for the frame; it is shown, not saved.
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(rig.home.filePath("logo.png")));
+        rig.responder.answerFile(rig.home.filePath("logo.png"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btnOeffnen"), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel*>("Logo")->pixmap().toImage().pixel(5, 5),
+                 QColor(Qt::darkGreen).rgb());
+
         auto* stability = dialog->findChild<QLineEdit*>("editstabilspeed");
         stability->selectAll();
         QTest::keyClicks(stability, "3");
