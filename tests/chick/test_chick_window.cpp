@@ -3,9 +3,11 @@
 #include "BalanceSimulator.h"
 #include "DialogResponder.h"
 #include "TempProgramHome.h"
+#include "app/ui/TfrmMain.h"
 #include "chick/ui/TfrmEinstellung.h"
 #include "chick/ui/TfrmKucken.h"
 #include "data/Tdm.h"
+#include "stats/SelectionState.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,6 +70,7 @@ private slots:
     void configurationFindsTheBalance();
     void configurationSaves();
     void closingKeepsTheWeights();
+    void openedFromTheMainMenu();
 };
 
 void ChickWindowTest::weighAndStoreASeries()
@@ -282,6 +285,31 @@ void ChickWindowTest::closingKeepsTheWeights()
     QCOMPARE(rig.status(), QStringLiteral("Start"));
     QVERIFY(rig.child<QPlainTextEdit>("memLog")->toPlainText().isEmpty());
     QCOMPARE(rig.frm.session().weighing().seriesNumber(), 1);
+}
+
+void ChickWindowTest::openedFromTheMainMenu()
+{
+    TempProgramHome home;
+    DialogResponder responder;
+    Tdm dm(home.home());
+    SelectionState state;
+    TfrmMain main(dm, state);
+    main.show();
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* chick = main.findChild<TfrmKucken*>();
+        QVERIFY(chick);
+        title = chick->windowTitle();
+        modal = chick->isModal() || chick->windowModality() != Qt::NonModal;
+        chick->session().weighing().finish(); // an empty series, to see the main window reload
+        chick->close();
+    });
+    main.findChild<QAction*>("Kkenwiegung1")->trigger();
+    QCOMPARE(title, QStringLiteral("Chick weighing")); // the language of settings.ini, English here
+    QVERIFY(modal);
+    QVERIFY(!main.findChild<TfrmKucken*>()->isVisible());
+    QCOMPARE(dm.fd_testseries.rowCount(), 1); // the main window shows the new series
 }
 
 QTEST_MAIN(ChickWindowTest)
