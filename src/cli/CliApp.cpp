@@ -335,7 +335,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 2;
     }
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
-                               QStringLiteral("histogram"), QStringLiteral("report"), QStringLiteral("balance")};
+                               QStringLiteral("histogram"), QStringLiteral("report"),
+                               QStringLiteral("balance")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
