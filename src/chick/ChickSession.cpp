@@ -118,6 +118,8 @@ bool ChickSession::testPort(int port, const std::function<void(int ms)>& wait,
         if (passed)
             return true;
     }
+    // Back to the balance the settings name, so the window keeps weighing.
+    switchPort(storedPort());
     return false;
 }
 

@@ -39,8 +39,8 @@ public:
 
     // Tries the balance on `port` up to 20 times, each time reopening the port and waiting up to six
     // ticks (through `wait`, which must let the window's timer run) for a weight line. A port that
-    // passes is written to [kern] comport at once. `progress` hears each attempt: passed or not, and
-    // the attempts left.
+    // passes is written to [kern] comport at once; after 20 failures the component goes back to the
+    // stored port. `progress` hears each attempt: passed or not, and the attempts left.
     bool testPort(int port, const std::function<void(int ms)>& wait,
                   const std::function<void(bool passed, int left)>& progress = {});
 

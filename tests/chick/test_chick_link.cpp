@@ -213,6 +213,9 @@ void ChickLinkTest::portTestGivesUpOnASilentPort()
     QCOMPARE(left.first(), 19);
     QCOMPARE(left.last(), 0);
     QCOMPARE(s.home.settings().file().readString("kern", "comport"), QString::number(BalancePort));
+    // The window goes on with the balance of the settings.
+    QCOMPARE(s.session.com().Port(), BalancePort);
+    QTRY_VERIFY_WITH_TIMEOUT(s.session.receiver().linesSinceOpen() > 0, 5000);
 }
 
 void ChickLinkTest::simulatorRunsAScriptAndCommands()
