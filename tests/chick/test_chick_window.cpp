@@ -208,8 +208,9 @@ void ChickWindowTest::configurationFindsTheBalance()
         QVERIFY(dialog);
         auto* stability = dialog->findChild<QLineEdit*>("editstabilspeed");
         field = stability->text();
+        stability->selectAll();
         QTest::keyClicks(stability, "x-5");
-        QCOMPARE(stability->text(), QStringLiteral("105")); // only digits get in
+        QCOMPARE(stability->text(), QStringLiteral("5")); // only digits get in
         auto* ports = dialog->findChild<QComboBox*>("cbPorts");
         const int balance = ports->findText(QStringLiteral("COM%1").arg(BalancePort));
         QVERIFY(balance >= 0);

@@ -35,6 +35,8 @@ TfrmEinstellung::TfrmEinstellung(Tdm& dm, ChickSession& session, QWidget* parent
     lblStabil = label(QStringLiteral("lblStabil"));
     editstabilspeed = new QLineEdit(this);
     editstabilspeed->setObjectName(QStringLiteral("editstabilspeed"));
+    editstabilspeed->setMaxLength(2);
+    editstabilspeed->setFixedWidth(48);
     // Only digits get into the field; every other key is swallowed.
     editstabilspeed->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), editstabilspeed));
