@@ -42,6 +42,7 @@ private slots:
     void finishWithNothingRecorded();
     void failedStoreKeepsTheWeights();
     void fullSeriesStartsANewOne();
+    void seriesNumbersStartAgainAfter1000();
     void toneSamples();
 };
 
@@ -374,6 +375,20 @@ void ChickTest::fullSeriesStartsANewOne()
     QCOMPARE(rig.responder.requests().size(), 1); // the operator is told
     QCOMPARE(rig.weighing.seriesNumber(), 2);
     QCOMPARE(rig.weighing.series().weights.size(), 2);
+}
+
+void ChickTest::seriesNumbersStartAgainAfter1000()
+{
+    ChickRig rig(0);
+    for (int i = 0; i < ChickWeighing::MaxSeries; ++i)
+        rig.weighing.finish();
+    QCOMPARE(rig.responder.requests().size(), 1); // the operator is told once
+    QCOMPARE(rig.weighing.seriesNumber(), 1);
+    rig.weighing.finish();
+    const auto stored = rig.stored();
+    QCOMPARE(stored.size(), ChickWeighing::MaxSeries + 1);
+    QCOMPARE(stored[ChickWeighing::MaxSeries - 1].number, ChickWeighing::MaxSeries);
+    QCOMPARE(stored.last().number, 1);
 }
 
 void ChickTest::toneSamples()
