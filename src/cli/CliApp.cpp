@@ -3,6 +3,7 @@
 #include "CliExport.h"
 #include "CliFlocks.h"
 #include "CliOptions.h"
+#include "CliBalance.h"
 #include "CliReadout.h"
 #include "CliReport.h"
 #include "core/AppVersion.h"
@@ -51,6 +52,8 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n"
                     "       scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
                     "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n"
+                    "       scale-cli [--home DIR] balance [--port NAME|PATH] [--json]\n"
+                    "           one settled reading of the chick balance set up in [kern].\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 
@@ -419,7 +422,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return initHome(options, out, err);
     const QStringList commands{QStringLiteral("series"), QStringLiteral("stats"), QStringLiteral("readout"),
                                QStringLiteral("histogram"), QStringLiteral("report"),
-                               QStringLiteral("export"), QStringLiteral("devicelist"), QStringLiteral("testdata")};
+                               QStringLiteral("export"), QStringLiteral("devicelist"), QStringLiteral("testdata"),
+                               QStringLiteral("balance")};
     if (!commands.contains(options.command)) {
         err << (options.command.isEmpty() ? QStringLiteral("no command given")
                                           : QStringLiteral("unknown command %1").arg(options.command))
@@ -464,6 +468,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return printReport(dm, options, out, err);
         if (isExportCommand(options.command))
             return runExportCommand(dm, options, out, err);
+        if (options.command == QStringLiteral("balance"))
+            return runBalance(dm, options, out, err);
         return showStatistics(dm, options, out, err);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

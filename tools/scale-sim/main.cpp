@@ -1,6 +1,7 @@
 // scale-sim: a simulated bird scale on a pseudo-terminal, for demos, training and tests by hand.
 // The first line of output is the device to open; the program finds it through --map.
 
+#include "BalanceMain.h"
 #include "DemoFlock.h"
 #include "ScaleSimulator.h"
 #include "SeriesFile.h"
@@ -142,8 +143,17 @@ int main(int argc, char* argv[])
         {"map", "Port map file to bind the device in (section [Ports]).", "file"},
         {"com", "Port number for --map.", "n", "1"},
         {"duration", "Exit after this many seconds.", "seconds"},
+        {"balance", "Be a chick balance streaming weight lines instead of the scale.", "ds8|ewj"},
+        {"rate", "Balance: weight lines per second.", "n", "10"},
+        {"settle", "Balance: unsettled lines after each change of the load.", "lines", "8"},
+        {"wobble", "Balance: largest wobble of an unsettled reading.", "grams", "3"},
+        {"script", "Balance: JSON file of pan commands (also read from standard input).", "file"},
     });
     parser.process(app);
+    if (parser.isSet("balance")) {
+        quitOnSignals(app);
+        return runBalance(app, parser);
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);

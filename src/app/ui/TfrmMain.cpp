@@ -24,6 +24,7 @@
 #include "flocks/ui/Tfrmhordecheckin.h"
 #include "flocks/ui/Tfrmhouseslist.h"
 #include "scale/ScaleProtocol.h"
+#include "chick/ui/TfrmKucken.h"
 #include "scale/ui/TfrmScale.h"
 #include "upload/ui/TfrmCloudGeraet.h"
 #include "upload/ui/TfrmDBcheckin.h"
@@ -642,6 +643,10 @@ void TfrmMain::buildMenu()
             [this] { showModalWindow(*m_frmhouseslist); });
     connect(m_actions.value(QStringLiteral("About1")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmAbout); });
+    connect(m_actions.value(QStringLiteral("Kkenwiegung1")), &QAction::triggered, this, [this] {
+        auto* frm = findChild<TfrmKucken*>();
+        showModalWindow(frm ? *frm : *new TfrmKucken(m_dm, this));
+    });
 }
 
 void TfrmMain::buildStatusBar()
