@@ -1,0 +1,33 @@
+#include "FlockGrowth.h"
+
+#include "CurveStore.h"
+#include "UniformityBand.h"
+
+FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const Settings& settings, const FlockRow& flock)
+{
+    FlockGrowth g;
+    g.flock = flock;
+    g.target = FlockTargets::get(db, flock.id);
+    if (g.target)
+        g.curve = CurveStore(db).load(g.target->curveId);
+    const quint32 house = quint32(flock.number);
+    g.days = growthDays(dayRows(db, house), flock.hatchdate, g.curve ? &*g.curve : nullptr);
+    g.band = UniformityBand::band(settings);
+    if (g.band != UniformityBand::StoredBand) {
+        for (GrowthDay& d : g.days)
+            d.uniformity = UniformityBand::uniformity(db, house, d.day.date, g.band);
+    }
+    if (g.curve)
+        g.projection = projectedWeight(g.days, *g.curve, g.target->targetAge);
+    return g;
+}
+
+std::optional<FlockRow> flockOfHouse(const QSqlDatabase& db, quint32 house)
+{
+    std::optional<FlockRow> found;
+    for (const FlockRow& f : flockRows(db)) {
+        if (f.number == house)
+            found = f;
+    }
+    return found;
+}

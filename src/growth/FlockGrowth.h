@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FlockTargets.h"
+#include "GrowthDays.h"
+#include "flocks/FlockDays.h"
+
+#include <optional>
+
+class Settings;
+
+// Everything the growth views show of one flock: its daily rows with age and gain, and with a
+// chosen reference curve the targets, per cents and the projection at the flock's target age.
+struct FlockGrowth
+{
+    FlockRow flock;
+    std::optional<FlockTarget> target;
+    std::optional<GrowthCurve> curve;
+    int band = 10;
+    QList<GrowthDay> days;
+    std::optional<double> projection;
+
+    // Reads the flock's rows, choice and curve; the uniformity follows the band setting.
+    static FlockGrowth load(const QSqlDatabase& db, const Settings& settings, const FlockRow& flock);
+};
+
+// The flock in house `house`: the newest one checked in there.
+std::optional<FlockRow> flockOfHouse(const QSqlDatabase& db, quint32 house);
