@@ -2,6 +2,7 @@
 
 #include "CliExport.h"
 #include "CliFlocks.h"
+#include "CliGrowth.h"
 #include "CliOptions.h"
 #include "CliReadout.h"
 #include "CliReport.h"
@@ -47,7 +48,8 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "       scale-cli [--home DIR] testdata series --count N --start S\n"
                     "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
                     "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
-                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n"
+                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart|target ...   (scale-cli flock shows how)\n"
+                    "       scale-cli [--home DIR] curve list|import|export|band ...   (scale-cli curve shows how)\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 
@@ -391,6 +393,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (isFlocksCommand(arguments))
         return runFlocksCli(arguments, out, err);
+    if (isGrowthCommand(arguments))
+        return runGrowthCli(arguments, out, err);
     CliOptions options;
     QString error;
     if (!parse(arguments, options, error)) {
