@@ -1,11 +1,14 @@
 #include "FlockFixture.h"
+#include "core/AppFonts.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
+#include "flocks/FlockChart.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
 #include "growth/ExampleCurves.h"
 #include "growth/FlockDaysCsv.h"
 #include "growth/FlockGrowth.h"
+#include "growth/TargetLine.h"
 #include "growth/UniformityBand.h"
 
 #include <QtTest>
@@ -45,6 +48,8 @@ class TestGrowth : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installApplicationFonts(); }
+
     void curveImport_data()
     {
         QTest::addColumn<QString>("text");
@@ -243,6 +248,75 @@ private slots:
         QCOMPARE(l.toDouble(row[6]), 440.0);
         QCOMPARE(l.toDouble(row[7]), 104.5);
         QVERIFY(lines[1].split(delimiter)[3].isEmpty()); // no gain on the first day
+    }
+
+    void targetLineOnTheChart()
+    {
+        // Twenty days of age 1 to 20 at 150 % of the broiler curve, without spread, so the points
+        // stay clear of the line.
+        const GrowthCurve curve = ExampleCurves::broilerCurve();
+        const QColor lineColour(0, 102, 204);
+        QList<DayRow> rows;
+        int maxi = 0;
+        for (int age = 1; age <= 20; ++age) {
+            DayRow r = dayRow(hatch.addDays(age), std::round(*curve.targetAt(age) * 1.5));
+            r.min = r.max = int(r.avg);
+            r.sd = 0;
+            maxi = std::max(maxi, r.max);
+            rows << r;
+        }
+        FlockChart plain({}, 2, WeightUnit{});
+        plain.plotflock(5, rows, maxi);
+        FlockChart lined({}, 2, WeightUnit{});
+        lined.setBackdrop(
+            [&](FlockChart& c) { c.drawCurve(targetLinePoints(c, curve, hatch, 1.0), lineColour); });
+        lined.plotflock(5, rows, maxi);
+
+        const QImage a = plain.image();
+        const QImage b = lined.image();
+        int changed = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    QCOMPARE(b.pixelColor(x, y), lineColour);
+                    ++changed;
+                }
+            }
+        }
+        QVERIFY(changed > 100);
+        const double xs = (765 - 100) / 20.0;
+        const double ys = (317 - 60) / double(maxi);
+        for (int age = 2; age <= 20; ++age) {
+            const QPoint at(50 + int(std::trunc(age * xs)),
+                            317 - 30 - int(std::trunc(*curve.targetAt(age) * ys)));
+            QCOMPARE(b.pixelColor(at), lineColour);
+        }
+        // The points and labels stay where they were.
+        QCOMPARE(lined.timeLabels(), plain.timeLabels());
+        QCOMPARE(lined.points().size(), 20);
+        QCOMPARE(lined.points()[4].px, plain.points()[4].px);
+    }
+
+    void ageAxis()
+    {
+        // Days of age 10 to 30 with day 12 missing: on the age axis the points stand at their dates.
+        QList<DayRow> rows;
+        for (int age = 10; age <= 30; ++age) {
+            if (age != 12)
+                rows << dayRow(hatch.addDays(age), 100 + 10 * age);
+        }
+        FlockChart byRow({}, 2, WeightUnit{});
+        byRow.plotflock(5, rows, 500);
+        FlockChart byAge({}, 2, WeightUnit{});
+        byAge.setAgeAxis(10);
+        byAge.plotflock(5, rows, 500);
+        QCOMPARE(byRow.timeLabels().first(), QString("0"));
+        QCOMPARE(byAge.timeLabels(), QStringList({"10", "15", "20", "25", "30"}));
+        QCOMPARE(byRow.points()[2].x, 3.0);
+        QCOMPARE(byAge.points()[2].x, 4.0);
+        QCOMPARE(byAge.points().last().x, 21.0);
+        QCOMPARE(byAge.dateAt(4), hatch.addDays(13));
+        QCOMPARE(byRow.dateAt(4), hatch.addDays(14));
     }
 };
 
