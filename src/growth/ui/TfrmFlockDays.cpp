@@ -17,7 +17,7 @@ TfrmFlockDays::TfrmFlockDays(Tdm& dm, const WeightUnit& unit, FlockGrowth growth
     const auto tr = [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); };
     setObjectName(QStringLiteral("frmFlockDays"));
     setWindowTitle(tr(QStringLiteral("Tage als Tabelle")) + QStringLiteral(" - ") + m_growth.flock.name);
-    resize(820, 480);
+    resize(980, 520);
     auto* box = new QVBoxLayout(this);
     m_table = new QTableWidget(int(m_growth.days.size()), 8, this);
     m_table->setObjectName(QStringLiteral("days"));
@@ -54,6 +54,10 @@ TfrmFlockDays::TfrmFlockDays(Tdm& dm, const WeightUnit& unit, FlockGrowth growth
         }
     }
     m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The newest day is the one a farmer looks for first.
+    m_table->scrollToBottom();
     box->addWidget(m_table);
     m_export = new QPushButton(tr(QStringLiteral("CSV exportieren")), this);
     m_export->setObjectName(QStringLiteral("exportCsv"));
