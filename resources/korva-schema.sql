@@ -72,5 +72,6 @@ CREATE TABLE IF NOT EXISTS "flock_targets" (
     "flock_id" INTEGER PRIMARY KEY,
     "curve_id" INTEGER NOT NULL,
     "target_age" INTEGER DEFAULT 42,
-    "age_axis" INTEGER DEFAULT 0
+    "age_axis" INTEGER DEFAULT 0,
+    "weight_column" INTEGER DEFAULT 1
 );

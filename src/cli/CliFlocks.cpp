@@ -35,15 +35,18 @@ const char* usage =
     "           with a reference curve chosen for the house's flock, --json adds age, gain (g/day),\n"
     "           target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
     "           uniformity and per cent of target in the display unit and the locale's decimals.\n"
-    "       scale-cli [--home DIR] flock target ID [CURVE [--age DAYS] [--age-axis] | --clear] [--json]\n"
-    "           chooses the reference curve of flock ID (scale-cli curve list), the age its\n"
-    "           projection looks at (default 42) and whether the window counts days of age;\n"
+    "       scale-cli [--home DIR] flock target ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |\n"
+    "                 --clear] [--json]\n"
+    "           chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
+    "           column, the age its projection looks at (default 42) and whether the window counts\n"
+    "           days of age;\n"
     "           without CURVE it shows the choice, the newest day against it and the projection.\n"
     "       scale-cli [--home DIR] flock chart HOUSE --png FILE [--width W --height H] [--unit g|lbs]\n"
     "                 [--lang cn|de|en|ru|es] [--json]\n";
 
-const QStringList valued{"--home", "--name",  "--origin", "--race", "--hatch", "--checkin", "--checkout",
-                         "--png",  "--width", "--height", "--unit", "--lang",  "--age",     "--csv"};
+const QStringList valued{"--home",    "--name",     "--origin", "--race",  "--hatch",
+                         "--checkin", "--checkout", "--png",    "--width", "--height",
+                         "--unit",    "--lang",     "--age",    "--csv",   "--column"};
 
 struct Options
 {
@@ -413,6 +416,14 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
             return 2;
         }
     }
+    if (o.values.contains(QStringLiteral("--column"))) {
+        const QString column = o.values.value(QStringLiteral("--column"));
+        if (column != QStringLiteral("1") && column != QStringLiteral("2")) {
+            err << "--column must be 1 or 2\n" << usage;
+            return 2;
+        }
+        choice.weightColumn = column.toInt();
+    }
     choice.ageAxis = o.ageAxis;
     CurveStore store(dm.con());
     if (o.clear) {
@@ -423,12 +434,17 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
             err << QStringLiteral("no curve %1 (scale-cli curve list)\n").arg(o.words[3]);
             return 1;
         }
+        if (choice.weightColumn == 2 && !curve->hasSecondColumn()) {
+            err << QStringLiteral("curve %1 has one weight column\n").arg(curve->name);
+            return 1;
+        }
         choice.curveId = curve->id;
         FlockTargets::set(dm.con(), flock->id, choice);
     } else if (const auto current = FlockTargets::get(dm.con(), flock->id);
                current && (o.values.contains(QStringLiteral("--age")) || o.ageAxis)) {
-        // A new target age or axis for the curve the flock already follows.
+        // A new target age or axis for the curve and column the flock already follows.
         choice.curveId = current->curveId;
+        choice.weightColumn = current->weightColumn;
         if (!o.values.contains(QStringLiteral("--age")))
             choice.targetAge = current->targetAge;
         FlockTargets::set(dm.con(), flock->id, choice);
@@ -442,6 +458,7 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
             {QStringLiteral("curve"), growth.curve ? QJsonValue(curveName) : QJsonValue()},
             {QStringLiteral("targetAge"), growth.target ? growth.target->targetAge : QJsonValue()},
             {QStringLiteral("ageAxis"), growth.target && growth.target->ageAxis},
+            {QStringLiteral("column"), growth.target ? growth.target->weightColumn : QJsonValue()},
             {QStringLiteral("projection"), optionalValue(growth.projection)}};
         if (newest) {
             result.insert(QStringLiteral("date"), sqlDate(newest->day.date));

@@ -11,14 +11,15 @@ FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const Settings& settings, 
     if (g.target)
         g.curve = CurveStore(db).load(g.target->curveId);
     const quint32 house = quint32(flock.number);
-    g.days = growthDays(dayRows(db, house), flock.hatchdate, g.curve ? &*g.curve : nullptr);
+    const int column = g.target ? g.target->weightColumn - 1 : 0;
+    g.days = growthDays(dayRows(db, house), flock.hatchdate, g.curve ? &*g.curve : nullptr, column);
     g.band = UniformityBand::band(settings);
     if (g.band != UniformityBand::StoredBand) {
         for (GrowthDay& d : g.days)
             d.uniformity = UniformityBand::uniformity(db, house, d.day.date, g.band);
     }
     if (g.curve)
-        g.projection = projectedWeight(g.days, *g.curve, g.target->targetAge);
+        g.projection = projectedWeight(g.days, *g.curve, g.target->targetAge, column);
     return g;
 }
 

@@ -4,12 +4,14 @@
 #include <optional>
 
 // A flock's choice of reference curve, kept in the table flock_targets: the curve, the age the
-// projection looks at, and whether the flock window counts its time axis in days of age.
+// projection looks at, whether the flock window counts its time axis in days of age, and which of
+// the curve's weight columns (1 or 2, for a second sex or line) the flock follows.
 struct FlockTarget
 {
     int curveId = 0;
     int targetAge = 42;
     bool ageAxis = false;
+    int weightColumn = 1;
 };
 
 namespace FlockTargets {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-QList<GrowthDay> growthDays(QList<DayRow> rows, const QDate& hatch, const GrowthCurve* curve)
+QList<GrowthDay> growthDays(QList<DayRow> rows, const QDate& hatch, const GrowthCurve* curve, int column)
 {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const DayRow& a, const DayRow& b) { return a.date < b.date; });
@@ -21,7 +21,7 @@ QList<GrowthDay> growthDays(QList<DayRow> rows, const QDate& hatch, const Growth
                 d.gain = (row.avg - previous->avg) / double(between);
         }
         if (curve && d.age) {
-            d.target = curve->targetAt(*d.age);
+            d.target = curve->targetAt(*d.age, column);
             if (weighed && d.target && *d.target > 0)
                 d.percent = row.avg / *d.target * 100;
         }
@@ -41,14 +41,15 @@ const GrowthDay* newestWeighedDay(const QList<GrowthDay>& days)
     return nullptr;
 }
 
-std::optional<double> projectedWeight(const QList<GrowthDay>& days, const GrowthCurve& curve, int age)
+std::optional<double> projectedWeight(const QList<GrowthDay>& days, const GrowthCurve& curve, int age,
+                                      int column)
 {
     const GrowthDay* newest = nullptr;
     for (const GrowthDay& d : days) {
         if (d.percent && d.age)
             newest = &d;
     }
-    const auto target = curve.targetAt(age);
+    const auto target = curve.targetAt(age, column);
     if (!newest || !target)
         return std::nullopt;
     double sum = 0;

@@ -20,12 +20,14 @@ struct GrowthDay
 
 // The rows (sorted by date here) with age and gain, and target and per cent when `curve` is given.
 // A row without weights (count 0) gets neither gain nor per cent and is skipped by the next gain.
-QList<GrowthDay> growthDays(QList<DayRow> rows, const QDate& hatch, const GrowthCurve* curve);
+// `column` is the curve's weight column, 0 for the first.
+QList<GrowthDay> growthDays(QList<DayRow> rows, const QDate& hatch, const GrowthCurve* curve, int column = 0);
 
 // The weight expected at `age`: the curve's target there times the mean ratio of average to
 // target over the last seven days of age that have both. None without such rows or when the
 // curve does not reach `age`.
-std::optional<double> projectedWeight(const QList<GrowthDay>& days, const GrowthCurve& curve, int age);
+std::optional<double> projectedWeight(const QList<GrowthDay>& days, const GrowthCurve& curve, int age,
+                                      int column = 0);
 
 // The newest row with weights, if any.
 const GrowthDay* newestWeighedDay(const QList<GrowthDay>& days);

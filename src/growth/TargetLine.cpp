@@ -5,7 +5,7 @@
 #include <cmath>
 
 QList<QPointF> targetLinePoints(const FlockChart& chart, const GrowthCurve& curve, const QDate& hatch,
-                                double unitFactor)
+                                double unitFactor, int column)
 {
     QList<QPointF> points;
     if (!hatch.isValid())
@@ -13,7 +13,7 @@ QList<QPointF> targetLinePoints(const FlockChart& chart, const GrowthCurve& curv
     const auto targetOn = [&](const QDate& date) -> std::optional<double> {
         if (!date.isValid())
             return std::nullopt;
-        return curve.targetAt(double(hatch.daysTo(date)));
+        return curve.targetAt(double(hatch.daysTo(date)), column);
     };
     for (int x = 0; x <= int(std::floor(chart.xmax())); ++x) {
         const QDate date = chart.dateAt(x);

@@ -12,4 +12,4 @@ class FlockChart;
 // Daily charts take the curve at each day's age; a weekly point is the mean of its week's days, so
 // the line there is the mean of the targets of the seven days up to it.
 QList<QPointF> targetLinePoints(const FlockChart& chart, const GrowthCurve& curve, const QDate& hatch,
-                                double unitFactor);
+                                double unitFactor, int column = 0);

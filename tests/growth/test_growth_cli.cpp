@@ -122,6 +122,22 @@ private slots:
         QCOMPARE(lines.size(), 21);
         QCOMPARE(lines[20].split(',').value(1), QString("20"));
 
+        // The second weight column of a curve: here twice the first, so the flock is at 55 %.
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler", "--column", "2"}).status, 1);
+        QString twoColumns = "day;hen;cock\n";
+        for (int age = 0; age <= 30; ++age) {
+            const double t = *ExampleCurves::broilerCurve().targetAt(age);
+            twoColumns += QString("%1;%2;%3\n").arg(age).arg(t).arg(2 * t);
+        }
+        QCOMPARE(
+            cli(f, {"curve", "import", "Two lines", writeFile(f, "two.csv", twoColumns.toUtf8())}).status, 0);
+        QCOMPARE(cli(f, {"flock", "target", id, "Two lines", "--column", "2"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "target", id, "--age", "30"}).status, 0);
+        const QJsonObject second = cli(f, {"flock", "target", id, "--json"}).json().object();
+        QCOMPARE(second["column"].toInt(), 2);
+        QCOMPARE(second["targetAge"].toInt(), 30);
+        QVERIFY(std::abs(second["percent"].toDouble() - 55) < 0.1);
+
         QCOMPARE(cli(f, {"flock", "target", id, "--clear"}).status, 0);
         QVERIFY(cli(f, {"flock", "target", id, "--json"}).json()["curve"].isNull());
         QVERIFY(!cli(f, {"flock", "days", "5", "--json"}).json().array()[0].toObject().contains("age"));

@@ -157,6 +157,52 @@ private slots:
         QCOMPARE(chartOf(window), plainChart);
         QVERIFY(!values->isVisible());
     }
+
+    void curveImportedInTheDialog()
+    {
+        FlockFixture f;
+        const int flock = addBroilerFlock(f, 10);
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.setAddition(std::make_unique<GrowthFlockWindow>(window, f.dm, state));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QFile bad(f.home.filePath("bad.csv"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("day;hen;cock\n0;40;42\n5;x;90\n");
+        bad.close();
+        QFile good(f.home.filePath("Hatchery.csv"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write("day;hen;cock\n0;40;42\n20;800;900\n");
+        good.close();
+        f.responder.answerFile(bad.fileName());
+        f.responder.answerFile(good.fileName());
+        f.responder.answerTextsFor("curve-name", {"Bad", "Hatchery"});
+        onDialog([&](QWidget& dialog) {
+            auto* curve = child<QComboBox>(dialog, "curve");
+            auto* column = child<QComboBox>(dialog, "column");
+            const int before = curve->count();
+            QTest::mouseClick(child<QPushButton>(dialog, "importCurve"), Qt::LeftButton);
+            QCOMPARE(curve->count(), before);
+            QVERIFY(f.responder.texts().join('\n').contains("line 3: \"x\" is not a weight in grams"));
+            QVERIFY(!column->isEnabled());
+            QTest::mouseClick(child<QPushButton>(dialog, "importCurve"), Qt::LeftButton);
+            QCOMPARE(curve->count(), before + 1);
+            QCOMPARE(curve->currentText(), QString("Hatchery"));
+            QVERIFY(column->isEnabled());
+            column->setCurrentIndex(1);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        popupEntry(window, 2);
+        QCOMPARE(f.value(QString("SELECT weight_column FROM flock_targets WHERE flock_id = %1").arg(flock))
+                     .toInt(),
+                 2);
+        // Day 10 of the second column is 42 + (900 − 42)·10/20 = 471 g.
+        QVERIFY2(child<QLabel>(window, "growthValues")->text().contains("471 g"),
+                 qPrintable(child<QLabel>(window, "growthValues")->text()));
+    }
 };
 
 QTEST_MAIN(TestGrowthUi)

@@ -55,8 +55,9 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
     const GrowthCurve curve = *m_growth->curve;
     const QDate hatch = flock.hatchdate;
     const double factor = m_state.unit.UnitFactor;
-    chart.setBackdrop([curve, hatch, factor](FlockChart& c) {
-        c.drawCurve(targetLinePoints(c, curve, hatch, factor), targetColour);
+    const int column = m_growth->target->weightColumn - 1;
+    chart.setBackdrop([curve, hatch, factor, column](FlockChart& c) {
+        c.drawCurve(targetLinePoints(c, curve, hatch, factor, column), targetColour);
     });
 }
 
