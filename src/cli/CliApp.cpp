@@ -49,7 +49,7 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
                     "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
                     "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart|target ...   (scale-cli flock shows how)\n"
-                    "       scale-cli [--home DIR] curve list|import|export|band ...   (scale-cli curve shows how)\n"
+                    "       scale-cli [--home DIR] curve list|import|export|delete|band ...   (scale-cli curve shows how)\n"
                     "       scale-cli --help | COMMAND --help\n"
                     "       scale-cli --version\n";
 

@@ -15,15 +15,18 @@
 
 namespace {
 
-const char* usage = "usage: scale-cli [--home DIR] curve list [--json]\n"
-                    "       scale-cli [--home DIR] curve import NAME FILE [--note TEXT] [--json]\n"
-                    "       scale-cli [--home DIR] curve export NAME FILE\n"
-                    "       scale-cli [--home DIR] curve band [PERCENT]\n"
-                    "           a curve file is a header line and then day;weight (grams) per line, or\n"
-                    "           day;weight;weight2 for a second sex or line; decimals with comma or point.\n"
-                    "           Missing days are filled in linearly; a bad line refuses the whole file.\n"
-                    "           band shows or sets [General] uniformityband (1-50 %, default 10) that the\n"
-                    "           growth views count uniformity with.\n";
+const char* usage =
+    "usage: scale-cli [--home DIR] curve list [--json]\n"
+    "       scale-cli [--home DIR] curve import NAME FILE [--note TEXT] [--json]\n"
+    "       scale-cli [--home DIR] curve export NAME FILE\n"
+    "       scale-cli [--home DIR] curve delete NAME\n"
+    "       scale-cli [--home DIR] curve band [PERCENT]\n"
+    "           a curve file is a header line and then day;weight (grams) per line, or\n"
+    "           day;weight;weight2 for a second sex or line; decimals with comma or point.\n"
+    "           Missing days are filled in linearly; a bad line refuses the whole file. delete\n"
+    "           also drops the flocks' choice of the curve.\n"
+    "           band shows or sets [General] uniformityband (1-50 %, default 10) that the\n"
+    "           growth views count uniformity with.\n";
 
 struct Options
 {
@@ -116,6 +119,13 @@ int dispatch(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
             return 1;
         }
         CurveCsv::writeFile(*curve, o.words[3]);
+        return 0;
+    }
+    if (sub == QStringLiteral("delete") && o.words.size() == 3) {
+        if (!store.remove(o.words[2])) {
+            err << QStringLiteral("no curve %1\n").arg(o.words[2]);
+            return 1;
+        }
         return 0;
     }
     if (sub == QStringLiteral("band") && o.words.size() <= 3) {

@@ -78,6 +78,23 @@ int CurveStore::save(const GrowthCurve& curve)
     return id;
 }
 
+bool CurveStore::remove(const QString& name)
+{
+    bool found = false;
+    inTransaction(m_db, [&] {
+        QSqlQuery q = runSql(m_db, {QStringLiteral("SELECT _id FROM growth_curves WHERE name = :n")},
+                             {{QStringLiteral(":n"), name}});
+        if (!q.next())
+            return;
+        found = true;
+        const SqlParams id{{QStringLiteral(":id"), q.value(0).toInt()}};
+        runSql(m_db, {QStringLiteral("DELETE FROM flock_targets WHERE curve_id = :id")}, id);
+        runSql(m_db, {QStringLiteral("DELETE FROM growth_curve_points WHERE curve_id = :id")}, id);
+        runSql(m_db, {QStringLiteral("DELETE FROM growth_curves WHERE _id = :id")}, id);
+    });
+    return found;
+}
+
 void CurveStore::ensureExamples()
 {
     for (const GrowthCurve& example : ExampleCurves::all()) {

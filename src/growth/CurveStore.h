@@ -19,6 +19,9 @@ public:
     // Stores the curve under its name, replacing the points of a curve of that name (its id, and
     // so the flocks that follow it, stay). Returns the id.
     int save(const GrowthCurve& curve);
+    // Removes the curve and every flock's choice of it; false when there is none of that name. A
+    // shipped example comes back with the next listing.
+    bool remove(const QString& name);
     void ensureExamples();
 
 private:

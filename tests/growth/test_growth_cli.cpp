@@ -80,6 +80,9 @@ private slots:
         QCOMPARE(cli(f, {"curve", "export", "Farm table", out}).status, 0);
         QCOMPARE(readFile(out), QString("day;weight;weight2\n0;40;41\n1;50.3;56\n2;60.5;71\n"));
         QCOMPARE(cli(f, {"curve", "export", "Nothing", out}).status, 1);
+        QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 0);
+        QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 1);
+        QCOMPARE(cli(f, {"curve", "list", "--json"}).json().array().size(), 2);
 
         QCOMPARE(cli(f, {"curve", "band"}).out, QString("10\n"));
         QCOMPARE(cli(f, {"curve", "band", "15"}).out, QString("15\n"));
@@ -138,6 +141,10 @@ private slots:
         QCOMPARE(second["targetAge"].toInt(), 30);
         QVERIFY(std::abs(second["percent"].toDouble() - 55) < 0.1);
 
+        // Deleting the curve a flock follows drops the flock's choice with it.
+        QCOMPARE(cli(f, {"curve", "delete", "Two lines"}).status, 0);
+        QVERIFY(cli(f, {"flock", "target", id, "--json"}).json()["curve"].isNull());
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler"}).status, 0);
         QCOMPARE(cli(f, {"flock", "target", id, "--clear"}).status, 0);
         QVERIFY(cli(f, {"flock", "target", id, "--json"}).json()["curve"].isNull());
         QVERIFY(!cli(f, {"flock", "days", "5", "--json"}).json().array()[0].toObject().contains("age"));
