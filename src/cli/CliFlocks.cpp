@@ -256,8 +256,14 @@ int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream
     const QList<DayRow> rows = dayRows(dm.con(), house);
     const std::optional<FlockRow> flock = flockOfHouse(dm.con(), house);
     const Settings settings = dm.settings();
-    const FlockGrowth growth = flock ? FlockGrowth::load(dm.con(), settings, *flock)
-                                     : FlockGrowth{{}, {}, {}, 10, growthDays(rows, {}, nullptr), {}};
+    FlockGrowth growth;
+    if (flock) {
+        growth = FlockGrowth::load(dm.con(), *flock);
+    } else {
+        growth.flock.number = house;
+        growth.days = growthDays(rows, {}, nullptr);
+    }
+    growth.countUniformityInBand(dm.con(), settings);
     if (o.values.contains(QStringLiteral("--csv"))) {
         WeightUnit unit;
         unit.einheitladen(settings);
@@ -449,7 +455,7 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
             choice.targetAge = current->targetAge;
         FlockTargets::set(dm.con(), flock->id, choice);
     }
-    const FlockGrowth growth = FlockGrowth::load(dm.con(), dm.settings(), *flock);
+    const FlockGrowth growth = FlockGrowth::load(dm.con(), *flock);
     const GrowthDay* newest = newestWeighedDay(growth.days);
     const QString curveName = growth.curve ? growth.curve->name : QString();
     if (o.json) {

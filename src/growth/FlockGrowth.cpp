@@ -3,7 +3,7 @@
 #include "CurveStore.h"
 #include "UniformityBand.h"
 
-FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const Settings& settings, const FlockRow& flock)
+FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const FlockRow& flock)
 {
     FlockGrowth g;
     g.flock = flock;
@@ -13,14 +13,19 @@ FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const Settings& settings, 
     const quint32 house = quint32(flock.number);
     const int column = g.target ? g.target->weightColumn - 1 : 0;
     g.days = growthDays(dayRows(db, house), flock.hatchdate, g.curve ? &*g.curve : nullptr, column);
-    g.band = UniformityBand::band(settings);
-    if (g.band != UniformityBand::StoredBand) {
-        for (GrowthDay& d : g.days)
-            d.uniformity = UniformityBand::uniformity(db, house, d.day.date, g.band);
-    }
     if (g.curve)
         g.projection = projectedWeight(g.days, *g.curve, g.target->targetAge, column);
     return g;
+}
+
+void FlockGrowth::countUniformityInBand(const QSqlDatabase& db, const Settings& settings)
+{
+    band = UniformityBand::band(settings);
+    for (GrowthDay& d : days) {
+        d.uniformity = band == UniformityBand::StoredBand
+                           ? d.day.uniformity
+                           : UniformityBand::uniformity(db, quint32(flock.number), d.day.date, band);
+    }
 }
 
 std::optional<FlockRow> flockOfHouse(const QSqlDatabase& db, quint32 house)

@@ -201,12 +201,18 @@ private slots:
         Settings settings = f.dm.settings();
         QCOMPARE(UniformityBand::band(settings), 10);
         FlockRow flock{1, "A", 4, day.addDays(-20), "", "", day, {}};
-        QCOMPARE(FlockGrowth::load(f.dm.con(), settings, flock).days.value(0).uniformity,
-                 roundTo2(5 * 100.0 / 7));
+        const auto counted = [&] {
+            FlockGrowth g = FlockGrowth::load(f.dm.con(), flock);
+            g.countUniformityInBand(f.dm.con(), settings);
+            return g.days.value(0).uniformity;
+        };
+        QCOMPARE(counted(), roundTo2(5 * 100.0 / 7));
         QVERIFY(UniformityBand::setBand(settings, 15));
         QVERIFY(!UniformityBand::setBand(settings, 0));
         QCOMPARE(settings.file().readString("General", "uniformityband"), QString("15"));
-        QCOMPARE(FlockGrowth::load(f.dm.con(), settings, flock).days.value(0).uniformity, 100.0);
+        QCOMPARE(counted(), 100.0);
+        // The window's values read the stored uniformity and leave the weights alone.
+        QCOMPARE(FlockGrowth::load(f.dm.con(), flock).days.value(0).uniformity, roundTo2(5 * 100.0 / 7));
         // The stored daily row keeps ±10 %.
         QCOMPARE(f.value("SELECT suniformity FROM statistic").toDouble(), roundTo2(5 * 100.0 / 7));
         settings.file().writeString("General", "uniformityband", "abc");

@@ -118,6 +118,14 @@ private slots:
         QVERIFY(std::abs(day["gain"].toDouble() - (day["avg"].toDouble() - days[18]["avg"].toDouble())) <
                 1e-9);
         QVERIFY(days[0]["gain"].isNull());
+        // The band of the settings counts the uniformity of the days again; the stored one stays.
+        QCOMPARE(cli(f, {"curve", "band", "15"}).status, 0);
+        int narrower = 0;
+        for (const QJsonValue& d : cli(f, {"flock", "days", "5", "--json"}).json().array()) {
+            QCOMPARE(d["bandUniformity"].toDouble(), 100.0);
+            narrower += d["uniformity"].toDouble() < 100;
+        }
+        QVERIFY(narrower > 0);
 
         const QString csv = f.home.filePath("days.csv");
         QCOMPARE(cli(f, {"flock", "days", "5", "--csv", csv}).status, 0);

@@ -47,7 +47,7 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
 {
     m_targetAction->setText(tr(QStringLiteral("Zielkurve")));
     m_daysAction->setText(tr(QStringLiteral("Tage als Tabelle")));
-    m_growth = FlockGrowth::load(m_dm.con(), m_dm.settings(), flock);
+    m_growth = FlockGrowth::load(m_dm.con(), flock);
     if (!m_growth->curve)
         return;
     if (m_growth->target->ageAxis && flock.hatchdate.isValid() && !m_growth->days.isEmpty())
@@ -64,7 +64,7 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
 void GrowthFlockWindow::flockShown(const FlockRow& flock)
 {
     if (!m_growth || m_growth->flock.id != flock.id)
-        m_growth = FlockGrowth::load(m_dm.con(), m_dm.settings(), flock);
+        m_growth = FlockGrowth::load(m_dm.con(), flock);
     const QStringList lines =
         valueLines(*m_growth, m_state.unit, [this](const QString& text) { return tr(text); });
     m_values->setText(lines.join(u'\n'));
@@ -123,8 +123,9 @@ void GrowthFlockWindow::showDays()
     if (!flock)
         return;
     try {
-        TfrmFlockDays dialog(m_dm, m_state.unit, FlockGrowth::load(m_dm.con(), m_dm.settings(), *flock),
-                             &m_window);
+        FlockGrowth growth = FlockGrowth::load(m_dm.con(), *flock);
+        growth.countUniformityInBand(m_dm.con(), m_dm.settings());
+        TfrmFlockDays dialog(m_dm, m_state.unit, std::move(growth), &m_window);
         dialog.exec();
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
