@@ -3,8 +3,10 @@
 //   bench_flocks [DAYS [SERIES_PER_DAY [WEIGHINGS]]]     (default 60 days, 8 series of 1000 weighings)
 //
 // Generates a fresh program home in a temporary folder with the flock's series in one house,
-// then reports the time of the check-in (daily rows of every day) and of drawing the chart from
-// those rows, each the median of several runs.
+// then reports the time of the check-in (daily rows of every day), of drawing the chart from
+// those rows, and of the growth views against the example broiler curve (with the stored ±10 %
+// uniformity and with a band of 15 %, which counts every day's weights again, as the days table
+// does), each the median of several runs.
 #include "core/AppFonts.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
@@ -13,6 +15,10 @@
 #include "flocks/FlockChart.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "growth/CurveStore.h"
+#include "growth/FlockGrowth.h"
+#include "growth/TargetLine.h"
+#include "growth/UniformityBand.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -134,5 +140,28 @@ int main(int argc, char* argv[])
     }
     std::printf("chart (read the daily rows and draw 765 x 317): median of 20 %.2f ms, max %.2f ms\n",
                 median(charts), *std::max_element(charts.begin(), charts.end()));
+
+    const FlockRow row = flockRows(dm.con()).first();
+    FlockTargets::set(dm.con(), row.id,
+                      {CurveStore(dm.con()).load(QStringLiteral("Beispiel Broiler"))->id, 42, false, 1});
+    Settings settings = dm.settings();
+    for (const int band : {10, 15}) {
+        UniformityBand::setBand(settings, band);
+        std::vector<double> growth;
+        for (int run = 0; run < 9; ++run) {
+            timer.restart();
+            FlockGrowth g = FlockGrowth::load(dm.con(), row);
+            g.countUniformityInBand(dm.con(), settings);
+            FlockChart chart({}, 1, WeightUnit{});
+            chart.setBackdrop([&](FlockChart& c) {
+                c.drawCurve(targetLinePoints(c, *g.curve, row.hatchdate, 1.0), Qt::blue);
+            });
+            chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
+            growth.push_back(ms(timer));
+        }
+        std::printf("growth days table, band %d %% (days, target, projection, chart with line): median of 9 "
+                    "%.1f ms\n",
+                    band, median(growth));
+    }
     return 0;
 }

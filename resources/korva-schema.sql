@@ -56,3 +56,22 @@ CREATE TABLE IF NOT EXISTS "farms" (
     "number" INTEGER,
     "description" TEXT
 );
+CREATE TABLE IF NOT EXISTS "growth_curves" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "name" TEXT NOT NULL UNIQUE,
+    "note" TEXT
+);
+CREATE TABLE IF NOT EXISTS "growth_curve_points" (
+    "curve_id" INTEGER NOT NULL,
+    "day" INTEGER NOT NULL,
+    "weight" REAL NOT NULL,
+    "weight2" REAL,
+    PRIMARY KEY ("curve_id", "day")
+);
+CREATE TABLE IF NOT EXISTS "flock_targets" (
+    "flock_id" INTEGER PRIMARY KEY,
+    "curve_id" INTEGER NOT NULL,
+    "target_age" INTEGER DEFAULT 42,
+    "age_axis" INTEGER DEFAULT 0,
+    "weight_column" INTEGER DEFAULT 1
+);

@@ -2,6 +2,7 @@
 
 #include "CliExport.h"
 #include "CliFlocks.h"
+#include "CliGrowth.h"
 #include "CliOptions.h"
 #include "CliBalance.h"
 #include "CliReadout.h"
@@ -49,7 +50,8 @@ const char* usage = "usage: scale-cli [--home DIR] init\n"
                     "       scale-cli [--home DIR] testdata series --count N --start S\n"
                     "                 [--spread F --id I --house H --serial S --mt T] [--seed X] [--json]\n"
                     "       scale-cli [--home DIR] houses [--refresh] [--json]\n"
-                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart ...   (scale-cli flock shows how)\n"
+                    "       scale-cli [--home DIR] flock checkin|list|checkout|days|chart|target ...   (scale-cli flock shows how)\n"
+                    "       scale-cli [--home DIR] curve list|import|export|delete|band ...   (scale-cli curve shows how)\n"
                     "       scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
                     "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n"
                     "       scale-cli [--home DIR] balance [--port NAME|PATH] [--json]\n"
@@ -397,6 +399,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     if (isFlocksCommand(arguments))
         return runFlocksCli(arguments, out, err);
+    if (isGrowthCommand(arguments))
+        return runGrowthCli(arguments, out, err);
     // Help needs no home: it is answered before anything is opened.
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         CliOptions options;

@@ -10,6 +10,9 @@
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
 #include "flocks/HousesList.h"
+#include "growth/CurveStore.h"
+#include "growth/FlockDaysCsv.h"
+#include "growth/FlockGrowth.h"
 #include "stats/SelectionState.h"
 
 #include <QFileInfo>
@@ -28,12 +31,22 @@ const char* usage =
     "                 --hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]\n"
     "       scale-cli [--home DIR] flock list [--json]\n"
     "       scale-cli [--home DIR] flock checkout ID yyyy-mm-dd\n"
-    "       scale-cli [--home DIR] flock days HOUSE [--json]\n"
+    "       scale-cli [--home DIR] flock days HOUSE [--json] [--csv FILE]\n"
+    "           with a reference curve chosen for the house's flock, --json adds age, gain (g/day),\n"
+    "           target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
+    "           uniformity and per cent of target in the display unit and the locale's decimals.\n"
+    "       scale-cli [--home DIR] flock target ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |\n"
+    "                 --clear] [--json]\n"
+    "           chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
+    "           column, the age its projection looks at (default 42) and whether the window counts\n"
+    "           days of age;\n"
+    "           without CURVE it shows the choice, the newest day against it and the projection.\n"
     "       scale-cli [--home DIR] flock chart HOUSE --png FILE [--width W --height H] [--unit g|lbs]\n"
     "                 [--lang cn|de|en|ru|es] [--json]\n";
 
-const QStringList valued{"--home",     "--name", "--origin", "--race",   "--hatch", "--checkin",
-                         "--checkout", "--png",  "--width",  "--height", "--unit",  "--lang"};
+const QStringList valued{"--home",    "--name",     "--origin", "--race",  "--hatch",
+                         "--checkin", "--checkout", "--png",    "--width", "--height",
+                         "--unit",    "--lang",     "--age",    "--csv",   "--column"};
 
 struct Options
 {
@@ -41,6 +54,8 @@ struct Options
     QHash<QString, QString> values;
     bool json = false;
     bool refresh = false;
+    bool clear = false;
+    bool ageAxis = false;
 };
 
 bool parse(const QStringList& arguments, Options& options, QString& error)
@@ -63,6 +78,10 @@ bool parse(const QStringList& arguments, Options& options, QString& error)
             options.json = true;
         else if (a == QStringLiteral("--refresh"))
             options.refresh = true;
+        else if (a == QStringLiteral("--clear"))
+            options.clear = true;
+        else if (a == QStringLiteral("--age-axis"))
+            options.ageAxis = true;
         else if (valued.contains(a))
             options.values.insert(a, value);
         else if (a.startsWith(QStringLiteral("--"))) {
@@ -227,21 +246,57 @@ int list(Tdm& dm, const Options& o, QTextStream& out)
     return 0;
 }
 
-int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out)
+QJsonValue optionalValue(const std::optional<double>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream& err)
 {
     const QList<DayRow> rows = dayRows(dm.con(), house);
+    const std::optional<FlockRow> flock = flockOfHouse(dm.con(), house);
+    const Settings settings = dm.settings();
+    FlockGrowth growth;
+    if (flock) {
+        growth = FlockGrowth::load(dm.con(), *flock);
+    } else {
+        growth.flock.number = house;
+        growth.days = growthDays(rows, {}, nullptr);
+    }
+    growth.countUniformityInBand(dm.con(), settings);
+    if (o.values.contains(QStringLiteral("--csv"))) {
+        WeightUnit unit;
+        unit.einheitladen(settings);
+        try {
+            FlockDaysCsv::writeFile(o.values.value(QStringLiteral("--csv")), growth.days, QLocale(), unit);
+        } catch (const KorvaError& e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+        if (!o.json)
+            return 0;
+    }
     if (o.json) {
         QJsonArray array;
-        for (const DayRow& r : rows) {
-            array.append(QJsonObject{{QStringLiteral("date"), sqlDate(r.date)},
-                                     {QStringLiteral("min"), r.min},
-                                     {QStringLiteral("max"), r.max},
-                                     {QStringLiteral("avg"), r.avg},
-                                     {QStringLiteral("count"), r.count},
-                                     {QStringLiteral("sd"), r.sd},
-                                     {QStringLiteral("cv"), r.cv},
-                                     {QStringLiteral("uniformity"), r.uniformity},
-                                     {QStringLiteral("sumUp"), r.sumUp ? 1 : 0}});
+        for (const GrowthDay& g : growth.days) {
+            const DayRow& r = g.day;
+            QJsonObject day{{QStringLiteral("date"), sqlDate(r.date)},
+                            {QStringLiteral("min"), r.min},
+                            {QStringLiteral("max"), r.max},
+                            {QStringLiteral("avg"), r.avg},
+                            {QStringLiteral("count"), r.count},
+                            {QStringLiteral("sd"), r.sd},
+                            {QStringLiteral("cv"), r.cv},
+                            {QStringLiteral("uniformity"), r.uniformity},
+                            {QStringLiteral("sumUp"), r.sumUp ? 1 : 0}};
+            if (growth.curve) {
+                day.insert(QStringLiteral("age"), g.age ? QJsonValue(*g.age) : QJsonValue(QJsonValue::Null));
+                day.insert(QStringLiteral("gain"), optionalValue(g.gain));
+                day.insert(QStringLiteral("target"), optionalValue(g.target));
+                day.insert(QStringLiteral("percent"), optionalValue(g.percent));
+                day.insert(QStringLiteral("bandUniformity"), g.uniformity);
+            }
+            array.append(day);
         }
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
@@ -345,6 +400,104 @@ int chart(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStrea
     return 0;
 }
 
+int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
+{
+    qint64 id = 0;
+    if (o.words.size() < 3 || o.words.size() > 4 || !numberArgument(o.words[2], INT_MAX, id) ||
+        (o.clear && o.words.size() == 4)) {
+        err << "flock target needs a flock id and a curve name or --clear\n" << usage;
+        return 2;
+    }
+    const std::optional<FlockRow> flock = flockById(dm.con(), int(id));
+    if (!flock) {
+        err << QStringLiteral("no flock with _id %1\n").arg(id);
+        return 1;
+    }
+    FlockTarget choice;
+    if (o.values.contains(QStringLiteral("--age"))) {
+        bool ok = false;
+        choice.targetAge = o.values.value(QStringLiteral("--age")).toInt(&ok);
+        if (!ok || choice.targetAge < 0 || choice.targetAge > 3650) {
+            err << "--age must be a number of days from 0 to 3650\n" << usage;
+            return 2;
+        }
+    }
+    if (o.values.contains(QStringLiteral("--column"))) {
+        const QString column = o.values.value(QStringLiteral("--column"));
+        if (column != QStringLiteral("1") && column != QStringLiteral("2")) {
+            err << "--column must be 1 or 2\n" << usage;
+            return 2;
+        }
+        choice.weightColumn = column.toInt();
+    }
+    choice.ageAxis = o.ageAxis;
+    CurveStore store(dm.con());
+    if (o.clear) {
+        FlockTargets::clear(dm.con(), flock->id);
+    } else if (o.words.size() == 4) {
+        const auto curve = store.load(o.words[3]);
+        if (!curve) {
+            err << QStringLiteral("no curve %1 (scale-cli curve list)\n").arg(o.words[3]);
+            return 1;
+        }
+        if (choice.weightColumn == 2 && !curve->hasSecondColumn()) {
+            err << QStringLiteral("curve %1 has one weight column\n").arg(curve->name);
+            return 1;
+        }
+        choice.curveId = curve->id;
+        FlockTargets::set(dm.con(), flock->id, choice);
+    } else if (const auto current = FlockTargets::get(dm.con(), flock->id);
+               current && (o.values.contains(QStringLiteral("--age")) || o.ageAxis)) {
+        // A new target age or axis for the curve and column the flock already follows.
+        choice.curveId = current->curveId;
+        choice.weightColumn = current->weightColumn;
+        if (!o.values.contains(QStringLiteral("--age")))
+            choice.targetAge = current->targetAge;
+        FlockTargets::set(dm.con(), flock->id, choice);
+    }
+    const FlockGrowth growth = FlockGrowth::load(dm.con(), *flock);
+    const GrowthDay* newest = newestWeighedDay(growth.days);
+    const QString curveName = growth.curve ? growth.curve->name : QString();
+    if (o.json) {
+        QJsonObject result{
+            {QStringLiteral("flock"), flock->id},
+            {QStringLiteral("curve"), growth.curve ? QJsonValue(curveName) : QJsonValue()},
+            {QStringLiteral("targetAge"), growth.target ? growth.target->targetAge : QJsonValue()},
+            {QStringLiteral("ageAxis"), growth.target && growth.target->ageAxis},
+            {QStringLiteral("column"), growth.target ? growth.target->weightColumn : QJsonValue()},
+            {QStringLiteral("projection"), optionalValue(growth.projection)}};
+        if (newest) {
+            result.insert(QStringLiteral("date"), sqlDate(newest->day.date));
+            result.insert(QStringLiteral("age"), newest->age ? QJsonValue(*newest->age) : QJsonValue());
+            result.insert(QStringLiteral("avg"), newest->day.avg);
+            result.insert(QStringLiteral("gain"), optionalValue(newest->gain));
+            result.insert(QStringLiteral("target"), optionalValue(newest->target));
+            result.insert(QStringLiteral("percent"), optionalValue(newest->percent));
+        }
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+        return 0;
+    }
+    if (!growth.curve) {
+        out << QStringLiteral("flock %1 has no reference curve\n").arg(flock->id);
+        return 0;
+    }
+    out << QStringLiteral("flock %1 follows %2, projection at day %3: %4\n")
+               .arg(flock->id)
+               .arg(curveName)
+               .arg(growth.target->targetAge)
+               .arg(growth.projection ? QStringLiteral("%1 g").arg(*growth.projection, 0, 'f', 0)
+                                      : QStringLiteral("-"));
+    if (newest && newest->percent) {
+        out << QStringLiteral("%1 (day %2): %3 g, %4 % of %5 g\n")
+                   .arg(sqlDate(newest->day.date))
+                   .arg(newest->age.value_or(0))
+                   .arg(newest->day.avg, 0, 'f', 0)
+                   .arg(*newest->percent, 0, 'f', 1)
+                   .arg(*newest->target, 0, 'f', 0);
+    }
+    return 0;
+}
+
 int checkout(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
 {
     qint64 id = 0;
@@ -377,12 +530,14 @@ int dispatch(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
         return list(dm, o, out);
     if (sub == QStringLiteral("checkout"))
         return checkout(dm, o, out, err);
+    if (sub == QStringLiteral("target"))
+        return target(dm, o, out, err);
     qint64 house = 0;
     const bool takesHouse =
         sub == QStringLiteral("checkin") || sub == QStringLiteral("days") || sub == QStringLiteral("chart");
     if (!takesHouse || o.words.size() != 3 || !numberArgument(o.words[2], UINT_MAX, house)) {
         err << (takesHouse ? QStringLiteral("flock %1 needs one house number\n").arg(sub)
-                           : QStringLiteral("flock needs checkin, list, checkout, days or chart\n"))
+                           : QStringLiteral("flock needs checkin, list, checkout, days, chart or target\n"))
             << usage;
         return 2;
     }
@@ -393,7 +548,7 @@ int dispatch(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
         return 1;
     }
     if (sub == QStringLiteral("days"))
-        return days(dm, o, quint32(house), out);
+        return days(dm, o, quint32(house), out, err);
     return chart(dm, o, quint32(house), out, err);
 }
 

@@ -37,6 +37,29 @@ bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& colu
     return db.record(table).contains(column);
 }
 
+// Kept identical to the same tables in korva-schema.sql, so an upgraded file and a fresh one agree.
+const QString growthTables = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS "growth_curves" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "name" TEXT NOT NULL UNIQUE,
+    "note" TEXT
+);
+CREATE TABLE IF NOT EXISTS "growth_curve_points" (
+    "curve_id" INTEGER NOT NULL,
+    "day" INTEGER NOT NULL,
+    "weight" REAL NOT NULL,
+    "weight2" REAL,
+    PRIMARY KEY ("curve_id", "day")
+);
+CREATE TABLE IF NOT EXISTS "flock_targets" (
+    "flock_id" INTEGER PRIMARY KEY,
+    "curve_id" INTEGER NOT NULL,
+    "target_age" INTEGER DEFAULT 42,
+    "age_axis" INTEGER DEFAULT 0,
+    "weight_column" INTEGER DEFAULT 1
+);
+)");
+
 void setVersion(const QSqlDatabase& db, int version)
 {
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
@@ -57,6 +80,13 @@ void upgradeStep(const QSqlDatabase& db, int from)
             if (!hasColumn(db, QStringLiteral("measurements"), QStringLiteral("mt")))
                 runSql(db, {QStringLiteral("ALTER TABLE \"measurements\" ADD COLUMN \"mt\" INTEGER DEFAULT 1;")});
             setVersion(db, 2);
+        });
+        break;
+    case 2:
+        // Reference curves and each flock's choice of one, in tables of their own.
+        inTransaction(db, [&] {
+            runScript(db, growthTables);
+            setVersion(db, 3);
         });
         break;
     default:

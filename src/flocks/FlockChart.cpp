@@ -71,6 +71,37 @@ void FlockChart::text(QPainter& p, int x, int y, const QString& s) const
     p.drawText(x, y + p.fontMetrics().ascent(), s);
 }
 
+void FlockChart::setAgeAxis(int firstAge)
+{
+    m_firstAge = firstAge;
+}
+
+QDate FlockChart::dateAt(double x) const
+{
+    if (m_rowDates.isEmpty() || x != std::trunc(x))
+        return {};
+    const int i = int(x);
+    if (m_weekly)
+        return m_rowDates.first().addDays(i);
+    if (m_firstAge)
+        return m_rowDates.first().addDays(i - 1);
+    return i >= 1 && i <= m_rowDates.size() ? m_rowDates[i - 1] : QDate();
+}
+
+void FlockChart::drawCurve(const QList<QPointF>& points, const QColor& col, int width)
+{
+    if (points.size() < 2)
+        return;
+    QPainter p(&m_image);
+    p.setClipRect(QRect(QPoint(X0, B), QPoint(m_image.width() - X0 + 5, m_image.height() - B)));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(col, width));
+    QPolygon line;
+    for (const QPointF& point : points)
+        line << QPoint(px(point.x()), py(point.y()));
+    p.drawPolyline(line);
+}
+
 void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
 {
     m_house = house;
@@ -82,19 +113,32 @@ void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
     const double f = m_unit.UnitFactor;
     const qsizetype n = rows.size();
     m_weekly = n > DailyLimit;
+    m_rowDates.clear();
+    for (const DayRow& r : rows)
+        m_rowDates << r.date;
 
     if (!m_weekly) {
-        drawaxis(0, double(n), 0, maxi * f, first, last);
+        // On an age axis a point stands at its date, the first row at 1 as always.
+        const double xmax =
+            m_firstAge && n > 0 ? std::max(double(n), double(first.daysTo(last) + 1)) : double(n);
+        m_labelOffset = m_firstAge ? *m_firstAge - 1 : 0;
+        drawaxis(0, xmax, 0, maxi * f, first, last);
+        if (m_backdrop)
+            m_backdrop(*this);
         for (qsizetype i = 0; i < n; ++i) {
             const DayRow& r = rows[i];
-            drawxy(double(i + 1), r.avg * f, r.min * f, r.max * f, r.sd * f, r.uniformity, red);
+            const double x = m_firstAge ? double(first.daysTo(r.date) + 1) : double(i + 1);
+            drawxy(x, r.avg * f, r.min * f, r.max * f, r.sd * f, r.uniformity, red);
         }
         return;
     }
 
     // A gap in the days must not put weekly points past the end of the time axis.
     const double xmax = std::max(double(n), double(first.daysTo(last) + 1));
+    m_labelOffset = m_firstAge.value_or(0);
     drawaxis(0, xmax, 0, weeklyTop(maxi) * f, first, last);
+    if (m_backdrop)
+        m_backdrop(*this);
 
     // The first week runs from the first day to the first day + 7, every later week 7 days. A week
     // is closed by a row on its last day or by the first row after it; the rows of the unfinished
@@ -169,6 +213,11 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     const int step = span < 10 ? 1 : span < 20 ? 2 : span < 50 ? 5 : span < 100 ? 10 : 15;
     // Without rows there is no span to start from; the axis gets its tick at 0.
     double tick = span > 0 ? std::trunc(xmin / span) * span : 0;
+    if (m_labelOffset != 0) {
+        // Days of age: ticks at round ages.
+        const int every = skala * step;
+        tick = std::ceil((xmin + m_labelOffset) / every) * every - m_labelOffset;
+    }
     while (xmax >= tick) {
         drawxsk(tick, skala, Qt::black);
         tick += skala * step;
@@ -228,7 +277,7 @@ void FlockChart::drawxsk(double x, int skala, const QColor& col)
     p.setFont(m_font);
     p.setPen(col);
     p.drawLine(x0, H - B, x0, H - B + 5);
-    const QString label = QString::number(int(std::trunc(x / skala)));
+    const QString label = QString::number(int(std::trunc((x + m_labelOffset) / skala)));
     text(p, x0 - 5, H - B + 8, label);
     m_timeLabels << label;
 }

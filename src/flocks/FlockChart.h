@@ -8,8 +8,10 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QSize>
 #include <functional>
+#include <optional>
 
 // The growth chart of the flock window: the daily (up to 40 rows) or weekly average weight of a
 // house with its range, ±1 standard deviation and uniformity, drawn onto an image. Left margin 50
@@ -34,6 +36,16 @@ public:
     };
 
     FlockChart(Translate translate, int LanguageIndex, const WeightUnit& unit, QSize size = DefaultSize);
+
+    // Counts the time axis in days of age, the first row being `firstAge` days old: daily points
+    // then stand at their date rather than their row number, so a missing day leaves a gap.
+    void setAgeAxis(int firstAge);
+    // Drawn after the axes and before the points, e.g. a reference line under the data.
+    void setBackdrop(std::function<void(FlockChart&)> backdrop) { m_backdrop = std::move(backdrop); }
+    // A line through (x, weight in the display unit) points, kept inside the plot area.
+    void drawCurve(const QList<QPointF>& points, const QColor& col, int width = 2);
+    // The date at a value of the time axis of the last plotflock; invalid where none is.
+    QDate dateAt(double x) const;
 
     // The whole chart of house `house` from its daily rows (sorted here by date) and the largest
     // daily maximum in grams.
@@ -75,6 +87,10 @@ private:
     double m_xs = 1, m_ys = 1, m_us = 1;
     int m_poundDecimals = 0;
     QList<Point> m_points;
+    std::optional<int> m_firstAge;
+    int m_labelOffset = 0;
+    std::function<void(FlockChart&)> m_backdrop;
+    QList<QDate> m_rowDates;
     QStringList m_timeLabels;
     QStringList m_weightLabels;
 };

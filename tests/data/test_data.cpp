@@ -259,6 +259,7 @@ private Q_SLOTS:
         QTest::newRow("version 0") << 0 << false;
         QTest::newRow("version 0 that has mt already") << 0 << true;
         QTest::newRow("version 1") << 1 << false;
+        QTest::newRow("version 2") << 2 << true;
     }
     void olderFileIsUpgradedWithoutLoss()
     {
@@ -300,6 +301,20 @@ private Q_SLOTS:
         QCOMPARE(q.value(1).toInt(), 1);
         dm.Measurements(1, 1.0, "g");
         QCOMPARE(dm.fd_measurements.value(0, "value").toInt(), 1830);
+
+        // The tables added by later versions read exactly as those of a fresh home.
+        TempProgramHome freshHome;
+        Tdm fresh(freshHome.home());
+        const auto tableSql = [](const QSqlDatabase& db) {
+            QStringList sql;
+            QSqlQuery t = runSql(db, {"SELECT sql FROM sqlite_master WHERE name IN ('growth_curves', "
+                                      "'growth_curve_points', 'flock_targets') ORDER BY name"});
+            while (t.next())
+                sql << t.value(0).toString().simplified();
+            return sql;
+        };
+        QCOMPARE(tableSql(dm.con()).size(), 3);
+        QCOMPARE(tableSql(dm.con()), tableSql(fresh.con()));
     }
 
     void upgradeStopsWhenAStepIsMissing()
@@ -307,10 +322,10 @@ private Q_SLOTS:
         TempProgramHome home;
         Tdm dm(home.home());
         try {
-            dm.UpgradeDatabase(3);
-            QFAIL("no step leads from version 2 to 3");
+            dm.UpgradeDatabase(4);
+            QFAIL("no step leads from version 3 to 4");
         } catch (const KorvaError& e) {
-            QCOMPARE(e.message(), QString("Upgrade-Script v2 -> v3 is missing!"));
+            QCOMPARE(e.message(), QString("Upgrade-Script v3 -> v4 is missing!"));
         }
     }
 

@@ -21,7 +21,9 @@
 #include "export/RandomSource.h"
 #include "export/SeriesExport.h"
 #include "export/TestData.h"
+#include "flocks/ui/TfrmHorde.h"
 #include "flocks/ui/Tfrmhordecheckin.h"
+#include "growth/ui/GrowthFlockWindow.h"
 #include "flocks/ui/Tfrmhouseslist.h"
 #include "scale/ScaleProtocol.h"
 #include "chick/ui/TfrmKucken.h"
@@ -126,6 +128,8 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
       m_frmhouseslist(new Tfrmhouseslist(dm, this))
 {
     setObjectName(QStringLiteral("frmMain"));
+    TfrmHorde& frmHorde = m_frmhordecheckin->frmHorde();
+    frmHorde.setAddition(std::make_unique<GrowthFlockWindow>(frmHorde, dm, state));
     setFont(tahomaFont(10));
     // Printed pages show the chart as it is when they are drawn, also pages read from a file.
     m_pictures.setSource(PicturePool::Histogram, [this] { return m_chart.histoImage(); });

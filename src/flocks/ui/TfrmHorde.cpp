@@ -109,6 +109,14 @@ quint32 TfrmHorde::selectedHouse() const
     return m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).toUInt();
 }
 
+std::optional<FlockRow> TfrmHorde::selectedFlock() const
+{
+    const QModelIndex current = dbhorde->currentIndex();
+    if (!current.isValid())
+        return std::nullopt;
+    return flockById(m_dm.con(), m_dm.fd_flocks.value(current.row(), QStringLiteral("_id")).toInt());
+}
+
 void TfrmHorde::dbhordeCellClick()
 {
     const QModelIndex current = dbhorde->currentIndex();
@@ -120,8 +128,13 @@ void TfrmHorde::dbhordeCellClick()
         gbstatistic->show();
         FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
                          m_state.unit, imgdiagram->size());
+        const std::optional<FlockRow> flock = m_addition ? selectedFlock() : std::nullopt;
+        if (flock)
+            m_addition->prepareChart(*flock, chart);
         chart.plotflock(house, dayRows(m_dm.con(), house), maxDailyMax(m_dm.con(), house));
         imgdiagram->setPixmap(QPixmap::fromImage(chart.image()));
+        if (flock)
+            m_addition->flockShown(*flock);
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }

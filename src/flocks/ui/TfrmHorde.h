@@ -1,6 +1,10 @@
 #pragma once
 
+#include "FlockWindowAddition.h"
+
 #include <QDialog>
+#include <memory>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +27,12 @@ public:
     void Translate();
     // The house of the selected flock, 0 when none.
     quint32 selectedHouse() const;
+    std::optional<FlockRow> selectedFlock() const;
+
+    void setAddition(std::unique_ptr<FlockWindowAddition> addition) { m_addition = std::move(addition); }
+    // Where an addition puts its entries and values.
+    QMenu& popupMenu() { return *m_popup; }
+    QGroupBox& statisticsBox() { return *gbstatistic; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -40,4 +50,5 @@ private:
     QGroupBox* gbstatistic;
     QTableWidget* statistikgrid12;
     QLabel* imgdiagram;
+    std::unique_ptr<FlockWindowAddition> m_addition;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "flocks/FlockDays.h"
+
+class FlockChart;
+
+// What another part of the program adds to the flock window. Without one the window is exactly
+// the flock window; with one, the addition may prepare the chart before it is drawn and update
+// widgets of its own once a flock is shown.
+class FlockWindowAddition
+{
+public:
+    virtual ~FlockWindowAddition() = default;
+    virtual void prepareChart(const FlockRow& flock, FlockChart& chart) = 0;
+    virtual void flockShown(const FlockRow& flock) = 0;
+};

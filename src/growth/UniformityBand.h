@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+
+class Settings;
+
+// The band around the average that counts a bird as uniform in the growth views: the setting
+// [General] uniformityband in per cent, 10 by default. The daily statistics themselves always
+// keep ±10 %.
+namespace UniformityBand {
+
+inline constexpr int StoredBand = 10;
+
+int band(const Settings& settings);
+bool setBand(Settings& settings, int percent);
+// The share in per cent of the day's birds of the house within ±band % of the day's average.
+double uniformity(const QSqlDatabase& db, quint32 house, const QDate& day, int band);
+
+} // namespace UniformityBand

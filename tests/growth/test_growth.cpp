@@ -1,0 +1,330 @@
+#include "FlockFixture.h"
+#include "core/AppFonts.h"
+#include "core/KorvaError.h"
+#include "data/SqlRunner.h"
+#include "flocks/FlockChart.h"
+#include "growth/CurveCsv.h"
+#include "growth/CurveStore.h"
+#include "growth/ExampleCurves.h"
+#include "growth/FlockDaysCsv.h"
+#include "growth/FlockGrowth.h"
+#include "growth/TargetLine.h"
+#include "growth/UniformityBand.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// A curve from "day weight" pairs.
+GrowthCurve curveOf(std::initializer_list<std::pair<int, double>> points)
+{
+    GrowthCurve c;
+    for (const auto& [day, weight] : points)
+        c.points << CurvePoint{day, weight, std::nullopt};
+    c.points = fillMissingDays(c.points);
+    return c;
+}
+
+DayRow dayRow(const QDate& date, double avg, int count = 50)
+{
+    DayRow r;
+    r.date = date;
+    r.avg = avg;
+    r.count = count;
+    r.min = int(avg * 0.8);
+    r.max = int(avg * 1.2);
+    r.uniformity = 80;
+    r.cv = 9;
+    return r;
+}
+
+const QDate hatch(2026, 3, 1);
+
+} // namespace
+
+class TestGrowth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installApplicationFonts(); }
+
+    void curveImport_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("points"); // "day:weight[:weight2]" … or the error
+        QTest::newRow("good file") << "day;weight\n0;42\n1;55\n2;70\n"
+                                   << "0:42 1:55 2:70";
+        QTest::newRow("comma decimals, CRLF, BOM")
+            << QString(QChar(0xFEFF)) + "Tag;Gewicht\r\n0;42,5\r\n1;55.25\r\n"
+            << "0:42.5 1:55.25";
+        QTest::newRow("missing days filled linearly") << "day;weight\n0;40\n3;100\n4;110\n"
+                                                      << "0:40 1:60 2:80 3:100 4:110";
+        QTest::newRow("second column") << "day;hen;cock\n0;40;42\n2;60;70\n"
+                                       << "0:40:42 1:50:56 2:60:70";
+        QTest::newRow("without header, blank lines") << "\n0;40\n\n1;50\n"
+                                                     << "0:40 1:50";
+        QTest::newRow("bad weight") << "day;weight\n0;42\n1;abc\n2;70\n"
+                                    << "line 3: \"abc\" is not a weight in grams";
+        QTest::newRow("day not rising") << "day;weight\n0;42\n2;60\n1;50\n"
+                                        << "line 4: day 1 does not follow day 2";
+        QTest::newRow("negative weight") << "day;weight\n0;-1\n"
+                                         << "line 2: \"-1\" is not a weight in grams";
+        QTest::newRow("fraction of a day") << "day;weight\n0.5;42\n"
+                                           << "line 2: the day must be a whole number from 0 to 3650";
+        QTest::newRow("uneven columns") << "d;w;w2\n0;40;41\n1;50\n"
+                                        << "line 3: expected 3 fields like the lines before";
+        QTest::newRow("one field") << "day;weight\n0\n"
+                                   << "line 2: expected day;weight or day;weight;weight2";
+        QTest::newRow("header only") << "day;weight\n"
+                                     << "the curve has no lines with a day and a weight";
+    }
+    void curveImport()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, points);
+        QString got;
+        try {
+            QStringList list;
+            for (const CurvePoint& p : CurveCsv::read(text)) {
+                list << QString("%1:%2").arg(p.day).arg(p.weight) +
+                            (p.weight2 ? QString(":%1").arg(*p.weight2) : QString());
+            }
+            got = list.join(' ');
+        } catch (const KorvaError& e) {
+            got = e.message();
+        }
+        QCOMPARE(got, points);
+    }
+
+    void curvesAreStoredExportedAndReadBack()
+    {
+        FlockFixture f;
+        CurveStore store(f.dm.con());
+        // The examples come with the first listing.
+        QStringList names;
+        for (const GrowthCurve& c : store.curves())
+            names << c.name;
+        QCOMPARE(names, QStringList({"Beispiel Broiler", "Beispiel Junghenne"}));
+
+        GrowthCurve mine{0, "Hatchery table", "from the hatchery", {}};
+        mine.points = CurveCsv::read("day;w\n0;40,5\n2;100\n");
+        const int id = store.save(mine);
+        const QString file = f.home.filePath("mine.csv");
+        CurveCsv::writeFile(*store.load("Hatchery table"), file);
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(csv.readAll()), QString("day;weight\n0;40.5\n1;70.3\n2;100\n"));
+
+        // Importing under the same name replaces the points and keeps the id.
+        mine.points = CurveCsv::read("day;weight\n0;41\n1;60\n");
+        QCOMPARE(store.save(mine), id);
+        QCOMPARE(store.load(id)->points.size(), 2);
+        QCOMPARE(store.load(id)->targetAt(0.5).value(), 50.5);
+        QVERIFY(!store.load(id)->targetAt(1.5));
+        QVERIFY(!store.load("no such curve"));
+    }
+
+    void examplesFollowTheirModel()
+    {
+        const GrowthCurve broiler = ExampleCurves::broilerCurve();
+        QCOMPARE(broiler.firstDay(), 0);
+        QCOMPARE(broiler.lastDay(), 56);
+        QVERIFY(broiler.note.contains("not a breed standard"));
+        // Day-old chicks about 42 g, about 2.9 kg at six weeks, a rising curve throughout.
+        QVERIFY(std::abs(*broiler.targetAt(0) - 42) <= 2);
+        QVERIFY(std::abs(*broiler.targetAt(42) - 2900) <= 20);
+        for (int d = 1; d <= 56; ++d)
+            QVERIFY(*broiler.targetAt(d) > *broiler.targetAt(d - 1));
+        const GrowthCurve pullet = ExampleCurves::pulletCurve();
+        QVERIFY(std::abs(*pullet.targetAt(0) - 36) <= 2);
+        QVERIFY(std::abs(*pullet.targetAt(126) - 1500) <= 15);
+    }
+
+    void ageGainAndPercent()
+    {
+        const GrowthCurve curve = curveOf({{10, 300}, {14, 500}});
+        // Day 12 of age is missing; a day without weights in between is skipped.
+        const QList<DayRow> rows{dayRow(hatch.addDays(13), 480), dayRow(hatch.addDays(10), 300),
+                                 dayRow(hatch.addDays(11), 360), dayRow(hatch.addDays(14), 0, 0)};
+        const QList<GrowthDay> days = growthDays(rows, hatch, &curve);
+        QCOMPARE(days.size(), 4);
+        QCOMPARE(days[0].age.value(), 10);
+        QVERIFY(!days[0].gain);
+        QCOMPARE(days[1].gain.value(), 60.0);
+        QCOMPARE(days[2].age.value(), 13);
+        QCOMPARE(days[2].gain.value(), 60.0); // 120 g over two days
+        QCOMPARE(days[2].target.value(), 450.0);
+        QCOMPARE(days[2].percent.value(), 480.0 / 450 * 100);
+        QVERIFY(!days[3].gain);
+        QVERIFY(!days[3].percent);
+        QCOMPARE(newestWeighedDay(days)->age.value(), 13);
+        // Without a hatch date there is no age, so no target, but still the gain.
+        const QList<GrowthDay> noHatch = growthDays(rows, QDate(), &curve);
+        QVERIFY(!noHatch[1].age);
+        QVERIFY(!noHatch[1].target);
+        QCOMPARE(noHatch[1].gain.value(), 60.0);
+    }
+
+    void projection_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("lastAge");
+        QTest::newRow("along the curve") << 1.0 << 30;
+        QTest::newRow("10 % above") << 1.1 << 30;
+        QTest::newRow("8 % below, short history") << 0.92 << 3;
+    }
+    void projection()
+    {
+        QFETCH(double, factor);
+        QFETCH(int, lastAge);
+        const GrowthCurve curve = ExampleCurves::broilerCurve();
+        QList<DayRow> rows;
+        // Early days far off the curve must not count: only the last seven days of age do.
+        for (int age = 1; age <= lastAge; ++age)
+            rows << dayRow(hatch.addDays(age), *curve.targetAt(age) * (age <= lastAge - 7 ? 0.5 : factor));
+        const QList<GrowthDay> days = growthDays(rows, hatch, &curve);
+        QCOMPARE(projectedWeight(days, curve, 42).value(), *curve.targetAt(42) * factor);
+        QVERIFY(!projectedWeight(days, curve, 57)); // beyond the curve
+        QVERIFY(!projectedWeight({}, curve, 42));
+    }
+
+    void uniformityBandFollowsTheSetting()
+    {
+        FlockFixture f;
+        const QDate day(2026, 3, 20);
+        // Seven birds averaging 1000 g: 880 and 1120 are inside ±15 % but not inside ±10 %; 3000 g
+        // weighed at once for three birds counts three birds of 1000 g.
+        f.addSeries(4, QDateTime(day, QTime(7, 0)), "880 1120 3000x3 1050 950");
+        insertdaystat(f.dm.con(), 4, day);
+        Settings settings = f.dm.settings();
+        QCOMPARE(UniformityBand::band(settings), 10);
+        FlockRow flock{1, "A", 4, day.addDays(-20), "", "", day, {}};
+        const auto counted = [&] {
+            FlockGrowth g = FlockGrowth::load(f.dm.con(), flock);
+            g.countUniformityInBand(f.dm.con(), settings);
+            return g.days.value(0).uniformity;
+        };
+        QCOMPARE(counted(), roundTo2(5 * 100.0 / 7));
+        QVERIFY(UniformityBand::setBand(settings, 15));
+        QVERIFY(!UniformityBand::setBand(settings, 0));
+        QCOMPARE(settings.file().readString("General", "uniformityband"), QString("15"));
+        QCOMPARE(counted(), 100.0);
+        // The window's values read the stored uniformity and leave the weights alone.
+        QCOMPARE(FlockGrowth::load(f.dm.con(), flock).days.value(0).uniformity, roundTo2(5 * 100.0 / 7));
+        // The stored daily row keeps ±10 %.
+        QCOMPARE(f.value("SELECT suniformity FROM statistic").toDouble(), roundTo2(5 * 100.0 / 7));
+        settings.file().writeString("General", "uniformityband", "abc");
+        QCOMPARE(UniformityBand::band(settings), 10);
+    }
+
+    void flockDaysCsvReadsBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("German") << "de_DE"
+                                << ";";
+        QTest::newRow("English") << "en_US"
+                                 << ",";
+    }
+    void flockDaysCsvReadsBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, delimiter);
+        const GrowthCurve curve = curveOf({{0, 40}, {20, 840}});
+        const QList<GrowthDay> days =
+            growthDays({dayRow(hatch.addDays(9), 400.5), dayRow(hatch.addDays(10), 460)}, hatch, &curve);
+        FlockFixture f;
+        const QString path = f.home.filePath("days.csv");
+        FlockDaysCsv::writeFile(path, days, QLocale(locale), WeightUnit{});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].split(delimiter), QStringList({"date", "age", "avg[g]", "gain[g/day]", "cv[%]",
+                                                         "uniformity[%]", "target[g]", "percent"}));
+        const QStringList row = lines[2].split(delimiter);
+        QCOMPARE(row.size(), 8);
+        const QLocale l(locale);
+        QCOMPARE(row[0], QString("2026-03-11"));
+        QCOMPARE(row[1].toInt(), 10);
+        QCOMPARE(l.toDouble(row[2]), 460.0);
+        QCOMPARE(l.toDouble(row[3]), 59.5);
+        QCOMPARE(l.toDouble(row[6]), 440.0);
+        QCOMPARE(l.toDouble(row[7]), 104.5);
+        QVERIFY(lines[1].split(delimiter)[3].isEmpty()); // no gain on the first day
+    }
+
+    void targetLineOnTheChart()
+    {
+        // Twenty days of age 1 to 20 at 150 % of the broiler curve, without spread, so the points
+        // stay clear of the line.
+        const GrowthCurve curve = ExampleCurves::broilerCurve();
+        const QColor lineColour(0, 102, 204);
+        QList<DayRow> rows;
+        int maxi = 0;
+        for (int age = 1; age <= 20; ++age) {
+            DayRow r = dayRow(hatch.addDays(age), std::round(*curve.targetAt(age) * 1.5));
+            r.min = r.max = int(r.avg);
+            r.sd = 0;
+            maxi = std::max(maxi, r.max);
+            rows << r;
+        }
+        FlockChart plain({}, 2, WeightUnit{});
+        plain.plotflock(5, rows, maxi);
+        FlockChart lined({}, 2, WeightUnit{});
+        lined.setBackdrop(
+            [&](FlockChart& c) { c.drawCurve(targetLinePoints(c, curve, hatch, 1.0), lineColour); });
+        lined.plotflock(5, rows, maxi);
+
+        const QImage a = plain.image();
+        const QImage b = lined.image();
+        int changed = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    QCOMPARE(b.pixelColor(x, y), lineColour);
+                    ++changed;
+                }
+            }
+        }
+        QVERIFY(changed > 100);
+        const double xs = (765 - 100) / 20.0;
+        const double ys = (317 - 60) / double(maxi);
+        for (int age = 2; age <= 20; ++age) {
+            const QPoint at(50 + int(std::trunc(age * xs)),
+                            317 - 30 - int(std::trunc(*curve.targetAt(age) * ys)));
+            QCOMPARE(b.pixelColor(at), lineColour);
+        }
+        // The points and labels stay where they were.
+        QCOMPARE(lined.timeLabels(), plain.timeLabels());
+        QCOMPARE(lined.points().size(), 20);
+        QCOMPARE(lined.points()[4].px, plain.points()[4].px);
+    }
+
+    void ageAxis()
+    {
+        // Days of age 10 to 30 with day 12 missing: on the age axis the points stand at their dates.
+        QList<DayRow> rows;
+        for (int age = 10; age <= 30; ++age) {
+            if (age != 12)
+                rows << dayRow(hatch.addDays(age), 100 + 10 * age);
+        }
+        FlockChart byRow({}, 2, WeightUnit{});
+        byRow.plotflock(5, rows, 500);
+        FlockChart byAge({}, 2, WeightUnit{});
+        byAge.setAgeAxis(10);
+        byAge.plotflock(5, rows, 500);
+        QCOMPARE(byRow.timeLabels().first(), QString("0"));
+        QCOMPARE(byAge.timeLabels(), QStringList({"10", "15", "20", "25", "30"}));
+        QCOMPARE(byRow.points()[2].x, 3.0);
+        QCOMPARE(byAge.points()[2].x, 4.0);
+        QCOMPARE(byAge.points().last().x, 21.0);
+        QCOMPARE(byAge.dateAt(4), hatch.addDays(13));
+        QCOMPARE(byRow.dateAt(4), hatch.addDays(14));
+    }
+};
+
+QTEST_MAIN(TestGrowth)
+#include "test_growth.moc"

@@ -1,0 +1,209 @@
+#include "GrowthFixture.h"
+#include "core/AppFonts.h"
+#include "data/SqlRunner.h"
+#include "flocks/ui/TfrmHorde.h"
+#include "growth/ExampleCurves.h"
+#include "growth/ui/GrowthFlockWindow.h"
+#include "stats/SelectionState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+template <typename T> T* child(QWidget& window, const QString& name)
+{
+    T* widget = window.findChild<T*>(name);
+    if (!widget)
+        qFatal("no widget %s", qPrintable(name));
+    return widget;
+}
+
+// Opens the grid's pop-up menu on the first flock and picks its entry `downs` steps down.
+void popupEntry(TfrmHorde& window, int downs)
+{
+    auto* grid = child<QTableView>(window, "dbhorde");
+    const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Runs `work` on the modal dialog that the next step opens.
+void onDialog(const std::function<void(QWidget&)>& work)
+{
+    QTimer::singleShot(0, [work] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        work(*dialog);
+    });
+}
+
+QImage chartOf(TfrmHorde& window)
+{
+    return child<QLabel>(window, "imgdiagram")->pixmap().toImage();
+}
+
+} // namespace
+
+class TestGrowthUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        installApplicationFonts();
+    }
+
+    void windowWithoutCurveIsUnchangedAndCurveIsChosen()
+    {
+        FlockFixture f;
+        const int flock = addBroilerFlock(f, 41, 0.95);
+        SelectionState state;
+        state.ScaleName = "Waage";
+        // The window as it is without growth, then with it: both alone on the screen.
+        QImage plainChart, plainWindow;
+        {
+            TfrmHorde plain(f.dm, state);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            plainChart = chartOf(plain);
+            plainWindow = plain.grab().toImage();
+        }
+        TfrmHorde window(f.dm, state);
+        window.setAddition(std::make_unique<GrowthFlockWindow>(window, f.dm, state));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Without a curve the chart and the whole window read pixel for pixel as without growth.
+        QCOMPARE(chartOf(window), plainChart);
+        QCOMPARE(window.grab().toImage(), plainWindow);
+        QVERIFY(!child<QLabel>(window, "growthValues")->isVisible());
+
+        // Pop-up "Zielkurve": the broiler example, projection for day 40.
+        onDialog([](QWidget& dialog) {
+            auto* curve = child<QComboBox>(dialog, "curve");
+            curve->setCurrentIndex(curve->findText("Beispiel Broiler"));
+            child<QSpinBox>(dialog, "targetAge")->setValue(40);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        popupEntry(window, 2);
+        QCOMPARE(f.count(QString("SELECT count(*) FROM flock_targets WHERE flock_id = %1 AND target_age = 40")
+                             .arg(flock)),
+                 1);
+        const QImage lined = chartOf(window);
+        QVERIFY(lined != plainChart);
+        int linePixels = 0;
+        for (int y = 0; y < lined.height(); ++y) {
+            for (int x = 0; x < lined.width(); ++x)
+                linePixels += lined.pixelColor(x, y) == QColor(0, 102, 204);
+        }
+        QVERIFY(linePixels > 200);
+        auto* values = child<QLabel>(window, "growthValues");
+        QVERIFY(values->isVisible());
+        const QStringList lines = values->text().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString("Zielkurve: Beispiel Broiler"));
+        QVERIFY2(lines[1].startsWith("Tag 41: 95.0 % vom Ziel"), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith("Zunahme: "), qPrintable(lines[2]));
+        const double projected = *ExampleCurves::broilerCurve().targetAt(40) * 0.95;
+        QVERIFY2(lines[3].startsWith("Prognose Tag 40: ") && lines[3].endsWith(" g"), qPrintable(lines[3]));
+        QVERIFY(std::abs(lines[3].mid(17).chopped(2).toDouble() - projected) <= 2);
+
+        // Pop-up "Tage als Tabelle" and its CSV export.
+        const QString csv = f.home.filePath("flock.csv");
+        f.responder.answerFile(csv);
+        int rows = 0;
+        onDialog([&](QWidget& dialog) {
+            auto* table = child<QTableWidget>(dialog, "days");
+            rows = table->rowCount();
+            QCOMPARE(table->item(40, 1)->text(), QString("41"));
+            QCOMPARE(table->item(40, 7)->text(), QString("95.0"));
+            QTest::mouseClick(child<QPushButton>(dialog, "exportCsv"), Qt::LeftButton);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        popupEntry(window, 3);
+        QCOMPARE(rows, 41);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).count('\n'), 42);
+
+        // Back to "Keine": the window is as without growth again.
+        onDialog([](QWidget& dialog) {
+            child<QComboBox>(dialog, "curve")->setCurrentIndex(0);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        popupEntry(window, 2);
+        QCOMPARE(chartOf(window), plainChart);
+        QVERIFY(!values->isVisible());
+    }
+
+    void curveImportedInTheDialog()
+    {
+        FlockFixture f;
+        const int flock = addBroilerFlock(f, 10);
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.setAddition(std::make_unique<GrowthFlockWindow>(window, f.dm, state));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QFile bad(f.home.filePath("bad.csv"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("day;hen;cock\n0;40;42\n5;x;90\n");
+        bad.close();
+        QFile good(f.home.filePath("Hatchery.csv"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write("day;hen;cock\n0;40;42\n20;800;900\n");
+        good.close();
+        f.responder.answerFile(bad.fileName());
+        f.responder.answerFile(good.fileName());
+        f.responder.answerTextsFor("curve-name", {"Bad", "Hatchery"});
+        onDialog([&](QWidget& dialog) {
+            auto* curve = child<QComboBox>(dialog, "curve");
+            auto* column = child<QComboBox>(dialog, "column");
+            const int before = curve->count();
+            QTest::mouseClick(child<QPushButton>(dialog, "importCurve"), Qt::LeftButton);
+            QCOMPARE(curve->count(), before);
+            QVERIFY(f.responder.texts().join('\n').contains("line 3: \"x\" is not a weight in grams"));
+            QVERIFY(!column->isEnabled());
+            QTest::mouseClick(child<QPushButton>(dialog, "importCurve"), Qt::LeftButton);
+            QCOMPARE(curve->count(), before + 1);
+            QCOMPARE(curve->currentText(), QString("Hatchery"));
+            QVERIFY(column->isEnabled());
+            column->setCurrentIndex(1);
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        popupEntry(window, 2);
+        QCOMPARE(f.value(QString("SELECT weight_column FROM flock_targets WHERE flock_id = %1").arg(flock))
+                     .toInt(),
+                 2);
+        // Day 10 of the second column is 42 + (900 − 42)·10/20 = 471 g.
+        QVERIFY2(child<QLabel>(window, "growthValues")->text().contains("471 g"),
+                 qPrintable(child<QLabel>(window, "growthValues")->text()));
+    }
+};
+
+QTEST_MAIN(TestGrowthUi)
+#include "test_growth_ui.moc"
