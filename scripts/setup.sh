@@ -18,6 +18,8 @@ packages=(
     # tests and running under a virtual display
     xvfb xauth libcpp-httplib-dev libssl-dev openssl mariadb-server poppler-utils
     pulseaudio pulseaudio-utils dbus-daemon gnome-keyring
+    # fuzz targets (tests/fuzz): clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()
