@@ -316,6 +316,9 @@ private Q_SLOTS:
         QTest::newRow("one empty page") << QByteArray("H\xb1") << 1 << true << "Hoch";
         QTest::newRow("last page without its end") << QByteArray("QL\0\1\0\1\0\2\0\2\0\1\xb1LL", 16) << 1 << true
                                                    << "Quer";
+        QTest::newRow("more pages than a report holds")
+            << QByteArray("H") + QByteArray(PageStore::MaxPages + 3, '\xb1') << PageStore::MaxPages << true
+            << "Hoch";
         QTest::newRow("not a report") << QByteArray("PK\3\4") << 1 << false << "Hoch";
         QTest::newRow("empty file") << QByteArray() << 1 << false << "Hoch";
     }
