@@ -20,6 +20,8 @@ packages=(
     pulseaudio pulseaudio-utils dbus-daemon gnome-keyring
     # reading window captions back from the X server (xwininfo) in the tests
     x11-utils
+    # fuzz targets (tests/fuzz): clang with its libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 PageRenderer::PageRenderer(const PicturePool& pictures) : m_pictures(pictures) {}
@@ -22,7 +23,7 @@ QFont PageRenderer::font(const QString& name, int points, int styleCode) const
 {
     QFont f(name);
     // Character height without internal leading, rounded half to even as the old canvas did.
-    const double height = double(PixelsPerInch) / 72.0 * points;
+    const double height = double(PixelsPerInch) / 72.0 * std::min(points, MaxPoints);
     f.setPixelSize(std::max(1, int(std::nearbyint(height))));
     const PageRecords::FontStyle style = PageRecords::IntToFontStyle(styleCode);
     f.setBold(style.bold);

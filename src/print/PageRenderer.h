@@ -17,6 +17,11 @@ class PageRenderer
 public:
     explicit PageRenderer(const PicturePool& pictures);
 
+    // No text is drawn larger than this: a letter of 1000 pt is already taller than an A4 sheet,
+    // while a character no font has is drawn from a box image of the text's size, which at the
+    // 65535 pt a page record can hold takes gigabytes.
+    static constexpr int MaxPoints = 1000;
+
     double FaktorX = 1;
     double FaktorY = 1;
     int PixelsPerInch = 96;

@@ -52,7 +52,9 @@ LoadResult DateiLaden(const QString& dateiname, PageStore& store)
     int page = 1;
     QString current;
     PageRecords::RecordCursor cursor;
-    for (qsizetype i = 1; i < bytes.size(); ++i) {
+    // Pages beyond the store's last could never be shown, printed or saved: counting them would
+    // page through blank pages, so reading stops there.
+    for (qsizetype i = 1; i < bytes.size() && page <= PageStore::MaxPages; ++i) {
         const auto byte = char16_t(quint8(bytes[i]));
         if (byte == PageRecords::PageEnd && !cursor.atTextSizeLowByte()) {
             store.setPage(page, current);

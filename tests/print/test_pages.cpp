@@ -274,6 +274,28 @@ private Q_SLOTS:
         QCOMPARE(renderPage(store, 2, pictures).pixelColor(300, 300), QColor(Qt::red));
     }
 
+    void hugeTextsDrawNoLargerThanTheSheet()
+    {
+        // A damaged report file: a text of 28744 pt whose middle character no font has (it is drawn
+        // from a box image of the text's size).
+        QTemporaryDir dir;
+        PageStore store;
+        store.Printtext(1, 600, 500, 28744, 0, "Arial", QStringLiteral("<\u0790T"), "L", Qt::black);
+        PageStore loaded;
+        QCOMPARE(ReportFile::DateiLaden(ReportFile::save(dir.filePath("huge"), store, 1), loaded).pages, 1);
+        const QList<Record> records = PageRecords::parse(loaded.page(1));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].size, 28744); // the file keeps what it holds
+
+        PicturePool pictures;
+        PageRenderer renderer(pictures);
+        QCOMPARE(renderer.font("Arial", 999, 0).pixelSize(), 1332);
+        QCOMPARE(renderer.font("Arial", PageRenderer::MaxPoints, 0).pixelSize(), 1333);
+        QCOMPARE(renderer.font(records[0].fontName, records[0].size, 0).pixelSize(), 1333);
+        const QImage page = renderPage(loaded, 1, pictures);
+        QCOMPARE(page.pixelColor(10, 10), QColor(Qt::white));
+    }
+
     void reportFileRoundTrip()
     {
         QTemporaryDir dir;
@@ -316,6 +338,9 @@ private Q_SLOTS:
         QTest::newRow("one empty page") << QByteArray("H\xb1") << 1 << true << "Hoch";
         QTest::newRow("last page without its end") << QByteArray("QL\0\1\0\1\0\2\0\2\0\1\xb1LL", 16) << 1 << true
                                                    << "Quer";
+        QTest::newRow("more pages than a report holds")
+            << QByteArray("H") + QByteArray(PageStore::MaxPages + 3, '\xb1') << PageStore::MaxPages << true
+            << "Hoch";
         QTest::newRow("not a report") << QByteArray("PK\3\4") << 1 << false << "Hoch";
         QTest::newRow("empty file") << QByteArray() << 1 << false << "Hoch";
     }
