@@ -478,6 +478,26 @@ private Q_SLOTS:
         QCOMPARE(records[0].text, QString("Neues Textfeld"));
         QCOMPARE(records[1].kind, PageRecords::Record::Kind::Rectangle);
     }
+
+    // A damaged file's text of 28744 pt, with a character no font has, opened in the designer: its font
+    // sample is drawn no taller than the page draws it (the font engine would ask for gigabytes).
+    void designerShowsAHugeTextAtThePageLimit()
+    {
+        PageStore huge;
+        huge.Printtext(1, 600, 500, 28744, 0, "Arial", QStringLiteral("<\u0790T"), "L", Qt::black);
+        const QString file = ReportFile::save(m_home->filePath("huge"), huge, 1);
+        m_preview->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+        QTest::mouseClick(child("SpeedButton10"), Qt::LeftButton);
+        m_dialogs->answerFile(file);
+        child<QToolButton>("SpeedButton5")->click();
+        auto* list = child<QListWidget>("ListBox1");
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QVERIFY(child("FontPanel")->isVisible());
+        QCOMPARE(child<QLabel>("Label9")->font().pointSize(), 1000);
+        QCOMPARE(PageRecords::parse(m_store.page(1))[0].size, 28744); // the page keeps what it holds
+    }
 };
 
 QTEST_MAIN(TestPreviewWindow)

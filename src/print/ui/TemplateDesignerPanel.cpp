@@ -2,6 +2,7 @@
 
 #include "PageView.h"
 #include "core/MessageDialogs.h"
+#include "print/PageRenderer.h"
 #include "print/TemplateDesigner.h"
 
 #include <QApplication>
@@ -73,7 +74,9 @@ void paint(QWidget* widget, const QColor& colour)
 QFont labelFont(const Schrift& schrift)
 {
     QFont font(schrift.name);
-    font.setPointSize(std::max(1, schrift.size));
+    // The sample is drawn no taller than the page would draw it: a huge stored size with a glyph no
+    // font has would otherwise make the font engine ask for gigabytes.
+    font.setPointSize(std::clamp(schrift.size, 1, PageRenderer::MaxPoints));
     const PageRecords::FontStyle style = PageRecords::IntToFontStyle(schrift.style);
     font.setBold(style.bold);
     font.setItalic(style.italic);
