@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (Ninja). Extra arguments go to the configure step.
+# ccache, where installed, keeps repeated builds short.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DKORVA_WERROR=ON "$@" >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DKORVA_WERROR=ON "${launcher[@]}" "$@" >/dev/null
 cmake --build build -j "$(nproc)"
