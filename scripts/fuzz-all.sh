@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+# The same seed every time, so a regression check fails for a change, not for a lucky draw; set
+# FUZZ_SEED= (empty) to explore at random.
+export FUZZ_SEED=${FUZZ_SEED-1}
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -294,8 +294,10 @@ std::shared_ptr<JsonNode> parseJsonText(const QByteArray& utf8)
     TreeBuilder builder;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(utf8.constData(), size_t(utf8.size()));
-    constexpr unsigned flags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag |
-                               rapidjson::kParseIterativeFlag;
+    // Not the full-precision number reader: on a long mantissa with a large exponent it reads past
+    // the end of its table of powers (seen by the fuzzer); the normal reader stays within a few units
+    // in the last place, far below the 15 digits a real is written with.
+    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(stream);
     if (reader.Parse<flags>(input, builder).IsError())
         return nullptr;

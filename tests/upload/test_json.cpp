@@ -87,6 +87,30 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { j.isNull(QStringLiteral("x")); }), QStringLiteral("Unbekannter Key x"));
     }
 
+    // Numbers an answer may carry at the edge of the double range: a zero with a huge exponent, a long
+    // mantissa with a large one (the full-precision reader read past its table of powers there),
+    // and ordinary reals that must keep their 15 digits.
+    void extremeNumbersReadSafely_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("largest double") << "1.7976931348623157e308" << "1.79769313486232E308";
+        QTest::newRow("15 digits") << "123456.789012345" << "123456.789012345";
+        QTest::newRow("zero with a huge exponent") << "0e4700000000" << "";
+        QTest::newRow("long mantissa, large exponent")
+            << QStringLiteral("2") + QString(200, u'0') + QStringLiteral(".0e222") << "null"; // beyond: infinite
+    }
+    // Numbers at the edge of the double range (the full-precision reader read past its table of
+    // powers on the last one): read as the real they are (an infinite one has no JSON form and is
+    // written as null), or the document is refused as a whole, like any text that is no JSON document.
+    void extremeNumbersReadSafely()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        const tmyjson j(QStringLiteral(R"({"n":)") + text + u'}');
+        QCOMPARE(j.ToString(), written.isEmpty() ? QString() : QStringLiteral(R"({"n":)") + written + u'}');
+    }
+
     void dateForms()
     {
         const QDateTime t(QDate(2026, 3, 2), QTime(6, 5, 9));
