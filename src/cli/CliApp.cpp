@@ -3,6 +3,7 @@
 #include "CliExport.h"
 #include "CliFlocks.h"
 #include "CliGrowth.h"
+#include "CliHome.h"
 #include "CliOptions.h"
 #include "CliBalance.h"
 #include "CliReadout.h"
@@ -448,20 +449,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 2;
     }
 
-    const ProgramHome home = ProgramHome::resolve(options.home);
-    if (!QFileInfo::exists(home.settingsFile())) {
-        err << QStringLiteral("no program home at %1 (settings.ini is missing)\n").arg(home.folder());
-        return 1;
-    }
-    try {
-        addShippedTexts(home);
-    } catch (const KorvaError& e) {
-        err << e.message() << '\n';
-    }
-    Tdm dm(home); // an unreadable database is reported on stderr by the data module
-    if (!dm.connected())
-        return 1;
-    try {
+    return runInProgramHome(options.home, err, [&](Tdm& dm) {
         if (options.command == QStringLiteral("series"))
             return listSeries(dm, options, out);
         if (options.command == QStringLiteral("readout"))
@@ -475,8 +463,5 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (options.command == QStringLiteral("balance"))
             return runBalance(dm, options, out, err);
         return showStatistics(dm, options, out, err);
-    } catch (const KorvaError& e) {
-        err << e.message() << '\n';
-        return 1;
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "CliGrowth.h"
+#include "CliHome.h"
 
 #include "core/KorvaError.h"
 #include "core/ProgramHome.h"
@@ -172,23 +173,7 @@ int runGrowthCli(const QStringList& arguments, QTextStream& out, QTextStream& er
         err << error << '\n' << usage;
         return 2;
     }
-    const ProgramHome home = ProgramHome::resolve(options.home);
-    if (!QFileInfo::exists(home.settingsFile())) {
-        err << QStringLiteral("no program home at %1 (settings.ini is missing)\n").arg(home.folder());
-        return 1;
-    }
-    try {
-        addShippedTexts(home);
-    } catch (const KorvaError& e) {
-        err << e.message() << '\n';
-    }
-    Tdm dm(home);
-    if (!dm.connected())
-        return 1;
-    try {
+    return runInProgramHome(options.home, err, [&](Tdm& dm) {
         return dispatch(dm, options, out, err);
-    } catch (const KorvaError& e) {
-        err << e.message() << '\n';
-        return 1;
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "CliUpload.h"
+#include "CliHome.h"
 
 #include "core/KorvaError.h"
 #include "core/ProgramHome.h"
@@ -223,18 +224,7 @@ int runUploadCli(const QStringList& arguments, QTextStream& out, QTextStream& er
         err << error << '\n' << usage;
         return 2;
     }
-    const ProgramHome home = ProgramHome::resolve(o.home);
-    if (!QFileInfo::exists(home.settingsFile())) {
-        err << QStringLiteral("no program home at %1 (settings.ini is missing)\n").arg(home.folder());
-        return 1;
-    }
-    Tdm dm(home);
-    if (!dm.connected())
-        return 1;
-    try {
+    return runInProgramHome(o.home, err, [&](Tdm& dm) {
         return o.command == QStringLiteral("upload") ? upload(dm, o, out) : registerDevice(dm, o, out, err);
-    } catch (const KorvaError& e) {
-        err << e.message() << '\n';
-        return 1;
-    }
+    });
 }
