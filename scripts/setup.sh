@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ pkgconf
+    cmake ninja-build g++ pkgconf ccache
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
     libqt6sql6-sqlite libqt6sql6-mysql qtkeychain-qt6-dev
     libsqlite3-dev rapidjson-dev sqlite3
