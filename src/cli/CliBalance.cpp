@@ -14,20 +14,19 @@ namespace {
 
 constexpr int TimeoutMs = 10000;
 
-} // namespace
-
-int runBalance(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+int runBalance(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
+    const QString port = call.value(QStringLiteral("--port"));
     ChickSession session(dm);
     session.start();
     Tsb_com& com = session.com();
-    if (options.port.startsWith(u'/'))
-        com.setDevicePath(options.port);
-    else if (!options.port.isEmpty())
-        com.setPort(SerialPortList::portNumberOf(options.port));
+    if (port.startsWith(u'/'))
+        com.setDevicePath(port);
+    else if (!port.isEmpty())
+        com.setPort(SerialPortList::portNumberOf(port));
     if (!com.OpenCom()) {
         err << QStringLiteral("cannot open the balance's port %1\n")
-                   .arg(options.port.isEmpty() ? QStringLiteral("COM%1").arg(com.Port()) : options.port);
+                   .arg(port.isEmpty() ? QStringLiteral("COM%1").arg(com.Port()) : port);
         return 1;
     }
 
@@ -64,7 +63,7 @@ int runBalance(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
                                                         : "no weight lines from the balance within 10 s\n");
         return 1;
     }
-    if (options.json) {
+    if (call.json()) {
         out << QJsonDocument(QJsonObject{{QStringLiteral("weight"), weight},
                                          {QStringLiteral("shown"), settled->shown},
                                          {QStringLiteral("stability"), n},
@@ -75,4 +74,17 @@ int runBalance(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
         out << QString::number(weight, 'f', 2) << " g\n";
     }
     return 0;
+}
+
+} // namespace
+
+QList<CliCommand> balanceCommands()
+{
+    return {
+        {.name = QStringLiteral("balance"),
+         .synopsis = {QStringLiteral("[--port NAME|PATH] [--json]")},
+         .description = QStringLiteral("one settled reading of the chick balance set up in [kern]."),
+         .options = {portOption(), jsonOption()},
+         .run = runBalance},
+    };
 }

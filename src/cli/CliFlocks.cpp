@@ -1,10 +1,7 @@
 #include "CliFlocks.h"
-#include "CliHome.h"
 
 #include "core/KorvaError.h"
-#include "core/ProgramHome.h"
 #include "core/WeightUnit.h"
-#include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "flocks/FlockChart.h"
@@ -16,9 +13,7 @@
 #include "growth/FlockGrowth.h"
 #include "stats/SelectionState.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,88 +21,29 @@
 
 namespace {
 
-const char* usage =
-    "usage: scale-cli [--home DIR] houses [--refresh] [--json]\n"
-    "       scale-cli [--home DIR] flock checkin HOUSE --name TEXT --origin TEXT --race TEXT\n"
-    "                 --hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]\n"
-    "       scale-cli [--home DIR] flock list [--json]\n"
-    "       scale-cli [--home DIR] flock checkout ID yyyy-mm-dd\n"
-    "       scale-cli [--home DIR] flock days HOUSE [--json] [--csv FILE]\n"
-    "           with a reference curve chosen for the house's flock, --json adds age, gain (g/day),\n"
-    "           target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
-    "           uniformity and per cent of target in the display unit and the locale's decimals.\n"
-    "       scale-cli [--home DIR] flock target ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |\n"
-    "                 --clear] [--json]\n"
-    "           chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
-    "           column, the age its projection looks at (default 42) and whether the window counts\n"
-    "           days of age;\n"
-    "           without CURVE it shows the choice, the newest day against it and the projection.\n"
-    "       scale-cli [--home DIR] flock chart HOUSE --png FILE [--width W --height H] [--unit g|lbs]\n"
-    "                 [--lang cn|de|en|ru|es] [--json]\n";
-
-const QStringList valued{"--home",    "--name",     "--origin", "--race",  "--hatch",
-                         "--checkin", "--checkout", "--png",    "--width", "--height",
-                         "--unit",    "--lang",     "--age",    "--csv",   "--column"};
-
-struct Options
-{
-    QStringList words; // command, subcommand and arguments
-    QHash<QString, QString> values;
-    bool json = false;
-    bool refresh = false;
-    bool clear = false;
-    bool ageAxis = false;
-};
-
-bool parse(const QStringList& arguments, Options& options, QString& error)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        const qsizetype eq = a.indexOf(u'=');
-        QString value;
-        if (a.startsWith(QStringLiteral("--")) && eq > 0) {
-            value = a.mid(eq + 1);
-            a = a.left(eq);
-        } else if (valued.contains(a)) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            value = arguments[++i];
-        }
-        if (a == QStringLiteral("--json"))
-            options.json = true;
-        else if (a == QStringLiteral("--refresh"))
-            options.refresh = true;
-        else if (a == QStringLiteral("--clear"))
-            options.clear = true;
-        else if (a == QStringLiteral("--age-axis"))
-            options.ageAxis = true;
-        else if (valued.contains(a))
-            options.values.insert(a, value);
-        else if (a.startsWith(QStringLiteral("--"))) {
-            error = QStringLiteral("unknown option %1").arg(a);
-            return false;
-        } else
-            options.words << a;
-    }
-    return true;
-}
-
-QDate dateOption(const Options& options, const QString& name, QString& error)
-{
-    const QDate date = QDate::fromString(options.values.value(name), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        error = QStringLiteral("%1 needs a date as yyyy-mm-dd").arg(name);
-    return date;
-}
-
 // A house number or flock id among the arguments.
 bool numberArgument(const QString& text, qint64 maximum, qint64& number)
 {
-    bool ok = false;
-    number = text.toLongLong(&ok);
-    return ok && number >= 0 && number <= maximum;
+    return wholeNumber(text, 0, maximum, number);
+}
+
+// The house number of "flock checkin|days|chart HOUSE", or the usage error.
+QString houseCheck(const CliCall& call)
+{
+    qint64 house = 0;
+    return call.arguments.size() == 1 && numberArgument(call.arguments[0], UINT_MAX, house)
+               ? QString()
+               : QStringLiteral("%1 needs one house number").arg(call.command->name);
+}
+
+quint32 houseOf(const CliCall& call)
+{
+    return call.arguments[0].toUInt();
+}
+
+QDate dateOf(const CliCall& call, const QString& name)
+{
+    return QDate::fromString(call.value(name), QStringLiteral("yyyy-MM-dd"));
 }
 
 bool knownHouse(const QSqlDatabase& db, quint32 house)
@@ -151,13 +87,13 @@ void printFlock(QTextStream& out, const FlockRow& f)
                .arg(f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"));
 }
 
-int houses(Tdm& dm, const Options& o, QTextStream& out)
+int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     HousesList list(dm);
-    if (o.refresh)
+    if (call.has(QStringLiteral("--refresh")))
         list.updatehouseslist();
     const auto entries = list.entries();
-    if (o.json) {
+    if (call.json()) {
         QJsonArray array;
         for (const auto& e : entries) {
             array.append(QJsonObject{{QStringLiteral("_id"), e.id},
@@ -182,23 +118,31 @@ int houses(Tdm& dm, const Options& o, QTextStream& out)
     return 0;
 }
 
-int checkin(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream& err)
+QString checkinCheck(const CliCall& call)
 {
-    QString error;
-    FlockMasterData data;
-    data.name = o.values.value(QStringLiteral("--name"));
-    data.origin = o.values.value(QStringLiteral("--origin"));
-    data.race = o.values.value(QStringLiteral("--race"));
-    data.hatchdate = dateOption(o, QStringLiteral("--hatch"), error);
-    data.checkin = dateOption(o, QStringLiteral("--checkin"), error);
-    if (o.values.contains(QStringLiteral("--checkout")))
-        data.checkout = dateOption(o, QStringLiteral("--checkout"), error);
-    if (error.isEmpty() && (data.name.isEmpty() || data.origin.isEmpty() || data.race.isEmpty()))
-        error = QStringLiteral("flock checkin needs --name, --origin and --race");
-    if (!error.isEmpty()) {
-        err << error << '\n' << usage;
-        return 2;
+    if (const QString error = houseCheck(call); !error.isEmpty())
+        return error;
+    for (const QString& name : {QStringLiteral("--hatch"), QStringLiteral("--checkin")}) {
+        if (!dateOf(call, name).isValid())
+            return QStringLiteral("%1 needs a date as yyyy-mm-dd").arg(name);
     }
+    if (call.value(QStringLiteral("--name")).isEmpty() || call.value(QStringLiteral("--origin")).isEmpty() ||
+        call.value(QStringLiteral("--race")).isEmpty())
+        return QStringLiteral("flock checkin needs --name, --origin and --race");
+    return {};
+}
+
+int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const quint32 house = houseOf(call);
+    FlockMasterData data;
+    data.name = call.value(QStringLiteral("--name"));
+    data.origin = call.value(QStringLiteral("--origin"));
+    data.race = call.value(QStringLiteral("--race"));
+    data.hatchdate = dateOf(call, QStringLiteral("--hatch"));
+    data.checkin = dateOf(call, QStringLiteral("--checkin"));
+    if (call.has(QStringLiteral("--checkout")))
+        data.checkout = dateOf(call, QStringLiteral("--checkout"));
     if (!knownHouse(dm.con(), house)) {
         err << QStringLiteral("no house %1\n").arg(house);
         return 1;
@@ -216,7 +160,7 @@ int checkin(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStr
             flock = f;
     }
     const qsizetype days = dayRows(dm.con(), house).size();
-    if (o.json) {
+    if (call.json()) {
         QJsonObject result = flockObject(flock);
         result.insert(QStringLiteral("outcome"),
                       inserted ? QStringLiteral("inserted") : QStringLiteral("updated"));
@@ -232,10 +176,10 @@ int checkin(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStr
     return 0;
 }
 
-int list(Tdm& dm, const Options& o, QTextStream& out)
+int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     const QList<FlockRow> rows = flockRows(dm.con());
-    if (o.json) {
+    if (call.json()) {
         QJsonArray array;
         for (const FlockRow& f : rows)
             array.append(flockObject(f));
@@ -252,8 +196,13 @@ QJsonValue optionalValue(const std::optional<double>& value)
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream& err)
+int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
+    const quint32 house = houseOf(call);
+    if (!knownHouse(dm.con(), house)) {
+        err << QStringLiteral("no house %1\n").arg(house);
+        return 1;
+    }
     const QList<DayRow> rows = dayRows(dm.con(), house);
     const std::optional<FlockRow> flock = flockOfHouse(dm.con(), house);
     const Settings settings = dm.settings();
@@ -265,19 +214,19 @@ int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream
         growth.days = growthDays(rows, {}, nullptr);
     }
     growth.countUniformityInBand(dm.con(), settings);
-    if (o.values.contains(QStringLiteral("--csv"))) {
+    if (call.has(QStringLiteral("--csv"))) {
         WeightUnit unit;
         unit.einheitladen(settings);
         try {
-            FlockDaysCsv::writeFile(o.values.value(QStringLiteral("--csv")), growth.days, QLocale(), unit);
+            FlockDaysCsv::writeFile(call.value(QStringLiteral("--csv")), growth.days, QLocale(), unit);
         } catch (const KorvaError& e) {
             err << e.message() << '\n';
             return 1;
         }
-        if (!o.json)
+        if (!call.json())
             return 0;
     }
-    if (o.json) {
+    if (call.json()) {
         QJsonArray array;
         for (const GrowthDay& g : growth.days) {
             const DayRow& r = g.day;
@@ -318,46 +267,19 @@ int days(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream
     return 0;
 }
 
-int chart(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStream& err)
+int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
-    const QString png = o.values.value(QStringLiteral("--png"));
-    if (png.isEmpty() && !o.json) {
-        err << "flock chart needs --png FILE or --json\n" << usage;
-        return 2;
-    }
-    QSize size = FlockChart::DefaultSize;
-    for (const auto& [name, minimum, target] :
-         {std::tuple{QStringLiteral("--width"), 2 * FlockChart::X0 + 10, &size.rwidth()},
-          std::tuple{QStringLiteral("--height"), 2 * FlockChart::B + 10, &size.rheight()}}) {
-        if (!o.values.contains(name))
-            continue;
-        bool ok = false;
-        const int value = o.values.value(name).toInt(&ok);
-        if (!ok || value < minimum || value > 10000) {
-            err << QStringLiteral("%1 must be a number from %2 to 10000\n").arg(name).arg(minimum) << usage;
-            return 2;
-        }
-        *target = value;
-    }
+    const quint32 house = houseOf(call);
+    const QString png = call.value(QStringLiteral("--png"));
+    const QSize size(call.number(QStringLiteral("--width"), FlockChart::DefaultSize.width()),
+                     call.number(QStringLiteral("--height"), FlockChart::DefaultSize.height()));
     WeightUnit unit;
     unit.einheitladen(dm.settings());
-    if (o.values.contains(QStringLiteral("--unit"))) {
-        const QString u = o.values.value(QStringLiteral("--unit"));
-        if (u != QStringLiteral("g") && u != QStringLiteral("lbs")) {
-            err << "--unit must be g or lbs\n" << usage;
-            return 2;
-        }
-        unit.WeightUnit = u;
-        unit.UnitFactor = u == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
+    if (call.has(QStringLiteral("--unit"))) {
+        unit.WeightUnit = call.value(QStringLiteral("--unit"));
+        unit.UnitFactor = unit.WeightUnit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
-    QString language = dm.settings().language();
-    if (o.values.contains(QStringLiteral("--lang"))) {
-        language = o.values.value(QStringLiteral("--lang"));
-        if (languageCodeOf(languageIndexOf(language)) != language) {
-            err << "--lang must be cn, de, en, ru or es\n" << usage;
-            return 2;
-        }
-    }
+    const QString language = call.value(QStringLiteral("--lang"), dm.settings().language());
     if (!knownHouse(dm.con(), house)) {
         err << QStringLiteral("no house %1\n").arg(house);
         return 1;
@@ -380,7 +302,7 @@ int chart(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStrea
         err << QStringLiteral("cannot write %1\n").arg(png);
         return 1;
     }
-    if (o.json) {
+    if (call.json()) {
         QJsonArray points;
         for (const FlockChart::Point& p : chart.points()) {
             points.append(QJsonObject{{QStringLiteral("x"), p.x},
@@ -401,44 +323,38 @@ int chart(Tdm& dm, const Options& o, quint32 house, QTextStream& out, QTextStrea
     return 0;
 }
 
-int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
+QString targetCheck(const CliCall& call)
 {
     qint64 id = 0;
-    if (o.words.size() < 3 || o.words.size() > 4 || !numberArgument(o.words[2], INT_MAX, id) ||
-        (o.clear && o.words.size() == 4)) {
-        err << "flock target needs a flock id and a curve name or --clear\n" << usage;
-        return 2;
-    }
-    const std::optional<FlockRow> flock = flockById(dm.con(), int(id));
+    if (call.arguments.isEmpty() || call.arguments.size() > 2 || !numberArgument(call.arguments[0], INT_MAX, id) ||
+        (call.has(QStringLiteral("--clear")) && call.arguments.size() == 2))
+        return QStringLiteral("flock target needs a flock id and a curve name or --clear");
+    return {};
+}
+
+int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const int id = call.arguments[0].toInt();
+    const std::optional<FlockRow> flock = flockById(dm.con(), id);
     if (!flock) {
         err << QStringLiteral("no flock with _id %1\n").arg(id);
         return 1;
     }
+    const bool clear = call.has(QStringLiteral("--clear"));
+    const bool ageGiven = call.has(QStringLiteral("--age"));
     FlockTarget choice;
-    if (o.values.contains(QStringLiteral("--age"))) {
-        bool ok = false;
-        choice.targetAge = o.values.value(QStringLiteral("--age")).toInt(&ok);
-        if (!ok || choice.targetAge < 0 || choice.targetAge > 3650) {
-            err << "--age must be a number of days from 0 to 3650\n" << usage;
-            return 2;
-        }
-    }
-    if (o.values.contains(QStringLiteral("--column"))) {
-        const QString column = o.values.value(QStringLiteral("--column"));
-        if (column != QStringLiteral("1") && column != QStringLiteral("2")) {
-            err << "--column must be 1 or 2\n" << usage;
-            return 2;
-        }
-        choice.weightColumn = column.toInt();
-    }
-    choice.ageAxis = o.ageAxis;
+    if (ageGiven)
+        choice.targetAge = call.number(QStringLiteral("--age"), choice.targetAge);
+    if (call.has(QStringLiteral("--column")))
+        choice.weightColumn = call.number(QStringLiteral("--column"), choice.weightColumn);
+    choice.ageAxis = call.has(QStringLiteral("--age-axis"));
     CurveStore store(dm.con());
-    if (o.clear) {
+    if (clear) {
         FlockTargets::clear(dm.con(), flock->id);
-    } else if (o.words.size() == 4) {
-        const auto curve = store.load(o.words[3]);
+    } else if (call.arguments.size() == 2) {
+        const auto curve = store.load(call.arguments[1]);
         if (!curve) {
-            err << QStringLiteral("no curve %1 (scale-cli curve list)\n").arg(o.words[3]);
+            err << QStringLiteral("no curve %1 (scale-cli curve list)\n").arg(call.arguments[1]);
             return 1;
         }
         if (choice.weightColumn == 2 && !curve->hasSecondColumn()) {
@@ -448,18 +364,18 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
         choice.curveId = curve->id;
         FlockTargets::set(dm.con(), flock->id, choice);
     } else if (const auto current = FlockTargets::get(dm.con(), flock->id);
-               current && (o.values.contains(QStringLiteral("--age")) || o.ageAxis)) {
+               current && (ageGiven || choice.ageAxis)) {
         // A new target age or axis for the curve and column the flock already follows.
         choice.curveId = current->curveId;
         choice.weightColumn = current->weightColumn;
-        if (!o.values.contains(QStringLiteral("--age")))
+        if (!ageGiven)
             choice.targetAge = current->targetAge;
         FlockTargets::set(dm.con(), flock->id, choice);
     }
     const FlockGrowth growth = FlockGrowth::load(dm.con(), *flock);
     const GrowthDay* newest = newestWeighedDay(growth.days);
     const QString curveName = growth.curve ? growth.curve->name : QString();
-    if (o.json) {
+    if (call.json()) {
         QJsonObject result{
             {QStringLiteral("flock"), flock->id},
             {QStringLiteral("curve"), growth.curve ? QJsonValue(curveName) : QJsonValue()},
@@ -499,89 +415,109 @@ int target(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int checkout(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
+QString checkoutCheck(const CliCall& call)
 {
     qint64 id = 0;
-    const QDate date =
-        o.words.size() == 4 ? QDate::fromString(o.words[3], QStringLiteral("yyyy-MM-dd")) : QDate();
-    if (o.words.size() != 4 || !numberArgument(o.words[2], INT_MAX, id) || !date.isValid()) {
-        err << "flock checkout needs a flock id and a date as yyyy-mm-dd\n" << usage;
-        return 2;
-    }
-    if (!flockById(dm.con(), int(id))) {
+    if (call.arguments.size() != 2 || !numberArgument(call.arguments[0], INT_MAX, id) ||
+        !QDate::fromString(call.arguments[1], QStringLiteral("yyyy-MM-dd")).isValid())
+        return QStringLiteral("flock checkout needs a flock id and a date as yyyy-mm-dd");
+    return {};
+}
+
+int checkout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const int id = call.arguments[0].toInt();
+    const QDate date = QDate::fromString(call.arguments[1], QStringLiteral("yyyy-MM-dd"));
+    if (!flockById(dm.con(), id)) {
         err << QStringLiteral("no flock with _id %1\n").arg(id);
         return 1;
     }
-    dm.UpdateCheckOut(int(id), date);
+    dm.UpdateCheckOut(id, date);
     out << QStringLiteral("flock %1 checked out on %2\n").arg(id).arg(sqlDate(date));
     return 0;
 }
 
-int dispatch(Tdm& dm, const Options& o, QTextStream& out, QTextStream& err)
+CliOption text(const char* name, const char* valueName)
 {
-    if (o.words[0] == QStringLiteral("houses")) {
-        if (o.words.size() != 1) {
-            err << "houses takes no arguments\n" << usage;
-            return 2;
-        }
-        return houses(dm, o, out);
-    }
-    const QString sub = o.words.value(1);
-    if (sub == QStringLiteral("list") && o.words.size() == 2)
-        return list(dm, o, out);
-    if (sub == QStringLiteral("checkout"))
-        return checkout(dm, o, out, err);
-    if (sub == QStringLiteral("target"))
-        return target(dm, o, out, err);
-    qint64 house = 0;
-    const bool takesHouse =
-        sub == QStringLiteral("checkin") || sub == QStringLiteral("days") || sub == QStringLiteral("chart");
-    if (!takesHouse || o.words.size() != 3 || !numberArgument(o.words[2], UINT_MAX, house)) {
-        err << (takesHouse ? QStringLiteral("flock %1 needs one house number\n").arg(sub)
-                           : QStringLiteral("flock needs checkin, list, checkout, days, chart or target\n"))
-            << usage;
-        return 2;
-    }
-    if (sub == QStringLiteral("checkin"))
-        return checkin(dm, o, quint32(house), out, err);
-    if (!knownHouse(dm.con(), quint32(house))) {
-        err << QStringLiteral("no house %1\n").arg(house);
-        return 1;
-    }
-    if (sub == QStringLiteral("days"))
-        return days(dm, o, quint32(house), out, err);
-    return chart(dm, o, quint32(house), out, err);
+    return valueOption(QLatin1String(name), QLatin1String(valueName));
 }
 
 } // namespace
 
-bool isFlocksCommand(const QStringList& arguments)
+QList<CliCommand> flocksCommands()
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a.startsWith(QStringLiteral("--"))) {
-            if (valued.contains(a))
-                ++i;
-            continue;
-        }
-        return a == QStringLiteral("houses") || a == QStringLiteral("flock");
-    }
-    return false;
-}
-
-int runFlocksCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
-{
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        out << usage;
-        return 0;
-    }
-    Options options;
-    QString error;
-    if (!parse(arguments, options, error)) {
-        err << error << '\n' << usage;
-        return 2;
-    }
-    return runInProgramHome(options.values.value(QStringLiteral("--home")), err, [&](Tdm& dm) {
-        return dispatch(dm, options, out, err);
-    });
+    const auto age = [](const QString&, const QString& v) {
+        qint64 days = 0;
+        return wholeNumber(v, 0, 3650, days) ? QString()
+                                            : QStringLiteral("--age must be a number of days from 0 to 3650");
+    };
+    const auto column = [](const QString&, const QString& v) {
+        return v == QStringLiteral("1") || v == QStringLiteral("2") ? QString()
+                                                                   : QStringLiteral("--column must be 1 or 2");
+    };
+    return {
+        {.name = QStringLiteral("houses"),
+         .synopsis = {QStringLiteral("[--refresh] [--json]")},
+         .options = {flagOption(QStringLiteral("--refresh")), jsonOption()},
+         .run = houses},
+        {.name = QStringLiteral("flock checkin"),
+         .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
+                      QStringLiteral("--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
+         .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
+                     dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
+                     dateOption(QStringLiteral("--checkout")), jsonOption()},
+         .maxArguments = 1,
+         .check = checkinCheck,
+         .run = checkin},
+        {.name = QStringLiteral("flock list"),
+         .synopsis = {QStringLiteral("[--json]")},
+         .options = {jsonOption()},
+         .run = list},
+        {.name = QStringLiteral("flock checkout"),
+         .synopsis = {QStringLiteral("ID yyyy-mm-dd")},
+         .maxArguments = 2,
+         .check = checkoutCheck,
+         .run = checkout},
+        {.name = QStringLiteral("flock days"),
+         .synopsis = {QStringLiteral("HOUSE [--json] [--csv FILE]")},
+         .description =
+             QStringLiteral("with a reference curve chosen for the house's flock, --json adds age, gain (g/day),\n"
+                            "target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
+                            "uniformity and per cent of target in the display unit and the locale's decimals."),
+         .options = {jsonOption(), text("--csv", "FILE")},
+         .maxArguments = 1,
+         .check = houseCheck,
+         .run = days},
+        {.name = QStringLiteral("flock target"),
+         .synopsis = {QStringLiteral("ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |"),
+                      QStringLiteral("--clear] [--json]")},
+         .description =
+             QStringLiteral("chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
+                            "column, the age its projection looks at (default 42) and whether the window counts\n"
+                            "days of age;\n"
+                            "without CURVE it shows the choice, the newest day against it and the projection."),
+         .options = {valueOption(QStringLiteral("--column"), QStringLiteral("1|2"), column),
+                     valueOption(QStringLiteral("--age"), QStringLiteral("DAYS"), age),
+                     flagOption(QStringLiteral("--age-axis")), flagOption(QStringLiteral("--clear")), jsonOption()},
+         .maxArguments = 2,
+         .check = targetCheck,
+         .run = target},
+        {.name = QStringLiteral("flock chart"),
+         .synopsis = {QStringLiteral("HOUSE --png FILE [--width W --height H] [--unit g|lbs]"),
+                      QStringLiteral("[--lang cn|de|en|ru|es] [--json]")},
+         .options = {text("--png", "FILE"),
+                     valueOption(QStringLiteral("--width"), QStringLiteral("W"), numberFrom(2 * FlockChart::X0 + 10, 10000)),
+                     valueOption(QStringLiteral("--height"), QStringLiteral("H"), numberFrom(2 * FlockChart::B + 10, 10000)),
+                     unitOption(), languageOption(), jsonOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 if (const QString error = houseCheck(call); !error.isEmpty())
+                     return error;
+                 if (call.value(QStringLiteral("--png")).isEmpty() && !call.json())
+                     return QStringLiteral("flock chart needs --png FILE or --json");
+                 return QString();
+             },
+         .run = chart},
+    };
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "CliCommand.h"
 
-// scale-cli curve …: the reference growth curves (import, list, export) and the uniformity band
-// of the growth views.
-bool isGrowthCommand(const QStringList& arguments);
-int runGrowthCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// scale-cli curve …: the reference growth curves (import, list, export, delete) and the
+// uniformity band of the growth views.
+QList<CliCommand> growthCommands();

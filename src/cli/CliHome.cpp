@@ -5,6 +5,7 @@
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 int runInProgramHome(const QString& folder, QTextStream& err, const std::function<int(Tdm&)>& run)
@@ -28,4 +29,33 @@ int runInProgramHome(const QString& folder, QTextStream& err, const std::functio
         err << e.message() << '\n';
         return 1;
     }
+}
+
+namespace {
+
+// A home made here is the same as the one the desktop program makes on its first start.
+int initHome(const CliCall& call, QTextStream& out, QTextStream& err)
+{
+    const ProgramHome home = ProgramHome::resolve(call.home);
+    try {
+        seedProgramHome(home);
+        addShippedTexts(home);
+    } catch (const KorvaError& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    out << QDir::toNativeSeparators(QFileInfo(home.folder()).absoluteFilePath()) << '\n';
+    return 0;
+}
+
+} // namespace
+
+QList<CliCommand> homeCommands()
+{
+    return {
+        {.name = QStringLiteral("init"),
+         .description = QStringLiteral("creates and seeds a program home (settings, empty database, language\n"
+                                       "file, logos) and prints its folder; nothing that exists is overwritten."),
+         .runWithoutHome = initHome},
+    };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliCommand.h"
+
 #include <QString>
 #include <QTextStream>
 #include <functional>
@@ -10,3 +12,6 @@ class Tdm;
 // newer program ships are added to its language file, and the database is opened. `run` gets the
 // data module; a KorvaError it throws is printed. Exit status 1 for every failure here.
 int runInProgramHome(const QString& folder, QTextStream& err, const std::function<int(Tdm&)>& run);
+
+// scale-cli init: an explicit first start.
+QList<CliCommand> homeCommands();

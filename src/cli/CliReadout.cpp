@@ -19,7 +19,7 @@ namespace {
 class OptionAnswers : public DialogService
 {
 public:
-    OptionAnswers(const CliOptions& options, QTextStream& err) : m_options(options), m_err(err) {}
+    OptionAnswers(const CliCall& call, QTextStream& err) : m_call(call), m_err(err) {}
 
     bool needsChoice = false;
     bool sinceAsked = false;
@@ -29,7 +29,7 @@ public:
         const QString& id = request.id;
         if (id == QStringLiteral("communicationError") || id == QStringLiteral("noSerial")) {
             // Without a port given, search all ports once before giving up.
-            const bool search = m_options.port.isEmpty() && !m_searched;
+            const bool search = m_call.value(QStringLiteral("--port")).isEmpty() && !m_searched;
             m_searched = true;
             return search ? mrOk : mrCancel;
         }
@@ -38,9 +38,9 @@ public:
         if (id == QStringLiteral("saveNew"))
             return mrYes;
         if (id == QStringLiteral("newScale")) {
-            if (m_options.all)
+            if (m_call.has(QStringLiteral("--all")))
                 return mrAll;
-            if (!m_options.since.isEmpty())
+            if (m_call.has(QStringLiteral("--since")))
                 return mrYes;
             needsChoice = true;
             return mrCancel;
@@ -63,14 +63,14 @@ public:
         if (request.id != QStringLiteral("sinceDate") || sinceAsked)
             return false;
         sinceAsked = true;
-        text = m_options.since;
+        text = m_call.value(QStringLiteral("--since"));
         return true;
     }
 
     QString askFileName(const DialogRequest&) override { return {}; }
 
 private:
-    const CliOptions& m_options;
+    const CliCall& m_call;
     QTextStream& m_err;
     bool m_searched = false;
 };
@@ -87,21 +87,21 @@ QString portMapWith(const QString& homeMap, const QString& device, const QString
     return path;
 }
 
-} // namespace
-
-int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream& err)
+int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
+    const QString port = call.value(QStringLiteral("--port"));
+    const QString since = call.value(QStringLiteral("--since"));
     const QString homeMap = dm.home().filePath(QStringLiteral("comports.ini"));
     QTemporaryDir scratch;
     QString mapFile = homeMap;
-    QString portName = options.port;
-    if (options.port.contains(u'/')) {
+    QString portName = port;
+    if (port.contains(u'/')) {
         constexpr int DirectPort = 250;
-        mapFile = portMapWith(homeMap, options.port, scratch.path(), DirectPort);
+        mapFile = portMapWith(homeMap, port, scratch.path(), DirectPort);
         portName = QStringLiteral("COM%1").arg(DirectPort);
     }
 
-    OptionAnswers answers(options, err);
+    OptionAnswers answers(call, err);
     DialogService* previous = DialogService::install(&answers);
     SerialPortList ports(mapFile);
     ScaleLink link(ports, dm.Protokoll1);
@@ -118,7 +118,7 @@ int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
     }
 
     const QList<StoredSeries>& stored = flow.stored();
-    if (options.json) {
+    if (call.json()) {
         QJsonArray list;
         for (const StoredSeries& s : stored) {
             list.append(QJsonObject{{QStringLiteral("_id"), qint64(s.rowId)},
@@ -146,12 +146,12 @@ int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
         return 0;
     case ReadoutFlow::Result::NothingNew:
     case ReadoutFlow::Result::NoSeries:
-        if (!options.json)
+        if (!call.json())
             out << QStringLiteral("no new series on scale %1\n").arg(flow.serialNumber());
         return 0;
     case ReadoutFlow::Result::NotFound:
         err << QStringLiteral("scale not found%1\n")
-                   .arg(options.port.isEmpty() ? QString() : QStringLiteral(" on %1").arg(options.port));
+                   .arg(port.isEmpty() ? QString() : QStringLiteral(" on %1").arg(port));
         return 1;
     case ReadoutFlow::Result::NoPermission:
         err << QStringLiteral("no permission to open %1: the user must be a member of the group that owns "
@@ -164,7 +164,7 @@ int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
         return 1;
     case ReadoutFlow::Result::Declined:
         if (answers.sinceAsked)
-            err << QStringLiteral("no series of scale %1 starts on or after %2\n").arg(flow.serialNumber(), options.since);
+            err << QStringLiteral("no series of scale %1 starts on or after %2\n").arg(flow.serialNumber(), since);
         else
             err << "the read-out was declined\n";
         return 1;
@@ -172,4 +172,23 @@ int runReadout(Tdm& dm, const CliOptions& options, QTextStream& out, QTextStream
         err << "the read-out ended unexpectedly\n";
         return 1;
     }
+}
+
+} // namespace
+
+QList<CliCommand> readoutCommands()
+{
+    return {
+        {.name = QStringLiteral("readout"),
+         .synopsis = {QStringLiteral("[--port NAME|PATH] [--all | --since yyyy-mm-dd] [--json]")},
+         .options = {portOption(), flagOption(QStringLiteral("--all")), dateOption(QStringLiteral("--since")),
+                     jsonOption()},
+         .check =
+             [](const CliCall& call) {
+                 return call.has(QStringLiteral("--all")) && call.has(QStringLiteral("--since"))
+                            ? QStringLiteral("--all and --since exclude each other")
+                            : QString();
+             },
+         .run = runReadout},
+    };
 }

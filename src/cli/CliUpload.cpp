@@ -1,8 +1,6 @@
 #include "CliUpload.h"
-#include "CliHome.h"
 
 #include "core/KorvaError.h"
-#include "core/ProgramHome.h"
 #include "data/Tdm.h"
 #include "upload/CloudClient.h"
 #include "upload/CloudSettings.h"
@@ -15,103 +13,17 @@
 #include "upload/SshTunnel.h"
 #include "upload/UploadProgress.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-const char* usage =
-    "usage: scale-cli [--home DIR] upload (--cloud | --server) [--json]\n"
-    "       scale-cli [--home DIR] register-device SERIAL (--password P | --generate LENGTH) [--json]\n";
-
-struct UploadOptions
-{
-    QString home;
-    QString command;
-    QStringList arguments;
-    bool json = false;
-    bool cloud = false;
-    bool server = false;
-    QString password;
-    bool hasPassword = false;
-    int generate = -1;
-};
-
-bool parse(const QStringList& arguments, UploadOptions& o, QString& error)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        QString value;
-        bool hasValue = false;
-        const qsizetype eq = a.indexOf(u'=');
-        if (a.startsWith(QStringLiteral("--")) && eq > 0) {
-            value = a.mid(eq + 1);
-            a = a.left(eq);
-            hasValue = true;
-        }
-        const auto takeValue = [&] {
-            if (hasValue)
-                return true;
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        if (a == QStringLiteral("--json")) {
-            o.json = true;
-        } else if (a == QStringLiteral("--cloud")) {
-            o.cloud = true;
-        } else if (a == QStringLiteral("--server")) {
-            o.server = true;
-        } else if (a == QStringLiteral("--home")) {
-            if (!takeValue())
-                return false;
-            o.home = value;
-        } else if (a == QStringLiteral("--password")) {
-            if (!takeValue())
-                return false;
-            o.password = value;
-            o.hasPassword = true;
-        } else if (a == QStringLiteral("--generate")) {
-            if (!takeValue())
-                return false;
-            bool ok = false;
-            o.generate = value.toInt(&ok);
-            if (!ok || o.generate < 1 || o.generate > 1000) {
-                error = QStringLiteral("--generate needs a length from 1 to 1000");
-                return false;
-            }
-        } else if (a.startsWith(QStringLiteral("--"))) {
-            error = QStringLiteral("unknown option %1").arg(a);
-            return false;
-        } else if (o.command.isEmpty()) {
-            o.command = a;
-        } else {
-            o.arguments << a;
-        }
-    }
-    if (o.command == QStringLiteral("upload") && (o.cloud == o.server || !o.arguments.isEmpty())) {
-        error = QStringLiteral("upload needs either --cloud or --server");
-        return false;
-    }
-    if (o.command == QStringLiteral("register-device") &&
-        (o.arguments.size() != 1 || o.hasPassword == (o.generate > 0) ||
-         (o.hasPassword && o.password.isEmpty()))) {
-        error = QStringLiteral("register-device needs SERIAL and either --password P or --generate LENGTH");
-        return false;
-    }
-    return true;
-}
-
-int printUpload(const QString& target, const UploadSummary& summary, bool ok, const UploadOptions& o,
+int printUpload(const QString& target, const UploadSummary& summary, bool ok, const CliCall& call,
                 QTextStream& out)
 {
     const bool success = ok && summary.ok();
-    if (o.json) {
+    if (call.json()) {
         QJsonArray failures;
         for (const QString& f : summary.failures)
             failures.append(f);
@@ -133,13 +45,13 @@ int printUpload(const QString& target, const UploadSummary& summary, bool ok, co
     return success ? 0 : 1;
 }
 
-int upload(Tdm& dm, const UploadOptions& o, QTextStream& out)
+int upload(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     SilentProgress progress;
     UploadSummary summary;
     bool ok = false;
     bool nodata = false;
-    if (o.cloud) {
+    if (call.has(QStringLiteral("--cloud"))) {
         const CloudSettings settings(dm.settings());
         try {
             CloudClient client(settings.caFile());
@@ -149,13 +61,13 @@ int upload(Tdm& dm, const UploadOptions& o, QTextStream& out)
             } catch (const KorvaError& e) {
                 summary = upload.summary();
                 summary.failures << e.message();
-                return printUpload(QStringLiteral("cloud"), summary, false, o, out);
+                return printUpload(QStringLiteral("cloud"), summary, false, call, out);
             }
             summary = upload.summary();
         } catch (const KorvaError& e) {
             summary.failures << e.message();
         }
-        return printUpload(QStringLiteral("cloud"), summary, ok, o, out);
+        return printUpload(QStringLiteral("cloud"), summary, ok, call, out);
     }
     KeyringSecretStore keyring;
     DatabaseIni ini(dm.home().filePath(QStringLiteral("database.ini")), keyring);
@@ -170,13 +82,16 @@ int upload(Tdm& dm, const UploadOptions& o, QTextStream& out)
         summary.failures << e.message();
         ok = false;
     }
-    return printUpload(QStringLiteral("server"), summary, ok, o, out);
+    return printUpload(QStringLiteral("server"), summary, ok, call, out);
 }
 
-int registerDevice(Tdm& dm, const UploadOptions& o, QTextStream& out, QTextStream& err)
+int registerDevice(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
-    const QString serial = o.arguments[0];
-    const QString password = o.hasPassword ? o.password : DeviceRegistration::generatePassword(o.generate);
+    const QString serial = call.arguments[0];
+    const bool generated = call.has(QStringLiteral("--generate"));
+    const QString password = generated
+                                 ? DeviceRegistration::generatePassword(call.number(QStringLiteral("--generate"), 0))
+                                 : call.value(QStringLiteral("--password"));
     const CloudSettings settings(dm.settings());
     bool added = false;
     try {
@@ -187,14 +102,14 @@ int registerDevice(Tdm& dm, const UploadOptions& o, QTextStream& out, QTextStrea
         return 1;
     }
     // A generated password is printed once, for the caller to keep; a given one never.
-    if (o.json) {
+    if (call.json()) {
         QJsonObject result{{QStringLiteral("dev_sn"), serial}, {QStringLiteral("success"), added}};
-        if (o.generate > 0)
+        if (generated)
             result.insert(QStringLiteral("password"), password);
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
         out << (added ? QStringLiteral("added: %1\n") : QStringLiteral("failed: %1\n")).arg(serial);
-        if (o.generate > 0)
+        if (generated)
             out << QStringLiteral("password: %1\n").arg(password);
     }
     return added ? 0 : 1;
@@ -202,29 +117,40 @@ int registerDevice(Tdm& dm, const UploadOptions& o, QTextStream& out, QTextStrea
 
 } // namespace
 
-bool isUploadCommand(const QStringList& arguments)
+QList<CliCommand> uploadCommands()
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--home")) {
-            ++i;
-            continue;
-        }
-        if (arguments[i].startsWith(QStringLiteral("--")))
-            continue;
-        return arguments[i] == QStringLiteral("upload") || arguments[i] == QStringLiteral("register-device");
-    }
-    return false;
-}
-
-int runUploadCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
-{
-    UploadOptions o;
-    QString error;
-    if (!parse(arguments, o, error)) {
-        err << error << '\n' << usage;
-        return 2;
-    }
-    return runInProgramHome(o.home, err, [&](Tdm& dm) {
-        return o.command == QStringLiteral("upload") ? upload(dm, o, out) : registerDevice(dm, o, out, err);
-    });
+    return {
+        {.name = QStringLiteral("upload"),
+         .synopsis = {QStringLiteral("(--cloud | --server) [--json]")},
+         .options = {flagOption(QStringLiteral("--cloud")), flagOption(QStringLiteral("--server")), jsonOption()},
+         .check =
+             [](const CliCall& call) {
+                 return call.has(QStringLiteral("--cloud")) == call.has(QStringLiteral("--server"))
+                            ? QStringLiteral("upload needs either --cloud or --server")
+                            : QString();
+             },
+         .run = upload},
+        {.name = QStringLiteral("register-device"),
+         .synopsis = {QStringLiteral("SERIAL (--password P | --generate LENGTH) [--json]")},
+         .options = {valueOption(QStringLiteral("--password"), QStringLiteral("P")),
+                     valueOption(QStringLiteral("--generate"), QStringLiteral("LENGTH"),
+                                 [](const QString&, const QString& v) {
+                                     qint64 length = 0;
+                                     return wholeNumber(v, 1, 1000, length)
+                                                ? QString()
+                                                : QStringLiteral("--generate needs a length from 1 to 1000");
+                                 }),
+                     jsonOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 const bool password = call.has(QStringLiteral("--password"));
+                 return call.arguments.size() != 1 || password == call.has(QStringLiteral("--generate")) ||
+                                (password && call.value(QStringLiteral("--password")).isEmpty())
+                            ? QStringLiteral("register-device needs SERIAL and either --password P or "
+                                             "--generate LENGTH")
+                            : QString();
+             },
+         .run = registerDevice},
+    };
 }

@@ -107,6 +107,28 @@ private Q_SLOTS:
         QCOMPARE(s["uniformity"].toDouble(), 50.0);
     }
 
+    // The text form prints each number as the JSON does, not with float noise in the last digits.
+    void statsTextShowsTheNumbersOfTheJson()
+    {
+        const QStringList stats{"--home", m_home.path(), "stats", QString::number(m_plain), "--unit", "lbs"};
+        const QString json = cli(stats + QStringList{"--json"}).out;
+        const Run text = cli(stats);
+        QCOMPARE(text.status, 0);
+        int numbers = 0;
+        for (const QString& line : text.out.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString key = line.section(u':', 0, 0);
+            const QString value = line.section(u':', 1).trimmed();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("\"%1\": ([-0-9.e+]+)").arg(key)).match(json);
+            if (!m.hasMatch())
+                continue;
+            ++numbers;
+            QCOMPARE(value, m.captured(1));
+        }
+        QCOMPARE(numbers, 7);
+        QVERIFY2(text.out.contains(QRegularExpression("average: +2\\.5353\\d*\n")), qPrintable(text.out));
+    }
+
     void mistakesEndWithAMessageAndAStatus_data()
     {
         QTest::addColumn<QStringList>("arguments");

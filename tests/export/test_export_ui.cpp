@@ -250,7 +250,7 @@ private Q_SLOTS:
         QTest::newRow("export with a generator option")
             << QStringList{"export", "1", "/tmp/x", "--seed", "1"} << 2 << "does not take --seed";
         QTest::newRow("option of another command")
-            << QStringList{"stats", "1", "--dir", "/tmp"} << 2 << "unknown option --dir";
+            << QStringList{"stats", "1", "--dir", "/tmp"} << 2 << "stats does not take --dir";
         QTest::newRow("testdata without kind") << QStringList{"testdata"} << 2 << "gauss or series";
         QTest::newRow("gauss without mean")
             << QStringList{"testdata", "gauss", "--series", "1", "--weights", "1",
