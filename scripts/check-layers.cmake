@@ -1,5 +1,7 @@
-# Fails when a folder of src/ includes a folder on its own floor or above it, or when logic outside a
-# ui/ folder includes widgets of a ui/ folder. Run: cmake -DSOURCE_DIR=<repo> -P scripts/check-layers.cmake
+# Fails when a folder of src/ includes a folder on its own floor or above it, when logic outside a
+# ui/ folder includes widgets of a ui/ folder, when a file includes by a relative path ("../…", which
+# would hide where it reaches), or when a library's target_link_libraries break the same rules.
+# Run: cmake -DSOURCE_DIR=<repo> -P scripts/check-layers.cmake
 #
 # Floors, from the ground up. A folder may include its own files and those of any lower floor;
 # folders on the same floor stay out of each other.
@@ -23,6 +25,7 @@ if(NOT SOURCE_DIR)
     get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+file(GLOB_RECURSE build_files RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*/CMakeLists.txt")
 
 set(problems "")
 foreach(source IN LISTS sources)
@@ -37,6 +40,11 @@ foreach(source IN LISTS sources)
     if(source MATCHES "/ui/" OR folder STREQUAL "app") # app builds the windows
         set(in_ui TRUE)
     endif()
+    file(STRINGS "${SOURCE_DIR}/src/${source}" relative REGEX "^[ \t]*#[ \t]*include[ \t]+\"\\.\\.?/")
+    foreach(line IN LISTS relative)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" target "${line}")
+        list(APPEND problems "src/${source}: includes ${target} by a relative path (write it from src/)")
+    endforeach()
     file(STRINGS "${SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z0-9_]+/")
     foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" target "${line}")
@@ -53,9 +61,63 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
+# The libraries: where each is defined, then what each links. A library links those of its own folder
+# and of lower floors; logic links no widgets.
+foreach(build_file IN LISTS build_files)
+    file(READ "${SOURCE_DIR}/src/${build_file}" text)
+    string(REGEX MATCHALL "add_(library|executable)\\([ \t\r\n]*[A-Za-z0-9_-]+" defined "${text}")
+    foreach(definition IN LISTS defined)
+        string(REGEX REPLACE ".*\\([ \t\r\n]*" "" target "${definition}")
+        string(REGEX MATCH "^[^/]+" folder "${build_file}")
+        set(folder_of_${target} "${folder}")
+        set(widgets_of_${target} FALSE)
+        if(build_file MATCHES "/ui/" OR folder STREQUAL "app")
+            set(widgets_of_${target} TRUE)
+        endif()
+    endforeach()
+endforeach()
+foreach(build_file IN LISTS build_files)
+    file(READ "${SOURCE_DIR}/src/${build_file}" text)
+    string(REGEX MATCHALL "target_link_libraries\\([^)]*\\)" calls "${text}")
+    foreach(call IN LISTS calls)
+        string(REGEX REPLACE "^target_link_libraries\\(|\\)$" "" call "${call}")
+        string(REGEX REPLACE "[ \t\r\n]+" ";" words "${call}")
+        list(FILTER words EXCLUDE REGEX "^$")
+        list(POP_FRONT words target)
+        if(NOT DEFINED folder_of_${target})
+            list(APPEND problems "src/${build_file}: links ${target}, which no CMakeLists.txt of src/ defines")
+            continue()
+        endif()
+        set(folder "${folder_of_${target}}")
+        if(NOT DEFINED floor_${folder})
+            continue() # reported above for its files
+        endif()
+        foreach(dependency IN LISTS words)
+            if(NOT widgets_of_${target} AND dependency MATCHES "^Qt6::(Widgets|PrintSupport)$")
+                list(APPEND problems "src/${build_file}: logic ${target} links the widgets of ${dependency}")
+            endif()
+            if(NOT dependency MATCHES "^korva_" OR NOT DEFINED folder_of_${dependency})
+                continue() # Qt, system libraries, and tools/ outside the floors
+            endif()
+            set(dependency_folder "${folder_of_${dependency}}")
+            if(NOT dependency_folder STREQUAL folder AND NOT floor_${dependency_folder} LESS floor_${folder})
+                list(APPEND problems "src/${build_file}: ${target} (floor ${floor_${folder}}) links ${dependency} (floor ${floor_${dependency_folder}})")
+            endif()
+            if(NOT widgets_of_${target} AND widgets_of_${dependency})
+                list(APPEND problems "src/${build_file}: logic ${target} links the widgets of ${dependency}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 if(problems)
-    list(JOIN problems "\n" text)
-    message(FATAL_ERROR "Layering broken:\n${text}")
+    # One line each, unwrapped, so a test and a reader can find them.
+    foreach(problem IN LISTS problems)
+        message(NOTICE "${problem}")
+    endforeach()
+    list(LENGTH problems broken)
+    message(FATAL_ERROR "Layering broken (${broken} found, listed above)")
 endif()
 list(LENGTH sources count)
-message(STATUS "Layers hold for ${count} files of src/")
+list(LENGTH build_files libraries)
+message(STATUS "Layers hold for ${count} files and ${libraries} build files of src/")
