@@ -4,7 +4,8 @@ set(CPACK_PACKAGE_NAME korva)
 set(CPACK_PACKAGE_VENDOR "Korva")
 set(CPACK_PACKAGE_CONTACT "Korva maintainers <maintainers@korva.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Weighing software for poultry farms with electronic bird scales")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: separate quoted parts would make a CMake list, and each ";" would land in the control file.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Reads weighing series out of a bird scale over a serial line, keeps them in a local database, shows\n"
     "their statistics and histogram and prints weighing reports. Includes scale-cli for scripts and\n"
     "scale-sim, a simulated scale for demonstrations.")

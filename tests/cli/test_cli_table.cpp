@@ -1,8 +1,11 @@
 #include "CliRun.h"
 #include "cli/CliApp.h"
 #include "cli/CliCommandLine.h"
+#include "cli/CliManPage.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -207,6 +210,36 @@ private Q_SLOTS:
                  qPrintable(run.err));
         QCOMPARE(run.err.count("usage:"), 1);
         QVERIFY(!run.err.contains("histogram"));
+    }
+
+    // The manual page is made from the table: man reads it without a warning and shows every
+    // command with its usage.
+    void manPageShowsEveryCommand()
+    {
+        if (QStandardPaths::findExecutable("man").isEmpty())
+            QSKIP("man is not installed");
+        QTemporaryDir dir;
+        QFile page(dir.filePath("scale-cli.1"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(cliManPage(cliCommands(), "9.8.7.6").toUtf8());
+        page.close();
+        QProcess man;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MANWIDTH", "200");
+        man.setProcessEnvironment(environment);
+        man.start("man", {"--warnings", "-l", page.fileName()});
+        QVERIFY(man.waitForFinished(30000));
+        QCOMPARE(man.exitCode(), 0);
+        const QString warnings = QString::fromUtf8(man.readAllStandardError());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+        // man marks bold text with backspaces when its output is no terminal.
+        const QString shown = QString::fromUtf8(man.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+        QVERIFY(shown.contains("korva 9.8.7.6"));
+        for (const CliCommand& c : cliCommands()) {
+            QVERIFY2(shown.contains(c.name), qPrintable(c.name));
+            if (!c.synopsis.isEmpty())
+                QVERIFY2(shown.contains(c.synopsis[0]), qPrintable(c.synopsis[0]));
+        }
     }
 
     // "--" ends the options: a curve may be named like one.
