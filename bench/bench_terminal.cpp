@@ -1,6 +1,7 @@
 // How fast the terminal tool turns received bytes into its hex-dump and text lines, and how long one
 // timer tick takes to drain a full receive queue from a pseudo-terminal. A tick has 100 ms; at
-// 230400 baud about 2300 bytes arrive in that time.
+// 230400 baud about 2300 bytes arrive in that time. Goal: a mean tick of at most 3 ms for the 4095
+// bytes a pseudo-terminal holds.
 #include "terminal/HexDumpLine.h"
 #include "terminal/TerminalLink.h"
 #include "terminal/TextLine.h"
@@ -14,6 +15,16 @@
 #include <unistd.h>
 
 namespace {
+constexpr double meanTickGoalMs = 3.0;
+
+// The machine is shared; a figure means little without the load it was taken under.
+QString load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
 void formatting(QTextStream& out)
 {
     constexpr int size = 10 * 1024 * 1024;
@@ -69,12 +80,14 @@ void drainingTicks(QTextStream& out)
         clock.start();
         const TickReport report = link.tick();
         const qint64 ns = clock.nsecsElapsed();
-        bytes += report.waiting;
+        bytes += report.received;
         totalNs += ns;
         slowestNs = std::max(slowestNs, ns);
     }
-    out << "tick: " << rounds << " ticks draining " << bytes / rounds << " bytes each, mean "
-        << totalNs / rounds / 1000 << " us, slowest " << slowestNs / 1000 << " us\n";
+    const double meanMs = totalNs / rounds / 1e6;
+    out << "tick: " << rounds << " ticks draining " << bytes / rounds << " bytes each, mean " << meanMs
+        << " ms (goal <= " << meanTickGoalMs << " ms: " << (meanMs <= meanTickGoalMs ? "met" : "missed")
+        << "), slowest " << slowestNs / 1e6 << " ms\n";
     ::close(master);
     ::close(slave);
 }
@@ -84,6 +97,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    out << "load average: " << load() << "\n";
     formatting(out);
     drainingTicks(out);
     return 0;

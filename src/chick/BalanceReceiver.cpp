@@ -11,6 +11,9 @@ QString BalanceReceiver::tick(const std::function<bool(const QByteArray&)>& eval
         --m_watchdog;
     if (m_watchdog == 0) {
         m_watchdog = 10;
+        // A silent port may be one whose device went away; dropping it lets the next tick open the
+        // device that has the name now.
+        m_com.checkLine();
         m_ports.refresh();
         trouble = m_ports.contains(m_com.Port()) ? QStringLiteral("Waage nicht gefunden")
                                                  : QStringLiteral("Comport nicht gefunden");

@@ -11,7 +11,8 @@ class Tsb_com;
 
 // Receives the lines a chick balance streams, one 100 ms tick at a time, and watches the link: a
 // balance silent for 5 s is reported once a second, as "Waage nicht gefunden" while its port is
-// listed and "Comport nicht gefunden" when it is not.
+// listed and "Comport nicht gefunden" when it is not. A port whose device fails or goes away is
+// closed by the component, and opened again by the tick once the port has a device again.
 class BalanceReceiver
 {
 public:

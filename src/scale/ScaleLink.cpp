@@ -35,15 +35,36 @@ ScaleLink::~ScaleLink()
 
 void ScaleLink::close()
 {
-    delete m_notifier;
-    m_notifier = nullptr;
+    dropNotifier();
     m_com.CloseCom();
+}
+
+void ScaleLink::dropNotifier()
+{
+    if (!m_notifier)
+        return;
+    // It may be the notifier whose signal is running now.
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
+}
+
+bool ScaleLink::portLost()
+{
+    if (!m_notifier || m_com.isOpen())
+        return false;
+    dropNotifier();
+    m_status = 0;
+    m_log.Schreiben(QStringLiteral("Comport getrennt ") + m_portName);
+    Q_EMIT broken();
+    return true;
 }
 
 bool ScaleLink::opencomport(const QString& name, const std::function<void(int ms)>& wait)
 {
     close();
     m_status = 0;
+    m_portName = name;
     m_port = SerialPortList::portNumberOf(name);
     m_com.setPort(m_port);
     if (m_ports.contains(m_port)) {
@@ -112,6 +133,7 @@ void ScaleLink::onTick()
         m_status = 0;
     if (portWatchdog > 0 && --portWatchdog == 0) {
         portWatchdog = WatchdogRecheck;
+        m_com.checkLine();
         m_ports.refresh();
         if (m_ports.count() != m_portCount || waiting > TooManyWaiting || !m_ports.contains(m_port)) {
             m_status = 0;
@@ -123,9 +145,7 @@ void ScaleLink::onTick()
         drain();
     if (m_receiver.com_var() != 0 && m_ticks - m_lastByteTick >= QuietTicks)
         m_receiver.lineQuiet();
-    // A port whose other side hung up reports itself readable for ever; its notifier is switched
-    // off then, and each tick gives it one more chance.
-    if (m_notifier)
+    if (!portLost() && m_notifier)
         m_notifier->setEnabled(true);
     Q_EMIT tick();
     m_timer->start();
@@ -138,11 +158,13 @@ void ScaleLink::drain()
             m_notifier->setEnabled(false);
         return;
     }
+    // The whole burst is in the component's buffer after the first count; the loop takes it from
+    // there and looks at the driver again only when it is used up.
     int waiting = m_com.GetInCount();
     if (waiting == 0 && m_notifier)
         m_notifier->setEnabled(false);
     bool any = false;
-    while (waiting > 0 && waiting < 3000 && m_com.isOpen()) {
+    while (waiting > 0 && waiting < 3000) {
         const quint8 byte = m_com.ReadChar();
         portWatchdog = WatchdogAfterByte;
         replyTimeout = 0;
@@ -152,6 +174,7 @@ void ScaleLink::drain()
     }
     if (any)
         Q_EMIT traced();
+    portLost();
 }
 
 void ScaleLink::feed(quint8 byte)

@@ -15,7 +15,9 @@ class TProtokoll;
 // The link to the scale: the port, the receiver that cuts telegrams out of the byte stream, and
 // the counters that decide when the link counts as lost, all counted in 100 ms ticks. Received
 // bytes are taken as soon as they arrive (the port's descriptor is watched), so a data page costs
-// its wire time and not a timer tick; time-outs still run on the tick.
+// its wire time and not a timer tick; time-outs still run on the tick. A port whose device fails or
+// goes away is closed at once and the link reported broken; opencomport opens it again once the
+// name has a device.
 class ScaleLink : public QObject
 {
     Q_OBJECT
@@ -75,7 +77,8 @@ public:
 
 Q_SIGNALS:
     void telegram(const QByteArray& payload);
-    // The watchdog found the port gone, the port list changed, or the driver overflowing.
+    // The watchdog found the port gone, the port list changed, or the driver overflowing; or the
+    // port failed while open (its device hung up or went away), which closes it.
     void broken();
     void tick();
     void traced();
@@ -84,10 +87,15 @@ private:
     void onTick();
     void drain();
     void feed(quint8 byte);
+    // The component dropped a port whose device failed: the link is down until the flow opens the
+    // port again.
+    bool portLost();
+    void dropNotifier();
 
     SerialPortList& m_ports;
     TProtokoll& m_log;
     Tsb_com m_com;
+    QString m_portName;
     TelegramReceiver m_receiver;
     QTimer* m_timer;
     QSocketNotifier* m_notifier = nullptr;

@@ -88,3 +88,12 @@ LineSettings LineSettings::of(const termios& driver, qint32 baud, quint32 flags,
     }
     return {t, dtrControl(flags) != 0, rtsControl(flags) != 0};
 }
+
+bool LineSettings::hasConstant(qint32 baud)
+{
+    for (const auto& entry : rates) {
+        if (entry.first == baud)
+            return true;
+    }
+    return false;
+}

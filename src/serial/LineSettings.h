@@ -34,4 +34,7 @@ struct LineSettings
     // keeps the driver's. `bits` counts only with its low byte (5 to 8). Parity 'n' is none, 'e'
     // even, 'o' odd, and any other letter mark.
     static LineSettings of(const termios& driver, qint32 baud, quint32 flags, char parity, qint32 bits);
+    // Whether the terminal attributes have a constant for the rate; other rates are set apart
+    // (LineRate).
+    static bool hasConstant(qint32 baud);
 };

@@ -1,5 +1,6 @@
 #include "Tsb_com.h"
 
+#include "LineRate.h"
 #include "LineSettings.h"
 #include "SerialPortList.h"
 
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,13 @@ constexpr qint64 driverBufferBytes = 4096;
 // Start bit, 8 data bits, parity and two stop bits: the slowest character a line can have.
 constexpr qint64 bitsPerCharacter = 12;
 constexpr qint64 slowestBaud = 300;
+
+// What a call on an open port fails with once its device is gone: a hung-up terminal answers EIO,
+// a removed device ENXIO or ENODEV.
+bool deviceGone(int error)
+{
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE;
+}
 } // namespace
 
 Tsb_com::Tsb_com(const SerialPortList* ports) : m_ports(ports) {}
@@ -50,18 +59,31 @@ bool Tsb_com::OpenCom()
     }
     ioctl(fd, TIOCEXCL);
     hPort = fd;
+    m_lost = false;
     setUpLine();
     return true;
 }
 
 void Tsb_com::CloseCom()
 {
+    m_buffer.clear();
+    m_readPos = 0;
     if (!isOpen())
         return;
     // A pty slave keeps its exclusive mark while the master lives; the next opener must not find it.
     ioctl(hPort, TIOCNXCL);
     ::close(hPort);
     hPort = -1;
+}
+
+void Tsb_com::loseDevice()
+{
+    // Bytes read before the failure stay in the buffer for the owner to take. A device that still
+    // works behind a vanished name must not keep our exclusive mark.
+    ioctl(hPort, TIOCNXCL);
+    ::close(hPort);
+    hPort = -1;
+    m_lost = true;
 }
 
 QString Tsb_com::resolveDevice() const
@@ -75,13 +97,18 @@ QString Tsb_com::resolveDevice() const
 
 void Tsb_com::setUpLine()
 {
+    m_lineRate = 0;
+    m_rateRefused = false;
     termios driver;
     // A device without terminal attributes is still a byte stream to talk to.
     if (tcgetattr(hPort, &driver) != 0)
         return;
     const LineSettings line = LineSettings::of(driver, lBaud, lFlags, cParity, nBit);
-    // Drivers adjust what they cannot do instead of refusing; the port stays usable either way.
+    // Drivers adjust what they cannot do instead of refusing; the port stays usable either way, and
+    // the rate they settled on is read back so the owner can tell.
     tcsetattr(hPort, TCSANOW, &line.attributes);
+    m_lineRate = LineSettings::hasConstant(lBaud) ? LineRate::of(hPort) : LineRate::set(hPort, lBaud);
+    m_rateRefused = m_lineRate > 0 && !LineRate::serves(lBaud, m_lineRate);
     // Ptys and some adapters have no modem lines (ENOTTY, EINVAL); the data flows without them.
     int dtr = TIOCM_DTR;
     int rts = TIOCM_RTS;
@@ -106,8 +133,14 @@ bool Tsb_com::write(const QByteArray& sData)
             // The driver's buffer is full: wait until it takes more, but not forever.
             pollfd writable{hPort, POLLOUT, 0};
             const int ready = poll(&writable, 1, writeStallMs());
+            if (ready > 0 && (writable.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                loseDevice();
+                return false;
+            }
             if (ready > 0 || (ready < 0 && errno == EINTR))
                 continue;
+        } else if (n < 0 && deviceGone(errno)) {
+            loseDevice();
         }
         return false;
     }
@@ -122,27 +155,83 @@ int Tsb_com::writeStallMs() const
 
 int Tsb_com::GetInCount()
 {
-    if (!isOpen())
-        return 0;
+    int count = buffered();
+    if (count == 0 && isOpen()) {
+        takeWaiting();
+        count = buffered();
+    } else if (m_countedSinceRead && isOpen()) {
+        count += driverWaiting();
+    }
+    m_countedSinceRead = true;
+    return count;
+}
+
+int Tsb_com::driverWaiting()
+{
     // Line errors leave no state behind that could hold back reading, so there is nothing to clear.
     int waiting = 0;
-    return ioctl(hPort, FIONREAD, &waiting) == 0 ? waiting : 0;
+    if (ioctl(hPort, FIONREAD, &waiting) == 0)
+        return std::max(waiting, 0);
+    if (deviceGone(errno))
+        loseDevice();
+    return 0;
+}
+
+void Tsb_com::takeWaiting()
+{
+    const int waiting = driverWaiting();
+    if (waiting == 0)
+        return;
+    m_buffer.resize(waiting);
+    m_readPos = 0;
+    ssize_t n;
+    do {
+        n = ::read(hPort, m_buffer.data(), size_t(waiting));
+    } while (n < 0 && errno == EINTR);
+    m_buffer.resize(std::max<ssize_t>(n, 0));
+    // A terminal that reported bytes and then reads as ended has hung up.
+    if (n == 0 || (n < 0 && deviceGone(errno)))
+        loseDevice();
 }
 
 quint8 Tsb_com::ReadChar()
 {
-    if (!isOpen())
+    m_countedSinceRead = false;
+    if (buffered() == 0 && isOpen())
+        takeWaiting();
+    if (buffered() == 0)
         return 0;
-    unsigned char byte = 0;
-    ssize_t n;
-    do {
-        n = ::read(hPort, &byte, 1);
-    } while (n < 0 && errno == EINTR);
-    return n == 1 ? byte : 0;
+    const quint8 byte = quint8(m_buffer.at(m_readPos++));
+    if (m_readPos == m_buffer.size()) {
+        m_buffer.resize(0); // keeps the memory for the next burst
+        m_readPos = 0;
+    }
+    return byte;
 }
 
 void Tsb_com::Flush()
 {
-    if (isOpen())
-        tcflush(hPort, TCIOFLUSH);
+    if (!isOpen())
+        return;
+    m_buffer.clear();
+    m_readPos = 0;
+    tcflush(hPort, TCIOFLUSH);
+}
+
+bool Tsb_com::checkLine()
+{
+    if (!isOpen())
+        return false;
+    pollfd line{hPort, 0, 0};
+    const bool failed = poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL));
+    // A node removed and made again for another device is not the device this port talks to.
+    struct stat opened;
+    struct stat named;
+    const bool replaced = fstat(hPort, &opened) == 0 &&
+                          (::stat(QFile::encodeName(m_triedDevice).constData(), &named) != 0 ||
+                           named.st_dev != opened.st_dev || named.st_ino != opened.st_ino ||
+                           named.st_rdev != opened.st_rdev);
+    if (failed || replaced)
+        loseDevice();
+    return isOpen();
 }

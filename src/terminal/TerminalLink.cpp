@@ -1,6 +1,7 @@
 #include "TerminalLink.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr int opened = 1;
@@ -14,6 +15,21 @@ constexpr int guardAtStart = 10;
 constexpr int guardAfterReset = 50;
 constexpr int guardWhileReceiving = 20;
 constexpr quint32 flagBoxBits = 0xFFFF;
+
+// The tool speaks German; the system's own texts for a file error are English, so the cause is told
+// in the tool's words.
+QString unreadable(const QString& path)
+{
+    const QFileInfo file(path);
+    QString cause;
+    if (!file.exists())
+        cause = QStringLiteral(": sie existiert nicht");
+    else if (file.isDir())
+        cause = QStringLiteral(": das ist ein Ordner");
+    else if (!file.isReadable())
+        cause = QStringLiteral(": keine Leseberechtigung");
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden%2.").arg(path, cause);
+}
 } // namespace
 
 TerminalLink::TerminalLink(SerialPortList& ports) : m_ports(ports), m_com(&ports) {}
@@ -47,6 +63,16 @@ void TerminalLink::openSelected()
         m_status |= opened;
     if (m_ports.contains(m_com.Port()))
         m_status |= listed;
+    if (m_status == working)
+        m_notSent = false;
+}
+
+void TerminalLink::noticeLoss(TickReport& report)
+{
+    if (!(m_status & opened) || m_com.isOpen())
+        return;
+    m_status = 0;
+    report.linkLost = true;
 }
 
 qint32 TerminalLink::baudOf(const QString& baudText)
@@ -90,6 +116,10 @@ TickReport TerminalLink::tick()
 {
     TickReport report;
     report.waiting = m_com.GetInCount();
+    // A quiet line is where a device that went away shows; a busy one fails its reads instead.
+    if (report.waiting == 0 && m_status == working)
+        m_com.checkLine();
+    noticeLoss(report);
     ++m_ticks;
 
     if (m_status < working && m_ticks > retryAfterTicks) {
@@ -110,15 +140,18 @@ TickReport TerminalLink::tick()
     }
 
     receive(report);
+    noticeLoss(report);
     return report;
 }
 
 void TerminalLink::receive(TickReport& report)
 {
-    for (int waiting = m_com.GetInCount(); waiting >= 1 && waiting <= burstLimit;
+    for (int waiting = m_com.GetInCount(); waiting >= 1 && waiting <= burstLimit && report.received < m_tickBudget;
          waiting = m_com.GetInCount()) {
         m_reconnectGuard = guardWhileReceiving;
         const quint8 b = m_com.ReadChar();
+        ++report.received;
+        ++m_receivedBytes;
         if (const auto line = m_hexLine.add(b))
             report.hexLines << *line;
         if (const auto line = m_textLine.add(b))
@@ -136,13 +169,21 @@ QString TerminalLink::connectionText() const
         return QStringLiteral("Com") + number +
                QStringLiteral(": existiert, kann aber nicht geöffnet werden");
     default:
-        return QStringLiteral("Com") + number + QStringLiteral(": verbunden");
+        break;
     }
+    QString text = QStringLiteral("Com") + number + QStringLiteral(": verbunden");
+    if (m_com.rateRefused()) {
+        text += QStringLiteral(", Baudrate %1 nicht möglich, läuft mit %2")
+                    .arg(m_com.Baud())
+                    .arg(m_com.lineRate());
+    }
+    return text;
 }
 
 QString TerminalLink::statusText() const
 {
-    return QStringLiteral("Status : %1").arg(m_status);
+    const QString status = QStringLiteral("Status : %1").arg(m_status);
+    return m_notSent ? status + QStringLiteral(", nichts gesendet") : status;
 }
 
 QString TerminalLink::tickText() const
@@ -157,27 +198,25 @@ bool TerminalLink::sendText(const QString& text, LineEnd end)
         bytes += '\r';
     else if (end == LineEnd::CrLf)
         bytes += "\r\n";
-    return m_com.write(bytes);
+    const bool sent = m_com.write(bytes);
+    m_notSent = !sent;
+    return sent;
 }
 
 TerminalLink::FileResult TerminalLink::sendFile(const QString& path)
 {
     FileResult result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error =
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error =
-            QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(path, file.errorString());
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        result.error = unreadable(path);
         return result;
     }
     result.size = bytes.size();
     for (const char byte : bytes) {
         if (!m_com.write(QByteArray(1, byte))) {
+            m_notSent = result.sent == 0;
             result.error = QStringLiteral("Senden abgebrochen: %1 von %2 Bytes gesendet")
                                .arg(result.sent)
                                .arg(result.size);

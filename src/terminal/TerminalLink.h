@@ -13,8 +13,10 @@
 struct TickReport
 {
     int waiting = 0;             // bytes waiting when the tick began
+    qint64 received = 0;         // bytes taken in this tick
     bool portsRefreshed = false; // the system's port list was read again
     bool burstReset = false;     // too many bytes waited: the link was reopened and purged
+    bool linkLost = false;       // the open port failed (its device went away) and was closed
     QStringList hexLines;        // finished hex-dump lines, oldest first
     QStringList textLines;       // finished text lines, oldest first
 };
@@ -23,7 +25,12 @@ struct TickReport
 // widget. It opens the selected port, retries while the link is incomplete, reads what arrives into
 // hex-dump and text lines, and sends text and files.
 //
-// The link status is a bit set: 1 the port is open, 2 the system lists it; 3 is a working link.
+// The link status is a bit set: 1 the port is open, 2 the system lists it; 3 is a working link. A
+// port whose device fails or goes away is closed and the status drops to 0; the retry opens it
+// again once the name has a device.
+//
+// One tick takes at most a budget of bytes (64 KiB), so a device that floods the line faster than
+// the window can show it leaves the window answering; what the tick leaves waits for the next one.
 class TerminalLink
 {
 public:
@@ -63,11 +70,17 @@ public:
     void changeFlags(quint32 flags);
 
     TickReport tick();
+    static constexpr qint64 TickBudget = 64 * 1024;
+    void setTickBudget(qint64 bytes) { m_tickBudget = bytes; }
 
     int status() const { return m_status; }
     int ticks() const { return m_ticks; }
+    // Every byte taken from the port since the link was made.
+    qint64 receivedBytes() const { return m_receivedBytes; }
     int portNumber() const { return SerialPortList::portNumberOf(m_selectedPort); }
+    // The connection label; it tells when the driver runs the line at another rate than chosen.
     QString connectionText() const;
+    // The status label; it tells when the last send found no link and sent nothing.
     QString statusText() const;
     QString tickText() const;
 
@@ -80,6 +93,7 @@ public:
 
 private:
     void openSelected();
+    void noticeLoss(TickReport& report);
     void receive(TickReport& report);
 
     SerialPortList& m_ports;
@@ -91,6 +105,10 @@ private:
     // flood. Nothing counts it down: a quiet port is left alone rather than reopened (which would
     // drop DTR and restart many devices), so in practice the flood is what resets the link.
     int m_reconnectGuard = 10;
+    qint64 m_tickBudget = TickBudget;
+    qint64 m_receivedBytes = 0;
+    // The last send found no link: nothing went out. Cleared by a send that works or a working link.
+    bool m_notSent = false;
     HexDumpLine m_hexLine;
     TextLine m_textLine;
 };

@@ -106,6 +106,7 @@ private slots:
     void mode0SeriesLandsInTheDatabase();
     void tareByteReachesTheBalance();
     void silentBalanceIsReported();
+    void balanceBackUnderItsNameIsOpenedAgain();
     void portTestFindsTheBalance();
     void portTestGivesUpOnASilentPort();
     void simulatorRunsAScriptAndCommands();
@@ -174,6 +175,24 @@ void ChickLinkTest::silentBalanceIsReported()
     s.session.switchPort(6);
     s.session.receiver().setWatchdog(3);
     QTRY_COMPARE_WITH_TIMEOUT(s.session.weighing().status(), QStringLiteral("Waage nicht gefunden"), 3000);
+}
+
+// The balance's adapter is pulled and plugged in again under the same port: the dead descriptor is
+// let go at once and the balance is read again as soon as it is back.
+void ChickLinkTest::balanceBackUnderItsNameIsOpenedAgain()
+{
+    Station s(BalanceSimulator::Format::Ds8, QStringLiteral("ds8"), 10);
+    s.go();
+    QTRY_VERIFY_WITH_TIMEOUT(s.session.receiver().linesSinceOpen() > 0, 5000);
+    s.sim.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.session.com().isOpen(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.session.weighing().status(), QStringLiteral("Comport nicht gefunden"), 1000);
+
+    const qint64 linesBefore = s.session.receiver().linesSinceOpen();
+    QVERIFY(s.sim.start());
+    QTRY_VERIFY_WITH_TIMEOUT(s.session.receiver().linesSinceOpen() > linesBefore + 5, 3000);
+    QVERIFY(s.session.tare());
+    QTRY_COMPARE_WITH_TIMEOUT(s.sim.taresReceived(), 1, 3000);
 }
 
 void ChickLinkTest::portTestFindsTheBalance()

@@ -26,6 +26,8 @@ public:
 
     // The line as the slave side sees it (the component's settings show here).
     termios slaveAttributes() const;
+    // The test's own descriptor of the slave, for looking at the line through other interfaces.
+    int slaveFd() const { return m_slave; }
     void setSlaveAttributes(const termios& attributes);
 
 private:

@@ -1,6 +1,7 @@
 #include "serial/Tsb_com.h"
 #include "serial/SerialPortList.h"
 
+#include "KernelLineRate.h"
 #include "PtyPair.h"
 
 #include <QDir>
@@ -291,17 +292,134 @@ private slots:
         QVERIFY(!com.write(QByteArray(1 << 20, 'x')));
     }
 
-    void hungUpDeviceFails()
+    // Bytes arrive while earlier ones are still buffered: every byte comes out once, in order, and
+    // a count asked for again sees what arrived meanwhile.
+    void burstsHandOutEveryByteInOrder()
     {
         Tsb_com com(m_ports.get());
         com.setPort(7);
         QVERIFY(com.OpenCom());
-        m_com7->closeMaster();
-        QVERIFY(!com.write("x"));
+        QByteArray sent;
+        const auto send = [&](qsizetype count) {
+            QByteArray chunk;
+            for (qsizetype i = 0; i < count; ++i)
+                chunk.append(char((sent.size() + i) * 31 % 251));
+            sent += chunk;
+            return m_com7->writeMaster(chunk);
+        };
+
+        QVERIFY(send(1000));
+        QTRY_COMPARE(com.GetInCount(), 1000);
+        QByteArray received = readAll(com, 400);
+        QVERIFY(send(500));
+        QTest::qWait(20);
+        // Counting between reads hands out the buffer before the driver is looked at again.
+        QCOMPARE(com.GetInCount(), 600);
+        received += readAll(com, 100);
+        QTRY_COMPARE(com.GetInCount(), 1000);
+        received += readAll(com, 1000);
+        QCOMPARE(com.GetInCount(), 0);
+        QCOMPARE(received, sent);
+
+        // Flush and close drop what the buffer holds as well as what the driver holds.
+        QVERIFY(send(300));
+        QTRY_COMPARE(com.GetInCount(), 300);
+        com.Flush();
+        QCOMPARE(com.GetInCount(), 0);
+        QVERIFY(send(200));
+        QTRY_COMPARE(com.GetInCount(), 200);
+        com.CloseCom();
         QCOMPARE(com.GetInCount(), 0);
         QCOMPARE(com.ReadChar(), quint8(0));
-        com.CloseCom();
+    }
+
+    // However the component notices that the device went away, the port is closed and the link
+    // lost; a device bound to the name again is opened as usual.
+    void lostDeviceClosesThePort_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("peer hangs up, seen by the count") << "count";
+        QTest::newRow("peer hangs up, seen by a write") << "write";
+        QTest::newRow("peer hangs up, seen by a look at the line") << "check";
+        QTest::newRow("device node removed") << "unlink";
+        QTest::newRow("device node now names another device") << "replace";
+    }
+
+    void lostDeviceClosesThePort()
+    {
+        QFETCH(QString, how);
+        // The port is reached through a link, as /dev/serial/by-id/... names an adapter.
+        const QString link = m_dir->filePath(QStringLiteral("adapter"));
+        QVERIFY(QFile::link(m_com7->slavePath(), link));
+        Tsb_com com(m_ports.get());
+        com.setDevicePath(link);
+        QVERIFY(com.OpenCom());
+        QVERIFY(m_com7->writeMaster("abc"));
+        QTRY_COMPARE(com.GetInCount(), 3);
+
+        PtyPair other;
+        if (how == QLatin1String("unlink") || how == QLatin1String("replace")) {
+            QVERIFY(QFile::remove(link));
+            if (how == QLatin1String("replace"))
+                QVERIFY(QFile::link(other.slavePath(), link));
+            QVERIFY(com.GetInCount() > 0); // the device itself still works
+            QVERIFY(!com.checkLine());
+        } else {
+            m_com7->closeMaster();
+            if (how == QLatin1String("write"))
+                QVERIFY(!com.write("x"));
+            else if (how == QLatin1String("check"))
+                QVERIFY(!com.checkLine());
+        }
+        // What was read before the loss is still handed out, then nothing.
+        QCOMPARE(readAll(com, 3), QByteArray("abc"));
+        QCOMPARE(com.GetInCount(), 0);
         QVERIFY(!com.isOpen());
+        QVERIFY(com.lineLost());
+        QCOMPARE(com.handle(), -1);
+        QVERIFY(!com.write("y"));
+
+        // The name has a device again.
+        QFile::remove(link);
+        QVERIFY(QFile::link(other.slavePath(), link));
+        QVERIFY(com.OpenCom());
+        QVERIFY(!com.lineLost());
+        QVERIFY(com.checkLine());
+        QVERIFY(com.write("again"));
+        QCOMPARE(other.readMaster(5), QByteArray("again"));
+    }
+
+    // Rates without a constant of the terminal attributes reach the line all the same; the rate is
+    // read back through the kernel's own interface.
+    void anyRateReachesTheLine_data()
+    {
+        QTest::addColumn<qint32>("baud");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<quint32>("line");
+        QTest::newRow("76800, no constant") << 76800 << false << 76800u;
+        QTest::newRow("250000, no constant") << 250000 << false << 250000u;
+        QTest::newRow("115200, a constant") << 115200 << false << 115200u;
+        QTest::newRow("0 is no rate: the line keeps its own") << 0 << true << 4800u;
+    }
+
+    void anyRateReachesTheLine()
+    {
+        QFETCH(qint32, baud);
+        QFETCH(bool, refused);
+        QFETCH(quint32, line);
+        termios before = m_com7->slaveAttributes();
+        cfsetspeed(&before, B4800);
+        m_com7->setSlaveAttributes(before);
+
+        Tsb_com com(m_ports.get());
+        com.setPort(7);
+        com.setBaud(baud);
+        QVERIFY(com.OpenCom());
+        QCOMPARE(kernelOutputRate(m_com7->slaveFd()), line);
+        QCOMPARE(com.lineRate(), qint32(line));
+        QCOMPARE(com.rateRefused(), refused);
+        QVERIFY(com.write("r"));
+        QCOMPARE(m_com7->readMaster(1), QByteArray("r"));
     }
 
 private:

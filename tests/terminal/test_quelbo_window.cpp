@@ -250,6 +250,72 @@ private slots:
         QCOMPARE(m_device->readMaster(1, 200), QByteArray());
     }
 
+    // The device goes away while connected and comes back under the same name.
+    void lostDeviceShowsAndIsOpenedAgain()
+    {
+        openOnCom3();
+        auto* connection = child<QLabel>("lblConnection");
+        auto* status = child<QLabel>("lblStatus");
+        m_device->closeMaster();
+        QTRY_COMPARE(connection->text(), QStringLiteral("COM3 Keine Verbindung"));
+        QCOMPARE(status->text(), QStringLiteral("Status : 0"));
+
+        auto* edit = child<QLineEdit>("edString");
+        QTest::keyClicks(edit, QStringLiteral("Z?"));
+        click("btnCrLf");
+        QCOMPARE(status->text(), QStringLiteral("Status : 0, nichts gesendet"));
+        QCOMPARE(edit->text(), QStringLiteral("Z?")); // kept for sending again
+
+        PtyPair& back = m_ports->bind(3);
+        QTRY_COMPARE_WITH_TIMEOUT(connection->text(), QStringLiteral("Com3: verbunden"), 3000);
+        QCOMPARE(status->text(), QStringLiteral("Status : 3"));
+        click("btnCrLf");
+        QCOMPARE(back.readMaster(5, 500), QByteArray("Z?\r\n"));
+        QCOMPARE(edit->text(), QString());
+        QVERIFY(back.writeMaster("12.5 g\r\n"));
+        QTRY_COMPARE(linesOf(child<QPlainTextEdit>("memoText")), QStringList{"12.5 g"});
+    }
+
+    // A port name typed into the list opens when it is confirmed, not at every key on the way, and
+    // the timer leaves the field alone meanwhile.
+    void typedPortNameOpensWhenConfirmed_data()
+    {
+        QTest::addColumn<bool>("byReturn");
+        QTest::newRow("Return") << true;
+        QTest::newRow("leaving the field") << false;
+    }
+
+    void typedPortNameOpensWhenConfirmed()
+    {
+        QFETCH(bool, byReturn);
+        m_ports->bind(1);
+        PtyPair& com12 = m_ports->bind(12);
+        openOnCom3();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        auto* field = child<QComboBox>("cbPort")->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        for (const QChar c : QStringLiteral("COM12")) {
+            QTest::keyClicks(field, QString(c));
+            QTest::qWait(150); // the timer runs between the keys
+            QCOMPARE(m_window->link().selectedPort(), QStringLiteral("COM3"));
+            QCOMPARE(m_window->link().status(), 3);
+        }
+        QCOMPARE(field->text(), QStringLiteral("COM12"));
+        QCOMPARE(field->cursorPosition(), 5);
+
+        if (byReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            child<QLineEdit>("edString")->setFocus();
+        QTRY_COMPARE(m_window->link().selectedPort(), QStringLiteral("COM12"));
+        QCOMPARE(child<QLabel>("lblConnection")->text(), QStringLiteral("Com12: verbunden"));
+        QTest::keyClicks(child<QLineEdit>("edString"), QStringLiteral("x"));
+        click("btnSend");
+        QCOMPARE(com12.readMaster(1, 500), QByteArray("x"));
+        QCOMPARE(m_device->readMaster(1, 100), QByteArray());
+    }
+
     void fileChosenAndSent()
     {
         DialogResponder dialogs;
@@ -290,7 +356,9 @@ private slots:
         click("btnDateiSenden");
         QCOMPARE(dialogs.requests().size(), 1);
         QCOMPARE(dialogs.requests().constFirst().type, MsgType::Error);
-        QVERIFY(dialogs.requests().constFirst().text.contains(path));
+        QCOMPARE(dialogs.requests().constFirst().title, QStringLiteral("Quelbo 2020"));
+        QCOMPARE(dialogs.requests().constFirst().text,
+                 QStringLiteral("Die Datei %1 kann nicht gelesen werden: sie existiert nicht.").arg(path));
         QCOMPARE(m_device->readMaster(1, 200), QByteArray());
     }
 

@@ -1,5 +1,6 @@
 // The terminal tool's logic: hex-dump and text lines, its settings file, and its link on real bytes
 // through pseudo-terminals (and a FIFO where a pty cannot hold enough bytes).
+#include "KernelLineRate.h"
 #include "PortFixture.h"
 #include "serial/LineSettings.h"
 #include "terminal/HexDumpLine.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +45,15 @@ void tickTimes(TerminalLink& link, int ticks)
 {
     for (int i = 0; i < ticks; ++i)
         link.tick();
+}
+
+// The bytes a hex-dump line shows, read back from its hex part.
+QByteArray bytesOfHexLine(const QString& line)
+{
+    QByteArray bytes;
+    for (const QString& code : line.mid(line.indexOf(QStringLiteral(" : ")) + 3).split(u' ', Qt::SkipEmptyParts))
+        bytes.append(char(code.toUInt(nullptr, 16)));
+    return bytes;
 }
 } // namespace
 
@@ -315,14 +326,99 @@ private slots:
         QCOMPARE(link.status(), 3);
 
         if (reset) {
-            // A FIFO cannot be purged as a serial driver is; take the flood away and see the
-            // reopened link receive again.
-            QByteArray drain(waiting, '\0');
-            QCOMPARE(::read(device, drain.data(), size_t(waiting)), ssize_t(waiting));
+            // The count took the flood into the component, and the reset dropped it there: the
+            // reopened link receives what comes next, and only that.
             QCOMPARE(::write(device, "ABCDEFGHIJKLMNOP", 16), ssize_t(16));
             QCOMPARE(link.tick().hexLines.size(), 1);
         }
         ::close(device);
+    }
+
+    void lostDeviceDropsTheLinkUntilTheNameHasADeviceAgain()
+    {
+        PortFixture f;
+        PtyPair* device = &f.bind(5);
+        TerminalLink link(f.ports());
+        link.selectPort(QStringLiteral("COM5"));
+        QCOMPARE(link.status(), 3);
+        tickTimes(link, 20);
+
+        device->closeMaster();
+        const TickReport lost = link.tick();
+        QVERIFY(lost.linkLost);
+        QCOMPARE(link.status(), 0);
+        QVERIFY(!link.com().isOpen());
+        QCOMPARE(link.connectionText(), QStringLiteral("COM5 Keine Verbindung"));
+        QCOMPARE(link.statusText(), QStringLiteral("Status : 0"));
+        QVERIFY(!link.sendText(QStringLiteral("lost"), TerminalLink::LineEnd::CrLf));
+        QCOMPARE(link.statusText(), QStringLiteral("Status : 0, nichts gesendet"));
+        // The retries find nothing while the name has no device.
+        tickTimes(link, 25);
+        QCOMPARE(link.status(), 0);
+
+        device = &f.bind(5);
+        int ticks = 0;
+        while (link.status() != 3 && ticks < 20) {
+            link.tick();
+            ++ticks;
+        }
+        QCOMPARE(link.status(), 3);
+        QVERIFY(ticks <= 11);
+        QCOMPARE(link.statusText(), QStringLiteral("Status : 3"));
+        QVERIFY(link.sendText(QStringLiteral("back"), TerminalLink::LineEnd::None));
+        QCOMPARE(device->readMaster(4), QByteArray("back"));
+        QVERIFY(device->writeMaster("ABCDEFGHIJKLMNOP"));
+        QCOMPARE(tickUntilLines(link, 1, 0).hexLines.size(), 1);
+    }
+
+    // A device that sends faster than the window can show: each tick takes its budget and leaves the
+    // rest waiting, and every byte arrives once, in order.
+    void floodIsTakenInBoundedTicksWithNothingLost()
+    {
+        PortFixture f;
+        PtyPair& device = f.bind(5);
+        TerminalLink link(f.ports());
+        link.setTickBudget(1000);
+        link.selectPort(QStringLiteral("COM5"));
+        QByteArray flood(48 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < flood.size(); ++i)
+            flood[i] = char(i * 7 % 256);
+        std::thread sender([&] { device.writeMaster(flood); });
+
+        // A full line discipline waits before the first tick.
+        QTRY_VERIFY(link.com().GetInCount() >= 4095);
+        QByteArray received;
+        QList<qint64> perTick;
+        QDeadlineTimer deadline(20000);
+        while (received.size() < flood.size() && !deadline.hasExpired()) {
+            const TickReport report = link.tick();
+            perTick << report.received;
+            for (const QString& line : report.hexLines)
+                received += bytesOfHexLine(line);
+        }
+        sender.join();
+        QCOMPARE(perTick.first(), qint64(1000));
+        QVERIFY(*std::max_element(perTick.begin(), perTick.end()) <= 1000);
+        QCOMPARE(received, flood.left(received.size()));
+        QCOMPARE(received.size(), flood.size());
+        QCOMPARE(link.status(), 3);
+    }
+
+    // Every rate of the baud list reaches the line; one the line cannot run at is told.
+    void baudListRatesReachTheLine()
+    {
+        PortFixture f;
+        PtyPair& device = f.bind(5);
+        TerminalLink link(f.ports());
+        link.selectPort(QStringLiteral("COM5"));
+        link.changeBaud(QStringLiteral("76800"));
+        QCOMPARE(kernelOutputRate(device.slaveFd()), 76800u);
+        QCOMPARE(link.connectionText(), QStringLiteral("Com5: verbunden"));
+
+        link.changeBaud(QStringLiteral("Bd"));
+        QCOMPARE(link.status(), 3);
+        QCOMPARE(kernelOutputRate(device.slaveFd()), 76800u);
+        QCOMPARE(link.connectionText(), QStringLiteral("Com5: verbunden, Baudrate 0 nicht möglich, läuft mit 76800"));
     }
 
     void lineSettingsReachThePort_data()
@@ -402,8 +498,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("open");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing file") << "missing.bin" << true << "kann nicht gelesen werden";
-        QTest::newRow("a folder") << "folder" << true << "kann nicht gelesen werden";
+        QTest::newRow("missing file") << "missing.bin" << true << "kann nicht gelesen werden: sie existiert nicht.";
+        QTest::newRow("a folder") << "folder" << true << "kann nicht gelesen werden: das ist ein Ordner.";
         QTest::newRow("port closed") << "probe.bin" << false << "Senden abgebrochen: 0 von 3 Bytes gesendet";
     }
 

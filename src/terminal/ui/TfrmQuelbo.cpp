@@ -2,7 +2,6 @@
 
 #include "core/AppVersion.h"
 #include "core/DialogService.h"
-#include "core/MessageDialogs.h"
 #include "terminal/QuelboSettings.h"
 
 #include <QButtonGroup>
@@ -18,10 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Lines are dropped from the top while a memo holds more than 200, then the new one is added.
 constexpr int memoLines = 201;
+
+const QString toolTitle = QStringLiteral("Quelbo 2020");
 
 const QStringList baudRates = {"110",  "300",   "600",   "1200",  "2400",   "4800",
                                "9600", "19200", "38400", "76800", "115200", "230400"};
@@ -52,7 +54,7 @@ TfrmQuelbo::TfrmQuelbo(const ProgramHome& home, SerialPortList& ports, QWidget* 
     : QWidget(parent), m_home(home), m_link(ports)
 {
     setObjectName(QStringLiteral("frmQuelbo"));
-    setWindowTitle(QStringLiteral("Quelbo 2020 - ") +
+    setWindowTitle(toolTitle + QStringLiteral(" - ") +
                    versionText(QStringLiteral("Version"), QStringLiteral("vom")));
     buildWindow();
     connectControls();
@@ -208,10 +210,14 @@ QGroupBox* TfrmQuelbo::buildSettingsGroup()
 
 void TfrmQuelbo::connectControls()
 {
-    connect(cbPort, &QComboBox::textActivated, this,
-            [this](const QString& text) { m_link.selectPort(text); });
-    connect(cbPort->lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_link.selectPort(text); });
+    // A name chosen from the list opens at once; a typed one on Return or when the field is left,
+    // not at every key on the way ("COM12" would open COM1 first).
+    connect(cbPort, &QComboBox::textActivated, this, &TfrmQuelbo::choosePort);
+    connect(cbPort->lineEdit(), &QLineEdit::textEdited, this, [this] { m_portTyped = true; });
+    connect(cbPort->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (m_portTyped)
+            choosePort(cbPort->currentText());
+    });
     connect(cbBaud, &QComboBox::textActivated, this,
             [this](const QString& text) { m_link.changeBaud(text); });
     connect(cbBaud->lineEdit(), &QLineEdit::editingFinished, this,
@@ -253,12 +259,29 @@ void TfrmQuelbo::start()
 
 void TfrmQuelbo::fillPortList()
 {
-    const QString text = cbPort->currentText();
-    cbPort->clear();
-    cbPort->addItems(m_link.ports().names());
-    cbPort->setEditText(text);
     for (int n = 1; n <= 8; ++n)
         btnCom[n - 1]->setEnabled(m_link.ports().contains(n));
+    const QStringList names = m_link.ports().names();
+    QStringList shown;
+    for (int i = 0; i < cbPort->count(); ++i)
+        shown << cbPort->itemText(i);
+    if (names == shown)
+        return;
+    // Refilling empties the field; what the user is typing there survives it.
+    QLineEdit* field = cbPort->lineEdit();
+    const QString text = field->text();
+    const int cursor = field->cursorPosition();
+    cbPort->clear();
+    cbPort->addItems(names);
+    cbPort->setEditText(text);
+    field->setCursorPosition(cursor);
+}
+
+void TfrmQuelbo::choosePort(const QString& name)
+{
+    m_portTyped = false;
+    m_link.selectPort(name);
+    showLinkState();
 }
 
 void TfrmQuelbo::loadSettings()
@@ -283,6 +306,17 @@ void TfrmQuelbo::loadSettings()
     move(s.Left, s.Top);
 }
 
+void TfrmQuelbo::showError(const QString& text)
+{
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::Plain;
+    request.type = MsgType::Error;
+    request.title = toolTitle;
+    request.text = text;
+    request.buttons.append({MsgButton::OK, QStringLiteral("OK"), mrOk});
+    DialogService::instance().showMessage(request);
+}
+
 void TfrmQuelbo::saveAndExit()
 {
     QuelboSettings s;
@@ -296,8 +330,7 @@ void TfrmQuelbo::saveAndExit()
     s.Top = y();
     s.Left = x();
     if (!s.save(settingsFile()))
-        MessageDialogs({}).ShowError(QStringLiteral("Die Einstellungen können nicht gespeichert werden: ") +
-                                     settingsFile());
+        showError(QStringLiteral("Die Einstellungen können nicht gespeichert werden: ") + settingsFile());
     close();
 }
 
@@ -317,7 +350,8 @@ void TfrmQuelbo::onTimer()
 void TfrmQuelbo::showLinkState()
 {
     lblTicks->setText(m_link.tickText());
-    if (m_link.status() == 3)
+    // A name being typed stays as it is until the user confirms it.
+    if (m_link.status() == 3 && !m_portTyped && cbPort->currentText() != m_link.selectedPort())
         cbPort->setEditText(m_link.selectedPort());
     lblConnection->setText(m_link.connectionText());
     lblStatus->setText(m_link.statusText());
@@ -326,8 +360,11 @@ void TfrmQuelbo::showLinkState()
 
 void TfrmQuelbo::appendLines(QPlainTextEdit* memo, const QStringList& lines)
 {
-    for (const QString& line : lines)
-        memo->appendPlainText(line);
+    if (lines.isEmpty())
+        return;
+    // One insertion per tick; lines the memo would drop at once are not inserted at all.
+    const qsizetype first = std::max<qsizetype>(0, lines.size() - memoLines);
+    memo->appendPlainText(lines.mid(first).join(u'\n'));
 }
 
 quint32 TfrmQuelbo::flagsOfBoxes() const
@@ -349,14 +386,15 @@ void TfrmQuelbo::choosePortButton(int n)
 {
     const QString name = QStringLiteral("COM%1").arg(n);
     cbPort->setEditText(name);
-    m_link.selectPort(name);
-    showLinkState();
+    choosePort(name);
 }
 
 void TfrmQuelbo::sendString(TerminalLink::LineEnd end)
 {
-    m_link.sendText(edString->text(), end);
-    edString->clear();
+    // Text that found no link stays in the field to be sent again; the status label says so.
+    if (m_link.sendText(edString->text(), end))
+        edString->clear();
+    showLinkState();
 }
 
 void TfrmQuelbo::chooseFile()
@@ -374,8 +412,9 @@ void TfrmQuelbo::chooseFile()
 void TfrmQuelbo::sendFile()
 {
     const TerminalLink::FileResult result = m_link.sendFile(edDateiname->text());
+    showLinkState();
     if (!result.error.isEmpty())
-        MessageDialogs({}).ShowError(result.error);
+        showError(result.error);
 }
 
 void TfrmQuelbo::togglePause()

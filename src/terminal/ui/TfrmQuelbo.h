@@ -37,6 +37,9 @@ private:
     void connectControls();
     void start();
     void fillPortList();
+    void choosePort(const QString& name);
+    // Error boxes carry the tool's own title.
+    void showError(const QString& text);
     void loadSettings();
     void saveAndExit();
 
@@ -56,6 +59,8 @@ private:
     TerminalLink m_link;
     QTimer m_timer;
     bool m_paused = false;
+    // A port name typed into the list and not yet confirmed (Return, leaving the field).
+    bool m_portTyped = false;
 
     QPlainTextEdit* memoHex = nullptr;
     QPlainTextEdit* memoText = nullptr;

@@ -11,8 +11,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // No display name: the desktop would append it to every title, and the window's own title
+    // already names the tool.
     QApplication::setApplicationName(QStringLiteral("Quelbo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelbo 2020"));
     QApplication::setApplicationVersion(QStringLiteral(KORVA_VERSION));
 
     QCommandLineParser parser;
