@@ -3,19 +3,23 @@
 std::optional<QString> HexDumpLine::add(quint8 b)
 {
     static constexpr char16_t digits[] = u"0123456789ABCDEF";
-    m_hex += QChar(digits[b >> 4]);
-    m_hex += QChar(digits[b & 0x0F]);
-    m_hex += u' ';
-    m_text += b < 14 ? QChar(u'.') : QChar(char16_t(b));
-    if (m_text.size() == 8) {
-        m_text += u' ';
-        m_hex += u' ';
+    m_hex[m_hexLength++] = digits[b >> 4];
+    m_hex[m_hexLength++] = digits[b & 0x0F];
+    m_hex[m_hexLength++] = u' ';
+    m_text[m_textLength++] = b < 14 ? u'.' : char16_t(b);
+    if (m_textLength == 8) {
+        m_text[m_textLength++] = u' ';
+        m_hex[m_hexLength++] = u' ';
     }
     // Eight characters, the blank and eight more: the line is full.
-    if (m_text.size() <= 16)
+    if (m_textLength < int(m_text.size()))
         return std::nullopt;
-    const QString line = m_text + QStringLiteral(" : ") + m_hex;
-    m_text.clear();
-    m_hex.clear();
+    QString line;
+    line.reserve(m_textLength + 3 + m_hexLength);
+    line.append(reinterpret_cast<const QChar*>(m_text.data()), m_textLength);
+    line.append(QLatin1StringView(" : "));
+    line.append(reinterpret_cast<const QChar*>(m_hex.data()), m_hexLength);
+    m_textLength = 0;
+    m_hexLength = 0;
     return line;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 // One line of the hex dump being built: 16 bytes, split 8 + 8, first as characters, then " : ",
@@ -17,6 +18,10 @@ public:
     std::optional<QString> add(quint8 b);
 
 private:
-    QString m_text;
-    QString m_hex;
+    // The line is built in place and becomes a string only when it is full: a flood passes millions
+    // of bytes through here.
+    std::array<char16_t, 17> m_text{}; // 8 characters, the blank, 8 more
+    std::array<char16_t, 49> m_hex{};  // 8 codes, the blank, 8 more
+    int m_textLength = 0;
+    int m_hexLength = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 // The text line being built from received bytes. A line ends at CR or LF, at 60 characters, or at
@@ -15,6 +16,8 @@ public:
     std::optional<QString> add(quint8 b);
 
 private:
-    QString m_line;
+    // Built in place; it becomes a string only when it is complete.
+    std::array<char16_t, 60> m_line{};
+    int m_length = 0;
     quint8 m_previous = 0;
 };

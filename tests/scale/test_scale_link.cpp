@@ -33,6 +33,7 @@ private Q_SLOTS:
         bindCom7(mapFile, *adapter);
         SerialPortList ports(mapFile, home.path());
         TProtokoll log(home.path());
+        log.SetJedenTagNeueDatei(true); // one file a day, as the program keeps it
         ScaleLink link(ports, log);
         QSignalSpy telegrams(&link, &ScaleLink::telegram);
         QSignalSpy broken(&link, &ScaleLink::broken);

@@ -39,6 +39,9 @@ QPlainTextEdit* memo(QWidget* parent, const QString& name)
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    // A flood fills the memos with a few hundred lines each tick; Latin text needs no shaping, and
+    // skipping it makes laying out those lines several times cheaper.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     edit->setFont(font);
     return edit;
 }
