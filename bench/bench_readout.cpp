@@ -5,7 +5,7 @@
 //
 // Reports the measured time against the time the line itself needs (every byte exchanged, ten
 // bits each) plus the fixed pauses the read-out makes between its steps. A ratio near 1 means the
-// program adds next to nothing to the wire time.
+// program adds next to nothing to the wire time; the goal is 1.00 at most.
 #include "ScaleSimulator.h"
 #include "core/DialogService.h"
 #include "core/ProgramHome.h"
@@ -17,11 +17,22 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
+
+constexpr double ratioGoal = 1.0;
+
+// The machine may be shared; a figure means little without the load it was taken under.
+void printLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average: %s\n", file.readAll().split(' ').mid(0, 3).join(' ').constData());
+}
 
 // Stores everything a new scale holds and confirms every message.
 class StoreEverything : public DialogService
@@ -46,6 +57,7 @@ public:
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    printLoad();
     const int seriesCount = argc > 1 ? std::atoi(argv[1]) : 10;
     const int weighings = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int baud = argc > 3 ? std::atoi(argv[3]) : 115200;
@@ -96,7 +108,9 @@ int main(int argc, char* argv[])
     std::printf("bytes exchanged: %lld (received %lld, sent %d)\n", static_cast<long long>(bytes),
                 static_cast<long long>(link.rxBytes()), link.txBytes());
     std::printf("wire time %.3f s + fixed pauses %.3f s = %.3f s\n", wire, fixed, wire + fixed);
-    std::printf("measured %.3f s, ratio %.3f\n", measured, measured / (wire + fixed));
+    const double ratio = measured / (wire + fixed);
+    std::printf("measured %.3f s, ratio %.3f (goal <= %.2f: %s)\n", measured, ratio, ratioGoal,
+                ratio <= ratioGoal ? "met" : "missed");
     DialogService::install(nullptr);
     return flow.result() == ReadoutFlow::Result::Stored ? 0 : 1;
 }
