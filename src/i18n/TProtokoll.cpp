@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +21,13 @@ QString processEnvironment(const char* variable)
 
 QString passwdName()
 {
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    // The account of the process does not change while it runs; looking it up reads the password
+    // database, which would be two more files opened for every line.
+    static const QString name = [] {
+        const passwd* entry = getpwuid(getuid());
+        return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    }();
+    return name;
 }
 } // namespace
 
@@ -36,6 +42,11 @@ TProtokoll::TProtokoll(QString programFolder, Clock clock, UserSources users)
         m_users.accountName = passwdName;
 }
 
+TProtokoll::~TProtokoll()
+{
+    closeFile();
+}
+
 void TProtokoll::Schreiben(const QString& s, const QString& pfad)
 {
     // One reading of the clock for name and line, so a line written at midnight lands in the file
@@ -47,32 +58,70 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     const QString folder = pfad.isEmpty() ? m_programFolder + QStringLiteral("/Protokoll")
                                           : QDir(pfad).filePath(QStringLiteral("Protokoll"));
     if (folder != m_pathFolder || m_Datei != m_pathFile) {
+        closeFile();
         m_pathFolder = folder;
         m_pathFile = m_Datei;
         m_path = QFile::encodeName(QDir(folder).filePath(m_Datei));
     }
-    const QByteArray& path = m_path;
     const QByteArray line = (stamp(now) + QLatin1Char(' ') + user +
                              QStringLiteral(": ") + s + QLatin1Char('\n'))
                                 .toUtf8();
-    // Opened, appended and closed for every line, so other programs can read the log meanwhile. The
-    // folder is made only when the file cannot be opened: a report logs a line per weighing.
-    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    openFile(folder);
+    // One write of the whole line: it reaches the file at once, with no buffer of ours to lose.
+    const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
+    if (written != line.size()) {
+        const int writeError = written < 0 ? errno : ENOSPC;
+        closeFile();
+        throw KorvaError(QFile::decodeName(m_path) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(writeError)));
+    }
+}
+
+void TProtokoll::openFile(const QString& folder)
+{
+    if (m_fd >= 0) {
+        if (stillAtPath())
+            return;
+        closeFile();
+    }
+    // The folder is made only when the file cannot be opened.
+    int fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
         if (error)
             throw KorvaError(folder + QStringLiteral(": ") + QString::fromStdString(error.message()));
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    }
+    struct stat opened{};
+    if (fd >= 0 && ::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        errno = error;
     }
     if (fd < 0)
-        throw KorvaError(QFile::decodeName(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-    const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
-    const int writeError = errno;
-    ::close(fd);
-    if (written != line.size())
-        throw KorvaError(QFile::decodeName(path) + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(written < 0 ? writeError : ENOSPC)));
+        throw KorvaError(QFile::decodeName(m_path) + QStringLiteral(": ") +
+                         QString::fromLocal8Bit(std::strerror(errno)));
+    m_fd = fd;
+    m_device = quint64(opened.st_dev);
+    m_inode = quint64(opened.st_ino);
+}
+
+bool TProtokoll::stillAtPath() const
+{
+    // A user who deletes or moves the day's file while the program runs gets a new one with the
+    // next line, as when every line opened the file by its name.
+    struct stat atPath{};
+    return ::stat(m_path.constData(), &atPath) == 0 && quint64(atPath.st_dev) == m_device &&
+           quint64(atPath.st_ino) == m_inode;
+}
+
+void TProtokoll::closeFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 const QString& TProtokoll::stamp(const QDateTime& now)

@@ -5,8 +5,10 @@
 #include <functional>
 
 // The program's plain-text protocol: one line per event with date, time and user name, appended to
-// a file in the folder "Protokoll". Every line opens, appends and closes the file, so other programs
-// can read the log while the program runs and nothing is lost when it ends abruptly.
+// a file in the folder "Protokoll". The file stays open between lines and is opened anew when the
+// line's file changes (a new day) or the file at that path is no longer the one held open (deleted,
+// moved away). Each line is one write straight to the file, so other programs can read the log
+// while the program runs and nothing is lost when it ends abruptly.
 class TProtokoll
 {
 public:
@@ -22,6 +24,9 @@ public:
     // `programFolder` holds the folder "Protokoll" unless a line names another folder. Empty
     // sources mean the current local time, the process environment and the passwd database.
     explicit TProtokoll(QString programFolder, Clock clock = {}, UserSources users = {});
+    ~TProtokoll();
+    TProtokoll(const TProtokoll&) = delete;
+    TProtokoll& operator=(const TProtokoll&) = delete;
 
     // The user name of log lines and of the report folder: USERNAME, USER, LOGNAME, the passwd
     // entry, then an input box until a name is given (a declined box gives "?"). Empty sources
@@ -42,6 +47,10 @@ private:
     const QString& stamp(const QDateTime& now);
     // Completes m_Datei for the line written at `now`.
     void dateinameBestimmen(const QDateTime& now);
+    // The open file when it is still the one at m_path, else the file at m_path opened anew.
+    void openFile(const QString& folder);
+    bool stillAtPath() const;
+    void closeFile();
 
     QString m_programFolder;
     Clock m_clock;
@@ -51,6 +60,9 @@ private:
     QString m_pathFolder; // the file of the last line, kept while folder and name stay
     QString m_pathFile;
     QByteArray m_path;
+    int m_fd = -1; // the file at m_path, or -1
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     qint64 m_stampSecond = 0;
     bool m_NeueDatei = false;
 };

@@ -63,6 +63,41 @@ private slots:
                  "13.10.2020 00:00:01 anna: Start des Programms\n");
     }
 
+    // The file stays open between lines: what happens to it meanwhile must not swallow lines.
+    void fileTakenAwayBetweenLinesIsStartedAgain_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("file deleted") << "delete file";
+        QTest::newRow("folder deleted") << "delete folder";
+        QTest::newRow("file moved away") << "move file";
+    }
+    void fileTakenAwayBetweenLinesIsStartedAgain()
+    {
+        QFETCH(QString, action);
+        const QDir folder(m_home->filePath(QStringLiteral("Protokoll")));
+        const QString file = folder.filePath(QStringLiteral("P20201012.txt"));
+        QList<QDateTime> times{eveningOf12th, eveningOf12th.addSecs(1)};
+        TProtokoll log(
+            m_home->path(), [&] { return times.takeFirst(); }, anna());
+        log.SetJedenTagNeueDatei(true);
+        log.Schreiben(QStringLiteral("Start des Programms"));
+        // Each line is in the file as soon as it is written.
+        QCOMPARE(contents(file), "12.10.2020 23:59:58 anna: Start des Programms\n");
+
+        if (action == QStringLiteral("delete file"))
+            QVERIFY(QFile::remove(file));
+        else if (action == QStringLiteral("delete folder"))
+            QVERIFY(QDir(folder).removeRecursively());
+        else
+            QVERIFY(QFile::rename(file, m_home->filePath(QStringLiteral("old.txt"))));
+        log.Schreiben(QStringLiteral("Programm beendet"));
+
+        QCOMPARE(contents(file), "12.10.2020 23:59:59 anna: Programm beendet\n");
+        if (action == QStringLiteral("move file"))
+            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))),
+                     "12.10.2020 23:59:58 anna: Start des Programms\n");
+    }
+
     void fixedFileNameRules_data()
     {
         QTest::addColumn<QString>("name");
