@@ -4,7 +4,8 @@
 //
 // Generates a fresh program home in a temporary folder, then reports the time to open the data
 // module and fill the series list and both filters, the time per selection (weighings grid plus
-// statistics) over a spread of series, and the peak resident memory.
+// statistics) over a spread of series, and the peak resident memory; the first two beside their goals.
+#include "BenchGoal.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     browser.FilterSN();
     browser.FilterStallnr();
     browser.select(0);
-    std::printf("open (data module, series list, filters, first selection): %.1f ms\n", ms(timer));
+    printGoal("open (data module, list, filters, selection)", ms(timer), "ms", 1000);
 
     std::vector<double> times;
     const int rows = dm.fd_testseries.rowCount();
@@ -118,8 +119,9 @@ int main(int argc, char* argv[])
         times.push_back(ms(timer));
     }
     std::sort(times.begin(), times.end());
-    std::printf("select one series (weighings + statistics), 100 series: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
-                times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+    std::printf("select one series (weighings + statistics), 100 series: median %.2f ms, p95 %.2f ms\n",
+                times[times.size() / 2], times[times.size() * 95 / 100]);
+    printGoal("select one series, slowest of 100", times.back(), "ms", 30);
 
     // A file from before the indexes existed builds them once, on its first opening.
     {

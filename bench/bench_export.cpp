@@ -3,7 +3,9 @@
 //   bench_export [WEIGHINGS]     (default 10000)
 //
 // Generates a fresh program home with one series made by the test-data generator, then reports
-// the time to build the export in memory and to build and write the file, best of ten runs each.
+// the time to build the export in memory and to build and write the file (beside its goal), best of
+// ten runs each.
+#include "BenchGoal.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
@@ -48,7 +50,8 @@ int main(int argc, char* argv[])
         exporter.write(int(series.id), dir.filePath(QStringLiteral("export.csv")));
         write = std::min(write, t.nsecsElapsed() / 1e6);
     }
-    std::printf("export of %d weighings (%lld bytes): build %.1f ms, build and write %.1f ms\n", weighings,
-                static_cast<long long>(size), build, write);
+    std::printf("export of %d weighings (%lld bytes): build %.1f ms\n", weighings, static_cast<long long>(size),
+                build);
+    printGoal("export built and written, best of 10", write, "ms", 50);
     return 0;
 }

@@ -6,7 +6,8 @@
 // then reports the time of the check-in (daily rows of every day), of drawing the chart from
 // those rows, and of the growth views against the example broiler curve (with the stored ±10 %
 // uniformity and with a band of 15 %, which counts every day's weights again, as the days table
-// does), each the median of several runs.
+// does), each the median of several runs beside its goal.
+#include "BenchGoal.h"
 #include "core/AppFonts.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
@@ -128,8 +129,9 @@ int main(int argc, char* argv[])
         FlockCheckin(dm).store(1, flock);
         checkins.push_back(ms(timer));
     }
-    std::printf("check-in (%lld daily rows): first %.1f ms, median of 5 %.1f ms\n",
-                qint64(dayRows(dm.con(), 1).size()), checkins.front(), median(checkins));
+    std::printf("check-in of %lld daily rows: first %.1f ms\n", qint64(dayRows(dm.con(), 1).size()),
+                checkins.front());
+    printGoal("check-in, median of 5", median(checkins), "ms", 1000);
 
     std::vector<double> charts;
     for (int run = 0; run < 20; ++run) {
@@ -138,8 +140,8 @@ int main(int argc, char* argv[])
         chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
         charts.push_back(ms(timer));
     }
-    std::printf("chart (read the daily rows and draw 765 x 317): median of 20 %.2f ms, max %.2f ms\n",
-                median(charts), *std::max_element(charts.begin(), charts.end()));
+    std::printf("chart: max of 20 %.2f ms\n", *std::max_element(charts.begin(), charts.end()));
+    printGoal("chart (read daily rows, draw 765 x 317), median", median(charts), "ms", 20);
 
     const FlockRow row = flockRows(dm.con()).first();
     FlockTargets::set(dm.con(), row.id,
@@ -159,9 +161,8 @@ int main(int argc, char* argv[])
             chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
             growth.push_back(ms(timer));
         }
-        std::printf("growth days table, band %d %% (days, target, projection, chart with line): median of 9 "
-                    "%.1f ms\n",
-                    band, median(growth));
+        const QByteArray what = QStringLiteral("growth days table, band %1 %, median of 9").arg(band).toUtf8();
+        printGoal(what.constData(), median(growth), "ms", 5);
     }
     return 0;
 }

@@ -1,10 +1,11 @@
 // The weighing report of a large series, as the print button builds it.
 //
-//   bench_report [WEIGHINGS]     (default 10000, which makes 63 pages)
+//   bench_report [WEIGHINGS [PDF]]     (default 10000, which makes 63 pages; PDF keeps a copy)
 //
 // Generates a fresh program home with one series, then reports the time to build the report into
 // the page store (with its log lines), to draw one full page onto the preview's 695 x 983 page
-// image, and to write every page as a PDF.
+// image, and to write every page as a PDF, each beside its goal.
+#include "BenchGoal.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
@@ -101,10 +102,10 @@ int main(int argc, char* argv[])
         pages = WeighingReport(dm, store, pictures, inputs).WiegeberichtDrucken();
         builds.push_back(ms(timer));
     }
-    std::printf("build %d weighings into %d pages: median %.1f ms of 5 (first %.1f ms)\n", weighings, pages,
-                median(builds), builds.front());
+    std::printf("%d weighings, %d pages (first build %.1f ms)\n", weighings, pages, builds.front());
+    printGoal("build into the page store, median of 5", median(builds), "ms", 50);
 
-    // Every line of the log opens, appends and closes its file.
+    // The report writes one log line per weighing.
     timer.start();
     for (int i = 0; i < weighings; ++i)
         dm.Protokoll1.Schreiben(QStringLiteral("Drucken1: Daten 1 xKor142 yKor517"));
@@ -123,12 +124,21 @@ int main(int argc, char* argv[])
             painter.end();
             draws.push_back(ms(timer));
         }
-        std::printf("draw page %d onto a 695 x 983 image: median %.2f ms of 20\n", page, median(draws));
+        const QByteArray what = QStringLiteral("draw page %1 onto 695 x 983, median of 20").arg(page).toUtf8();
+        printGoal(what.constData(), median(draws), "ms", 10);
     }
 
-    timer.start();
-    writePdf(dir.filePath(QStringLiteral("report.pdf")), store, pictures, 1, pages, QString::number(pages));
-    std::printf("write %d pages as PDF: %.0f ms (%lld bytes)\n", pages, ms(timer),
-                QFileInfo(dir.filePath(QStringLiteral("report.pdf"))).size());
+    std::vector<double> pdfs;
+    for (int i = 0; i < 3; ++i) {
+        timer.start();
+        writePdf(dir.filePath(QStringLiteral("report.pdf")), store, pictures, 1, pages, QString::number(pages));
+        pdfs.push_back(ms(timer));
+    }
+    std::printf("PDF of %d pages: %lld bytes (first %.0f ms)\n", pages,
+                QFileInfo(dir.filePath(QStringLiteral("report.pdf"))).size(), pdfs.front());
+    printGoal("write every page as PDF, median of 3", median(pdfs), "ms", 200);
+    // Kept for a look at the pages: bench_report 10000 /tmp/report.pdf
+    if (argc > 2)
+        QFile::copy(dir.filePath(QStringLiteral("report.pdf")), QString::fromLocal8Bit(argv[2]));
     return 0;
 }

@@ -4,7 +4,8 @@
 //
 // Builds a fresh program home, then sends everything to the local fake service (HTTPS on one
 // kept-alive connection, certificate made at start) and, after resetting the sent marks, to a
-// private MariaDB server. Prints the time and weights per second of both.
+// private MariaDB server. Prints the time and weights per second of both beside their goals.
+#include "BenchGoal.h"
 #include "FakeCloudService.h"
 #include "MariaDbFixture.h"
 #include "TestCertificates.h"
@@ -60,10 +61,11 @@ void generate(Tdm& dm, int seriesCount, int weighings)
     });
 }
 
-void report(const char* target, qint64 weights, qint64 ms)
+void report(const char* target, qint64 weights, qint64 ms, double goal)
 {
-    std::printf("%-8s %8lld weights in %7.2f s = %9.0f weights/s\n", target, static_cast<long long>(weights),
-                ms / 1000.0, ms > 0 ? weights * 1000.0 / ms : 0.0);
+    std::printf("%-8s %8lld weights in %7.2f s\n", target, static_cast<long long>(weights), ms / 1000.0);
+    const QByteArray what = QStringLiteral("%1 upload").arg(QLatin1String(target)).toUtf8();
+    printGoal(what.constData(), ms > 0 ? weights * 1000.0 / ms : 0.0, "weights/s", goal, false);
 }
 
 } // namespace
@@ -98,7 +100,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "cloud upload failed\n");
             return 1;
         }
-        report("cloud", upload.summary().weights, clock.elapsed());
+        report("cloud", upload.summary().weights, clock.elapsed(), 50000);
         std::printf("         %d requests\n", service.count());
     }
 
@@ -114,6 +116,6 @@ int main(int argc, char* argv[])
     clock.restart();
     bool nodata = false;
     server.run(progress, nodata);
-    report("mariadb", server.summary().weights, clock.elapsed());
+    report("mariadb", server.summary().weights, clock.elapsed(), 150000);
     return 0;
 }

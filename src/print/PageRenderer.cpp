@@ -2,7 +2,7 @@
 
 #include "PicturePool.h"
 
-#include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -33,13 +33,29 @@ QFont PageRenderer::font(const QString& name, int points, int styleCode) const
     return f;
 }
 
+const PageRenderer::DeviceFont& PageRenderer::deviceFont(const QString& name, int points, int style,
+                                                         const QPaintDevice* device) const
+{
+    const int dpi = device ? device->logicalDpiY() : 0;
+    for (const DeviceFont& f : m_fonts) {
+        if (f.points == points && f.style == style && f.pixelsPerInch == PixelsPerInch && f.device == device &&
+            f.deviceDpi == dpi && f.name == name)
+            return f;
+    }
+    if (m_fonts.size() >= 32)
+        m_fonts.clear();
+    const QFont f = font(name, points, style);
+    m_fonts.push_back({name, points, style, PixelsPerInch, device, dpi, f, QFontMetrics(f, device)});
+    return m_fonts.back();
+}
+
 void PageRenderer::Printtext(QPainter& painter, int x, int y, int groesse, int FontStyle, const QString& FontName,
                              const QString& Text, const QString& Richtung, const QColor& Farbe) const
 {
-    const QFont f = font(FontName, groesse, FontStyle);
-    painter.setFont(f);
+    const DeviceFont& cached = deviceFont(FontName, groesse, FontStyle, painter.device());
+    const QFontMetrics& metrics = cached.metrics;
+    painter.setFont(cached.font);
     painter.setPen(Farbe);
-    const QFontMetrics metrics(f, painter.device());
     int X = deviceX(x);
     const int Y = deviceY(y);
     if (Richtung == QStringLiteral("R"))

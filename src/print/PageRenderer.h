@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
+#include <vector>
 
 class PicturePool;
 class QPainter;
@@ -45,5 +47,21 @@ public:
     int deviceY(int y) const { return int(y * FaktorY); }
 
 private:
+    // A report draws thousands of texts in a handful of fonts: each font and its metrics on the
+    // device are made once.
+    struct DeviceFont
+    {
+        QString name;
+        int points;
+        int style;
+        int pixelsPerInch;
+        const QPaintDevice* device;
+        int deviceDpi;
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const DeviceFont& deviceFont(const QString& name, int points, int style, const QPaintDevice* device) const;
+
     const PicturePool& m_pictures;
+    mutable std::vector<DeviceFont> m_fonts;
 };
