@@ -108,7 +108,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-void appendNumber(QString& out, int value)
+int storedNumber(int value)
 {
     int v = std::clamp(value, 0, 65535);
     // Neither byte may be the page end: such values are stored as the next one that fits, far off
@@ -117,8 +117,35 @@ void appendNumber(QString& out, int value)
         v = (PageEnd + 1) * 256 + v % 256;
     if (v % 256 == PageEnd)
         ++v;
+    return v;
+}
+
+void appendNumber(QString& out, int value)
+{
+    const int v = storedNumber(value);
     out += QChar(char16_t(v / 256));
     out += QChar(char16_t(v % 256));
+}
+
+void putNumber(char16_t*& out, int value)
+{
+    const int v = storedNumber(value);
+    *out++ = char16_t(v / 256);
+    *out++ = char16_t(v % 256);
+}
+
+// Plain ASCII texts need no encoding at all.
+bool plainText(const QString& value)
+{
+    return std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && c.unicode() != 0 && c.unicode() != Escape;
+    });
+}
+
+void putPlainText(char16_t*& out, const QString& value)
+{
+    out = std::copy(value.utf16(), value.utf16() + value.size(), out);
+    *out++ = 0;
 }
 
 } // namespace
@@ -132,11 +159,7 @@ QString number(int value)
 
 QString text(const QString& value)
 {
-    // Most texts are plain ASCII: they need no encoding at all.
-    const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
-        return c.unicode() < 0x80 && c.unicode() != 0 && c.unicode() != Escape;
-    });
-    if (plain)
+    if (plainText(value))
         return value + QChar(u'\0');
     QString out;
     bool wide = false;
@@ -169,6 +192,21 @@ QString text(const QString& value)
 QString textRecord(int x, int y, int size, int style, const QString& font, const QString& value,
                    const QString& alignment, const QColor& colour)
 {
+    // A report stores a few text records per weighing, nearly all of them plain: written in place.
+    if (plainText(font) && plainText(value) && plainText(alignment)) {
+        QString record(1 + 4 * 2 + font.size() + value.size() + alignment.size() + 3 + 2, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(record.data());
+        *out++ = u'T';
+        putNumber(out, x);
+        putNumber(out, y);
+        putNumber(out, size);
+        putNumber(out, style);
+        putPlainText(out, font);
+        putPlainText(out, value);
+        putPlainText(out, alignment);
+        putNumber(out, FarbenInt(colour));
+        return record;
+    }
     QString record;
     record.reserve(16 + font.size() + value.size() + alignment.size());
     record += u'T';
