@@ -127,6 +127,9 @@ void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
             m_backdrop(*this);
         for (qsizetype i = 0; i < n; ++i) {
             const DayRow& r = rows[i];
+            // A day whose series hold no weights has no average to show.
+            if (r.count == 0)
+                continue;
             const double x = m_firstAge ? double(first.daysTo(r.date) + 1) : double(i + 1);
             drawxy(x, r.avg * f, r.min * f, r.max * f, r.sd * f, r.uniformity, red);
         }
@@ -165,12 +168,14 @@ void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
                 ++week;
             }
         }
-        sumMax += r.max;
-        sumMin += r.min;
-        sumSd += r.sd;
-        sumAvg += r.avg;
-        sumUni += r.uniformity;
-        ++k;
+        if (r.count > 0) {
+            sumMax += r.max;
+            sumMin += r.min;
+            sumSd += r.sd;
+            sumAvg += r.avg;
+            sumUni += r.uniformity;
+            ++k;
+        }
         if (r.date == weekEnd) {
             closeWeek();
             weekEnd = weekEnd.addDays(7);
@@ -240,13 +245,13 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     // Weight ticks.
     if (m_unit.isGrams()) {
         const int range = int(std::trunc(ymax - ymin));
-        const int ystep = range < 100    ? 10
+        m_ystep = range < 100    ? 10
                           : range < 200  ? 20
                           : range < 500  ? 50
                           : range < 1000 ? 100
                           : range < 5000 ? 500
                                          : 1000;
-        for (double y = std::trunc(ymin / 100) * 100; ymax >= y; y += ystep)
+        for (double y = std::trunc(ymin / 100) * 100; ymax >= y; y += m_ystep)
             drawysk(y, Qt::black);
     } else {
         const double ystep = poundStep(std::max(ymax - ymin, 0.1));
@@ -290,7 +295,8 @@ void FlockChart::drawysk(double y, const QColor& col)
     p.setPen(col);
     p.drawLine(X0, y0, X0 - 5, y0);
     if (m_unit.isGrams()) {
-        const int label = int(std::trunc((y + 25) / 50)) * 50;
+        // Ticks closer than 50 would repeat a label rounded to 50.
+        const int label = m_ystep < 50 ? int(std::trunc(y)) : int(std::trunc((y + 25) / 50)) * 50;
         text(p, label < 100 ? X0 - 19 : X0 - 40, y0 - 7, QString::number(label));
         m_weightLabels << QString::number(label);
     } else {

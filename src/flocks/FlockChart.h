@@ -85,6 +85,7 @@ private:
     bool m_weekly = false;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
     double m_xs = 1, m_ys = 1, m_us = 1;
+    int m_ystep = 0; // grams between weight ticks
     int m_poundDecimals = 0;
     QList<Point> m_points;
     std::optional<int> m_firstAge;

@@ -134,6 +134,42 @@ private Q_SLOTS:
         QTEST(chart.weightLabels(), "labels");
     }
 
+    void weightLabelsOfSmallSteps_data()
+    {
+        QTest::addColumn<int>("maxi");
+        QTest::addColumn<QStringList>("labels");
+        // Below a step of 50 each tick shows its own value; from 50 on the labels are rounded to 50.
+        QTest::newRow("step 10") << 60 << QStringList{"0", "10", "20", "30", "40", "50", "60"};
+        QTest::newRow("step 20") << 120 << QStringList{"0", "20", "40", "60", "80", "100", "120"};
+        QTest::newRow("step 50") << 260 << QStringList{"0", "50", "100", "150", "200", "250"};
+        QTest::newRow("step 100") << 520 << QStringList{"0", "100", "200", "300", "400", "500"};
+    }
+
+    void weightLabelsOfSmallSteps()
+    {
+        QFETCH(int, maxi);
+        QTEST(draw(days(5), maxi).weightLabels(), "labels");
+    }
+
+    void daysWithoutWeightsAreLeftOut()
+    {
+        QList<DayRow> rows = days(5);
+        rows[2] = DayRow{rows[2].date}; // the day's series hold no weights: all its values are 0
+        const FlockChart daily = draw(rows, 400);
+        QCOMPARE(xs(daily), (QList<double>{1, 2, 4, 5}));
+        const int x3 = 50 + int(3 * (W - 100) / 5.0);
+        for (int y = H - 33; y <= H - 31; ++y)
+            QVERIFY(daily.image().pixelColor(x3, y) != red);
+
+        // By weeks the day does not pull the week's average down.
+        QList<DayRow> many = days(41);
+        many[3] = DayRow{many[3].date};
+        const FlockChart weekly = draw(many, maxOf(many));
+        QCOMPARE(xs(weekly), (QList<double>{7, 14, 21, 28, 35}));
+        QCOMPARE(weekly.points()[0].avg, 182.0); // days 0–7 without day 3: 1280 / 7
+        QCOMPARE(weekly.points()[1].avg, 480.0);
+    }
+
     void weeklyTopRoundsUpToTheNextThousandAndAHalf_data()
     {
         QTest::addColumn<int>("maxi");
