@@ -138,6 +138,7 @@ private slots:
 
         int crossingMidnight = 0;
         int multiBird = 0;
+        int singleBirdSeries = 0;
         for (int i = 0; i < demo.series.size(); ++i) {
             const ScaleSeries& series = demo.series[i];
             QCOMPARE(series.id, quint16(101 + i));
@@ -156,6 +157,11 @@ private slots:
                 multiBird += weighing.animals > 1;
                 QVERIFY(weighing.animals >= 1 && weighing.animals <= 3);
             }
+            // Series of single birds show spread and uniformity; one with a weighing of several
+            // birds cannot.
+            const bool single = birds == series.weighings.size();
+            singleBirdSeries += single;
+            QCOMPARE(single, series.house == 2);
             QVERIFY2(grams / birds >= low && grams / birds <= high,
                      qPrintable(QString::number(grams / birds)));
 
@@ -167,6 +173,8 @@ private slots:
         }
         QCOMPARE(crossingMidnight, 1);
         QVERIFY(multiBird > 0);
+        QCOMPARE(singleBirdSeries, 6);
+        QCOMPARE(demo.series.last().house, quint32(2)); // the newest series shows its spread
         QCOMPARE(DemoFlock::growthCurve(0), 40.0);
         QCOMPARE(DemoFlock::growthCurve(35), 2500.0);
     }

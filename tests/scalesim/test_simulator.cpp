@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace ScaleSim;
 using ScaleFixture::bytes;
@@ -284,6 +287,42 @@ private slots:
         QCOMPARE(fileContents(map), QByteArray("[Ports]\n"));
         QVERIFY(
             command.readAllStandardOutput().contains("DEMO77, V1.9.2, zone 2, clock offset 0 s, 11 series"));
+    }
+
+    void simulatorsStartedTogetherKeepEveryBinding()
+    {
+        // As scripts/run.sh starts the scale and the balance, only more of them, at the same moment,
+        // and ended at the same moment: no binding is lost, none stays behind.
+        constexpr int Count = 6;
+        for (int round = 0; round < 3; ++round) {
+            QTemporaryDir home;
+            const QString map = home.filePath(QStringLiteral("comports.ini"));
+            std::vector<std::unique_ptr<QProcess>> sims;
+            for (int com = 1; com <= Count; ++com) {
+                sims.push_back(std::make_unique<QProcess>());
+                QStringList args{"--map", map, "--com", QString::number(com)};
+                if (com % 2 == 0)
+                    args << "--balance" << "ds8";
+                sims.back()->start(QStringLiteral(SCALE_SIM_EXECUTABLE), args);
+            }
+            QStringList expected{QStringLiteral("[Ports]")};
+            for (int com = 1; com <= Count; ++com) {
+                QProcess& sim = *sims[com - 1];
+                QVERIFY(QTest::qWaitFor([&] { return sim.canReadLine(); }, 10000));
+                expected << QStringLiteral("COM%1=%2").arg(com).arg(QString::fromLocal8Bit(sim.readLine()).trimmed());
+            }
+            QStringList bound = QString::fromUtf8(fileContents(map)).split('\n', Qt::SkipEmptyParts);
+            std::sort(bound.begin() + 1, bound.end());
+            std::sort(expected.begin() + 1, expected.end());
+            QCOMPARE(bound, expected);
+
+            for (auto& sim : sims)
+                sim->terminate();
+            for (auto& sim : sims)
+                QVERIFY(sim->waitForFinished(10000));
+            QCOMPARE(fileContents(map), QByteArray("[Ports]\n"));
+            QVERIFY(!QFile::exists(map + QStringLiteral(".lock")));
+        }
     }
 };
 

@@ -19,6 +19,9 @@ struct House
     quint32 number;
     qint64 hatched; // UTC
     QTime morning;  // local time the farmer usually starts weighing
+    // The scale's platform takes one bird at a time; elsewhere two or three birds now and then step
+    // on together, and such a series has no spread or uniformity to show.
+    bool oneBird;
 };
 
 class Birds
@@ -35,11 +38,10 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * m_random.generateDouble());
     }
 
-    ScaleSeries::Weighing weigh(qint64 utc, double ageDays)
+    ScaleSeries::Weighing weigh(qint64 utc, double ageDays, bool oneBird)
     {
-        // Now and then two or three birds crowd onto the platform together.
         const int roll = between(1, 100);
-        const quint8 animals = roll <= 4 ? 2 : roll == 5 ? 3 : 1;
+        const quint8 animals = oneBird ? 1 : roll <= 4 ? 2 : roll == 5 ? 3 : 1;
         double grams = 0;
         for (int i = 0; i < animals; ++i)
             grams += std::max(10.0, DemoFlock::growthCurve(ageDays) * (1.0 + Variation * normal()));
@@ -68,7 +70,7 @@ ScaleSeries weighingSeries(Birds& birds, const House& house, qint64 start, int c
     series.house = house.number;
     qint64 time = start;
     for (int i = 0; i < count; ++i) {
-        series.weighings.append(birds.weigh(time, double(time - house.hatched) / 86400));
+        series.weighings.append(birds.weigh(time, double(time - house.hatched) / 86400, house.oneBird));
         time += birds.between(8, 40);
     }
     return series;
@@ -85,8 +87,10 @@ ScaleState DemoFlock::generate(quint32 seed, QDate lastDay)
 {
     Birds birds(seed);
     const QDate firstDay = lastDay.addDays(1 - Days);
-    const House houses[] = {{1, localTime(firstDay.addDays(-21), QTime(0, 0)), QTime(6, 0)},
-                            {2, localTime(firstDay.addDays(-14), QTime(0, 0)), QTime(6, 30)}};
+    // House 2 is weighed after house 1, so the newest series, the one a newcomer looks at first,
+    // shows its spread and uniformity.
+    const House houses[] = {{1, localTime(firstDay.addDays(-21), QTime(0, 0)), QTime(6, 0), false},
+                            {2, localTime(firstDay.addDays(-14), QTime(0, 0)), QTime(7, 30), true}};
     ScaleState state;
     state.serial = QStringLiteral("SN24017");
     state.zone = Zone;

@@ -7,8 +7,9 @@
 namespace ScaleSim {
 
 // A scale as a dealer would show it: five mornings of broiler weighings in two houses whose flocks
-// are three and two weeks old, ending on the given UTC day. One series is a night check that runs
-// past midnight UTC, so its weights carry two date blocks. The same seed gives the same birds.
+// are three and two weeks old, ending on the given UTC day. House 1's series hold weighings of two
+// or three birds now and then, house 2's one bird each. One series is a night check that runs past
+// midnight UTC, so its weights carry two date blocks. The same seed gives the same birds.
 class DemoFlock
 {
 public:

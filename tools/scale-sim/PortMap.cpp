@@ -1,10 +1,12 @@
 #include "PortMap.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <functional>
 
 namespace ScaleSim {
 
@@ -23,10 +25,22 @@ QStringList readLines(const QString& file)
     return lines;
 }
 
-bool writeLines(const QString& file, const QStringList& lines)
+// Simulators started together (as scripts/run.sh starts the scale and the balance) edit the map at
+// the same moment: each reads, edits and replaces the file while it holds the lock, or one would
+// write its binding over the other's. The file is replaced by a rename, so the program never reads
+// half of it.
+bool underLock(const QString& file, const std::function<bool()>& edit)
 {
     // A program home not started yet has no folder; the scale may be plugged in before.
     QDir().mkpath(QFileInfo(file).absolutePath());
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(10000))
+        return false;
+    return edit();
+}
+
+bool writeLines(const QString& file, const QStringList& lines)
+{
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
@@ -71,6 +85,18 @@ QString boundDevice(const QString& line)
 
 bool PortMap::add(const QString& file, int com, const QString& device)
 {
+    return underLock(file, [&] { return addLocked(file, com, device); });
+}
+
+bool PortMap::remove(const QString& file, int com, const QString& device)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    return underLock(file, [&] { return removeLocked(file, com, device); });
+}
+
+bool PortMap::addLocked(const QString& file, int com, const QString& device)
+{
     QStringList lines = readLines(file);
     const QString binding = QStringLiteral("COM%1=%2").arg(com).arg(device);
     const auto [first, end] = sectionRange(lines);
@@ -96,7 +122,7 @@ bool PortMap::add(const QString& file, int com, const QString& device)
     return writeLines(file, lines);
 }
 
-bool PortMap::remove(const QString& file, int com, const QString& device)
+bool PortMap::removeLocked(const QString& file, int com, const QString& device)
 {
     QStringList lines = readLines(file);
     const auto [first, end] = sectionRange(lines);

@@ -22,7 +22,8 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-// Ctrl-C and a plain kill end the event loop like a normal exit, so the port map entry is removed.
+// Ctrl-C, a plain kill and a closed terminal end the event loop like a normal exit, so the port map
+// entry is removed.
 void quitOnSignals(QCoreApplication& app)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
@@ -36,6 +37,7 @@ void quitOnSignals(QCoreApplication& app)
     };
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 void printSummary(QTextStream& out, const ScaleState& state)
