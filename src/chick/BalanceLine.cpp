@@ -39,8 +39,10 @@ std::optional<BalanceReading> BalanceLine::evaluate(const QByteArray& line, Bala
         }
     }
     reading.weight = digits / scale;
-    if (line.contains('-'))
+    if (line.contains('-')) {
         reading.weight = -reading.weight;
+        reading.shown.prepend(QLatin1Char('-'));
+    }
     reading.marked = marks == 1;
     return reading;
 }

@@ -19,7 +19,7 @@ BalanceType balanceTypeOf(const QString& setting);
 struct BalanceReading
 {
     double weight = 0.0; // grams as the balance sent them
-    QString shown;       // the digits and the point of the line, as the live weight shows them
+    QString shown;       // the sign, digits and point of the line, as the live weight shows them
     bool marked = false; // the line carried the stability mark once
 };
 

@@ -56,12 +56,15 @@ void ChickSession::tick()
     const QString trouble =
         m_receiver.tick([this](const QByteArray& line) { return m_weighing.evaluateLine(line); });
     if (!trouble.isEmpty())
-        m_weighing.setStatus(m_dm.Translator1.Uebersetzen(trouble));
+        m_weighing.linkSilent(m_dm.Translator1.Uebersetzen(trouble));
 }
 
 bool ChickSession::tare()
 {
-    return m_com.write(QByteArrayLiteral("t"));
+    if (!m_com.write(QByteArrayLiteral("t")))
+        return false;
+    m_weighing.tareSent();
+    return true;
 }
 
 int ChickSession::cycleMode()

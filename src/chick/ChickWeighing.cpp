@@ -10,6 +10,12 @@
 
 namespace {
 
+// Weights are kept to the hundredth of a gram the database stores, so the log shows what is stored.
+double hundredths(double grams)
+{
+    return std::round(grams * 100.0) / 100.0;
+}
+
 QString grams(double value)
 {
     return QStringLiteral(": ") + QString::number(value, 'f', 1) + QStringLiteral("g");
@@ -92,6 +98,15 @@ void ChickWeighing::restart()
     m_state = 0;
     m_countdown = Countdown;
     m_reference = 0.0;
+    m_levels.clear();
+    // The balance may have been tared or switched off meanwhile: its zero counts as the empty pan
+    // again, as the prompt "Tara überprüfen" asks.
+    m_zero = 0.0;
+    m_zeroKnown = true;
+    m_liftEnded = false;
+    m_tarePending = false;
+    m_lastStable = 0.0;
+    m_unstored = !m_series.weights.isEmpty();
     m_startBeepDone = false;
     m_promptBeeped = false;
     if (m_series.weights.isEmpty()) {
@@ -111,13 +126,41 @@ void ChickWeighing::tick()
 {
     if (m_countdown > 0)
         --m_countdown;
+    // A balance that ignores the tare byte must not stop the weighing.
+    if (m_tarePending && --m_tareTicks <= 0)
+        m_tarePending = false;
 }
 
-void ChickWeighing::setStatus(const QString& text)
+void ChickWeighing::tareSent()
 {
-    if (m_status == text)
+    m_tarePending = true;
+    m_tareTicks = TareWait;
+    m_tareShift = m_lastStable;
+}
+
+void ChickWeighing::applyTare()
+{
+    // Every reading now shows the load at the tare less: the levels the procedure measures against
+    // move with them.
+    m_tarePending = false;
+    m_reference -= m_tareShift;
+    for (double& level : m_levels)
+        level -= m_tareShift;
+    if (m_zeroKnown) {
+        m_zero += m_tareShift;
+    } else {
+        // The status line asked for the box to be taken off before this tare.
+        m_zero = 0.0;
+        m_zeroKnown = true;
+    }
+}
+
+void ChickWeighing::linkSilent(const QString& text)
+{
+    if (m_status == text && m_live == QLatin1String("    keinGewicht"))
         return;
     m_status = text;
+    m_live = QStringLiteral("    keinGewicht");
     emit changed();
 }
 
@@ -140,7 +183,17 @@ bool ChickWeighing::evaluateLine(const QByteArray& line)
     }
     if (stable)
         m_live += QStringLiteral("g");
+    if (m_tarePending) {
+        // Until the balance shows its new zero, the readings are the tare on its way.
+        if (!stable || std::abs(w) >= 0.1) {
+            emit changed();
+            return true;
+        }
+        applyTare();
+    }
     step(w, stable);
+    if (stable)
+        m_lastStable = w;
     emit changed();
     return true;
 }
@@ -191,7 +244,8 @@ void ChickWeighing::step(double w, bool stable)
         readFields();
         if (nearZero) {
             m_reference = w;
-            m_brutto = grams(w);
+            m_levels.clear();
+            m_brutto = grams(w + m_zero);
             m_state = 3;
         }
         break;
@@ -205,8 +259,23 @@ void ChickWeighing::step(double w, bool stable)
         }
         break;
     case 5:
-        if (stable && std::abs(w) < MinRemoval)
+        if (!stable)
+            break;
+        if (m_liftEnded) {
+            // The box was just lifted: the pan is empty, whatever the balance was tared at.
+            m_zero = -w;
+            m_zeroKnown = true;
+        }
+        // The balance shows zero, or (box method) the pan is empty though the balance was tared
+        // with the box: then it must be tared again before the next box.
+        if (std::abs(w) < MinRemoval || (m_mode == 1 && m_zeroKnown && std::abs(w + m_zero) < MinRemoval)) {
+            m_liftEnded = false;
             m_state = 1;
+            if (!nearZero)
+                m_status = tr(QStringLiteral("Warten. Tara überprüfen"));
+        } else if (!m_zeroKnown) {
+            m_status = tr(QStringLiteral("Bitte nehmen Sie die Kiste ab und drücken Sie „Tara“."));
+        }
         break;
     }
 }
@@ -218,6 +287,11 @@ void ChickWeighing::stepPrompt(double w, bool stable)
         return;
     }
     readFields();
+    if (m_unstored) {
+        // Weighing on would add the next box to the series that waits to be stored.
+        m_status = tr(QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."));
+        return;
+    }
     if (!m_series.weights.isEmpty()) {
         m_status = tr(QStringLiteral("Bitte heben Sie ein Tier an, um die Wiegung fortzusetzen"));
     } else {
@@ -244,7 +318,7 @@ void ChickWeighing::updateLabels()
         recorded += w;
     // Net: what a box still holds (mode 1), or what was weighed so far (mode 0, where the pan is
     // empty between chicks). The average is that of the chicks recorded.
-    m_series.net = m_mode == 1 ? m_reference - m_tare : recorded;
+    m_series.net = m_mode == 1 ? m_reference + m_zero - m_tare : recorded;
     if (!m_series.weights.isEmpty())
         m_series.average = recorded / double(m_series.weights.size());
     m_average = grams(m_series.average);
@@ -263,29 +337,78 @@ void ChickWeighing::recordMode0(double w, bool stable)
 
 void ChickWeighing::recordMode1(double w, bool stable)
 {
-    // Lifting the box ends the series: the pan then holds less than the box alone.
-    if (m_tare - MinRemoval >= w) {
-        if (!m_series.weights.isEmpty())
-            finishSeries();
+    // Less than an empty pan: the balance was tared on its own key with a load the window cannot know.
+    if (stable && m_zeroKnown && w + m_zero < -MinRemoval)
+        m_zeroKnown = false;
+    if (boxLifted(w)) {
+        if (!m_series.weights.isEmpty()) {
+            m_liftEnded = true;
+            finishSeries(false);
+            return;
+        }
+        if (stable) {
+            // No box on the pan (or the balance was just tared): the next box is measured from here.
+            m_reference = w;
+            m_levels.clear();
+            if (m_zeroKnown && w + m_zero > MinRemoval)
+                m_status = tr(QStringLiteral(
+                    "Die Waage zeigt weniger als das Taragewicht. Bitte prüfen Sie das Taragewicht."));
+        }
         return;
+    }
+    if (!m_zeroKnown && !liftVisible()) {
+        // A box lighter than a chick and two cannot be told from a chick by its weight alone.
+        m_status = tr(QStringLiteral(
+            "Die Waage wurde mit Last tariert. Bitte beenden Sie die Messreihe mit „Abschließen“."));
     }
     if (!stable)
         return;
+    if (w - m_reference >= MinRemoval) {
+        // Something put on: a box, a lid, a chick put back. Taking it off again records nothing.
+        m_levels.append(m_reference);
+        m_reference = w;
+        m_brutto = grams(w + m_zero);
+        updateLabels();
+        return;
+    }
     const double removal = m_reference - w;
-    if (removal > MinRemoval && removal < MaxRemoval) {
+    if (removal <= MinRemoval)
+        return;
+    for (qsizetype i = m_levels.size() - 1; i >= 0; --i) {
+        if (std::abs(w - m_levels[i]) < MinRemoval) {
+            m_levels.resize(i);
+            m_reference = w;
+            m_brutto = grams(w + m_zero);
+            updateLabels();
+            return;
+        }
+    }
+    if (removal < MaxRemoval) {
+        m_levels.clear();
         m_reference = w;
         record(removal);
-    } else if (w - m_reference >= MinRemoval || removal >= MaxRemoval) {
-        // A box put on the pan (or a chick put back), or more than one chick taken out at once:
-        // what is taken out next is measured from here, or no later removal would ever count.
-        m_reference = w;
-        m_brutto = grams(w);
-        updateLabels();
+        return;
     }
+    // More than one chick taken out at once: what is taken out next is measured from here.
+    while (!m_levels.isEmpty() && m_levels.last() > w)
+        m_levels.removeLast();
+    m_reference = w;
+    m_brutto = grams(w + m_zero);
+    updateLabels();
 }
 
-void ChickWeighing::record(double weight)
+bool ChickWeighing::boxLifted(double w) const
 {
+    // The pan holds less than the empty box. Without a known zero, the reading fell by at least
+    // the empty box below the box's weight.
+    if (m_zeroKnown)
+        return w + m_zero <= m_tare - MinRemoval;
+    return liftVisible() && m_reference - w >= m_tare - MinRemoval;
+}
+
+void ChickWeighing::record(double measured)
+{
+    const double weight = hundredths(measured);
     const QDateTime now = m_clock();
     if (!m_startDateSet) {
         m_startDateSet = true;
@@ -304,26 +427,31 @@ void ChickWeighing::record(double weight)
     if (count >= ChickSeries::MaxWeights) {
         m_dialogs.ShowMessage(tr(QStringLiteral(
             "Die Messreihe ist voll. Sie wird gespeichert und eine neue Messreihe begonnen.")));
-        finishSeries();
+        finishSeries(false);
     }
     m_state = 4;
 }
 
 void ChickWeighing::finish()
 {
-    finishSeries();
+    finishSeries(true);
     emit changed();
 }
 
-void ChickWeighing::finishSeries()
+void ChickWeighing::finishSeries(bool byOperator)
 {
     const int before = m_state;
     m_state = 5;
     if (!storeCurrent()) {
-        // The weights stay, so the operator can store them again with "Abschließen".
-        m_state = before;
+        // The weights stay, so the operator can store them again with "Abschließen". An automatic
+        // end is not tried again by every following reading: the error is shown once.
+        if (byOperator)
+            m_state = before;
+        else
+            m_unstored = true;
         return;
     }
+    m_unstored = false;
     nextSeries();
 }
 

@@ -19,6 +19,13 @@ class MessageDialogs;
 //
 // Modes: 0 weighs the chicks one by one on the pan; 1 weighs a box of chicks and records each chick
 // taken out of it (the drop of the weight); 2 only shows the balance.
+//
+// The box method needs to know when the box is lifted: the pan then holds less than the empty box
+// ("Taragewicht"). What the pan holds is the reading plus the load the balance was tared at. The
+// window knows that load from its own "Tara" (the load at the moment the balance took the tare); a
+// balance tared on its own key with a load shows itself by reading clearly less than zero. Then the
+// box counts as lifted when the reading falls by at least the empty box below the box's last weight,
+// and the empty pan after that lift is the zero again.
 class ChickWeighing : public QObject
 {
     Q_OBJECT
@@ -32,6 +39,8 @@ public:
     static constexpr double MinRemoval = 5.0;
     static constexpr double MaxRemoval = 60.0;
     static constexpr int MaxSeries = 1000;
+    // Ticks the balance gets to take a tare the window sent before its readings count again.
+    static constexpr int TareWait = 50;
 
     ChickWeighing(ChickSeriesStore& store, const MessageDialogs& dialogs, Translate translate,
                   Clock clock = &QDateTime::currentDateTime, QObject* parent = nullptr);
@@ -60,19 +69,29 @@ public:
     void tick();
     // One received line (the accepted characters up to the line feed). False when it was ignored.
     bool evaluateLine(const QByteArray& line);
-    // "Abschließen": stores the current series as it is and starts the next one.
+    // "Abschließen": stores the current series as it is and starts the next one. If storing fails,
+    // the weights stay for the next "Abschließen".
     void finish();
+    // The window sent the tare byte: readings wait until the balance shows a stable zero (or
+    // TareWait ticks have passed), and the load it was tared at becomes the pan's zero.
+    void tareSent();
     // The debug button: stores `count` series of random weights, numbered 1…count.
     void storeTestSeries(int count);
 
-    // The link's own news ("Waage nicht gefunden" …) replaces the status line.
-    void setStatus(const QString& text);
+    // The link's own news ("Waage nicht gefunden" …) replaces the status line; no weight is shown
+    // while the balance is silent.
+    void linkSilent(const QString& text);
 
     int state() const { return m_state; }
     int stateCountdown() const { return m_countdown; }
     int seriesNumber() const { return m_seriesNumber; }
     const ChickSeries& series() const { return m_series; }
     double reference() const { return m_reference; }
+    // The load the balance reads as zero, and whether the window knows it (see above).
+    double zeroLoad() const { return m_zero; }
+    bool zeroKnown() const { return m_zeroKnown; }
+    // A series ended by lifting the box could not be stored: it waits for "Abschließen".
+    bool unstored() const { return m_unstored; }
 
     const QString& status() const { return m_status; }
     const QString& liveWeight() const { return m_live; }
@@ -96,8 +115,11 @@ private:
     void updateLabels();
     void recordMode0(double w, bool stable);
     void recordMode1(double w, bool stable);
+    bool boxLifted(double w) const;
+    bool liftVisible() const { return m_tare - MinRemoval >= MaxRemoval; }
+    void applyTare();
     void record(double weight);
-    void finishSeries();
+    void finishSeries(bool byOperator);
     bool storeCurrent();
     void nextSeries();
     void addLog(const QString& line);
@@ -122,6 +144,17 @@ private:
     int m_state = 0;
     int m_countdown = Countdown;
     double m_reference = 0.0;
+    // Mode 1: the references before something was put on the box, newest last; taking it off again
+    // returns to one of them and records nothing. A recorded chick clears them.
+    QList<double> m_levels;
+    double m_zero = 0.0;
+    bool m_zeroKnown = true;
+    bool m_liftEnded = false;
+    bool m_tarePending = false;
+    int m_tareTicks = 0;
+    double m_tareShift = 0.0;
+    double m_lastStable = 0.0;
+    bool m_unstored = false;
     bool m_startBeepDone = false;
     bool m_promptBeeped = false;
     bool m_startDateSet = false;

@@ -323,10 +323,12 @@ void Tdm::Showhouselist()
 void Tdm::showdbkern()
 {
     fd_testkern.open(m_con,
-                     {QStringLiteral("SELECT t._id, date(t.date) as date, t.dev_sn , t.houses_id,f.description as "
+                     // Series numbers start at 1 with every opening of the chick window: the
+                     // time tells the series of one day apart.
+                     {QStringLiteral("SELECT t._id, t.date as date, t.dev_sn , t.houses_id,f.description as "
                                      "description, t.testseries_id from testseries t"),
                       QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
-                      QStringLiteral("where t.dev_sn = :t"), QStringLiteral("order by date desc")},
+                      QStringLiteral("where t.dev_sn = :t"), QStringLiteral("order by t.date desc, t._id desc")},
                      {{QStringLiteral(":t"), QStringLiteral("Kern440")}});
 }
 

@@ -11,6 +11,50 @@
 
 namespace {
 
+// A balance as the box method sees it: it shows the load less the load it was tared at. Each command
+// of a script changes the load and the balance answers with two settling readings and four stable
+// ones: "put G" and "take G" put something on or take it off, "lift" takes everything off, "tare"
+// is the window's "Tara", "keytare" the balance's own key, "finish" the button "Abschließen" and
+// "ready" shows the empty pan until the procedure waits for chicks.
+struct Pan
+{
+    explicit Pan(ChickRig& rig) : rig(rig) {}
+
+    void run(const QStringList& script)
+    {
+        for (const QString& command : script) {
+            const QStringList words = command.split(' ');
+            const double grams = words.value(1).toDouble();
+            const double before = load - zero;
+            if (words[0] == "put")
+                load += grams;
+            else if (words[0] == "take")
+                load -= grams;
+            else if (words[0] == "lift")
+                load = 0;
+            else if (words[0] == "finish" || words[0] == "ready") {
+                if (words[0] == "ready")
+                    rig.zeroUntilReady();
+                else
+                    rig.weighing.finish();
+                continue;
+            } else {
+                if (words[0] == "tare")
+                    rig.weighing.tareSent();
+                zero = load;
+            }
+            const double after = load - zero;
+            rig.feed((before + after) / 2, 1, false);
+            rig.feed(after + 0.7, 1, false);
+            rig.feed(after, 4);
+        }
+    }
+
+    ChickRig& rig;
+    double load = 0;
+    double zero = 0;
+};
+
 // What the receiver keeps of a line as the balance sends it.
 QByteArray received(const QByteArray& raw, BalanceType type)
 {
@@ -36,6 +80,9 @@ private slots:
     void mode0TakesNoDriftOfTheEmptyPan();
     void mode1WeighsTheChicksTakenOutOfABox();
     void mode1GoesOnAfterTwoChicksAtOnce();
+    void boxMethodWithAndWithoutTare();
+    void failedStoreAtTheAutomaticEndWaitsForFinish();
+    void logShowsWhatIsStored();
     void mode2RecordsNothing();
     void entriesMustBeNumbers();
     void finishNumbersSeriesAndWeights();
@@ -60,13 +107,13 @@ void ChickTest::lineEvaluation_data()
     QTest::newRow("ewj settling") << "ewj" << QByteArray("US,+0012.34 g\r") << true << 12.34 << false
                                   << "0012.34";
     QTest::newRow("ewj negative") << "ewj" << QByteArray("ST,-0000.30 g\r") << true << -0.3 << true
-                                  << "0000.30";
+                                  << "-0000.30";
     QTest::newRow("ewj mark twice") << "ewj" << QByteArray("ST,ST+0012.34 g") << false << 0.0 << false << "";
     QTest::newRow("ds8 stable") << "ds8" << QByteArray("12.5 g") << true << 12.5 << true << "12.5";
     QTest::newRow("ds8 settling") << "ds8" << QByteArray("12.5") << true << 12.5 << false << "12.5";
     QTest::newRow("other types read as ds8")
         << "kb" << QByteArray("  42.37 g") << true << 42.37 << true << "42.37";
-    QTest::newRow("negative") << "ds8" << QByteArray("-0.30 g") << true << -0.3 << true << "0.30";
+    QTest::newRow("negative") << "ds8" << QByteArray("-126.00 g") << true << -126.0 << true << "-126.00";
     QTest::newRow("two points") << "ds8" << QByteArray("1.2.3 g") << false << 0.0 << false << "";
     QTest::newRow("no point") << "ds8" << QByteArray("123 g") << false << 0.0 << false << "";
     QTest::newRow("two minus signs") << "ds8" << QByteArray("--1.5 g") << false << 0.0 << false << "";
@@ -257,6 +304,138 @@ void ChickTest::mode1GoesOnAfterTwoChicksAtOnce()
     rig.feed(150.0 + 43.0, 3); // two at once: 83 g is no chick
     rig.feed(150.0, 3);
     QCOMPARE(rig.weighing.series().weights, (QList<double>{40.0, 43.0}));
+}
+
+void ChickTest::boxMethodWithAndWithoutTare()
+{
+    const QString prompt = QStringLiteral("Bitte heben Sie ein Tier an");
+    const QString tareWithTray = QStringLiteral(
+        "Die Waage wurde mit Last tariert. Bitte beenden Sie die Messreihe mit „Abschließen“.");
+    const QString tareTooHigh =
+        QStringLiteral("Die Waage zeigt weniger als das Taragewicht. Bitte prüfen Sie das Taragewicht.");
+    const QString tareAgain = QStringLiteral("Warten. Tara überprüfen");
+    struct Case
+    {
+        const char* name;
+        QString tare;
+        QStringList script;
+        QList<QList<double>> stored;
+        QString status; // the status line begins so
+        QList<double> open = {};
+    };
+    // A 150 g box with chicks of 40, 42, 44 and 38 g weighs 314 g.
+    const QList<Case> cases{
+        {"untared balance", "150",
+         {"ready", "put 314", "take 40", "take 42", "take 44", "lift"},
+         {{40, 42, 44}},
+         prompt},
+        {"tared with the box by the window", "150",
+         {"put 314", "tare", "take 40", "take 42", "take 44", "lift", "put 320", "tare", "take 41", "lift"},
+         {{40, 42, 44}, {41}},
+         tareAgain},
+        {"tared with the box on the balance's key", "150",
+         {"ready", "put 314", "keytare", "take 40", "take 42", "take 44", "lift", "put 320", "keytare",
+          "take 41", "lift"},
+         {{40, 42, 44}, {41}},
+         tareAgain},
+        {"tared by the window in the middle of a box", "150",
+         {"ready", "put 314", "take 40", "tare", "take 42", "lift"},
+         {{40, 42}},
+         tareAgain},
+        {"a lid put on and taken off", "150",
+         {"ready", "put 314", "put 30", "take 30", "take 40", "put 30", "take 30", "lift"},
+         {{40}},
+         prompt},
+        {"a chick put back and taken out again", "150",
+         {"ready", "put 314", "take 40", "put 40", "take 40", "take 42", "lift"},
+         {{40, 42}},
+         prompt},
+        {"two chicks at once, then one", "150",
+         {"ready", "put 314", "take 82", "take 44", "lift"},
+         {{44}},
+         prompt},
+        {"a tray lighter than a chick tared on the key", "40",
+         {"ready", "put 160", "keytare", "take 40", "take 42", "lift"},
+         {},
+         tareWithTray,
+         {40, 42}},
+        {"...finished, taken off and tared", "40",
+         {"ready", "put 160", "keytare", "take 40", "take 42", "lift", "finish", "tare", "put 78", "take 38",
+          "lift"},
+         {{40, 42}, {38}},
+         prompt},
+        {"Taragewicht above the box", "200",
+         {"ready", "put 180", "take 40"},
+         {},
+         tareTooHigh},
+        {"no box: the series ends with Abschließen", "0",
+         {"ready", "put 80", "take 40", "lift", "finish"},
+         {{40, 40}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        ChickRig rig(1);
+        rig.weighing.setTareText(c.tare);
+        rig.weighing.setHouseText(QStringLiteral("3"));
+        Pan pan(rig);
+        pan.run(c.script);
+        QList<QList<double>> stored;
+        for (const ChickRig::StoredSeries& series : rig.stored()) {
+            stored.append(QList<double>());
+            for (const auto& weight : series.weights)
+                stored.last().append(weight.second);
+        }
+        QVERIFY2(stored == c.stored, c.name);
+        QVERIFY2(rig.weighing.series().weights == c.open, c.name);
+        QVERIFY2(rig.weighing.status().startsWith(c.status),
+                 qPrintable(QString::fromLatin1(c.name) + ": " + rig.weighing.status()));
+        QVERIFY2(rig.responder.requests().isEmpty(), c.name);
+    }
+}
+
+void ChickTest::failedStoreAtTheAutomaticEndWaitsForFinish()
+{
+    ChickRig rig(1);
+    rig.weighing.setTareText(QStringLiteral("150"));
+    rig.weighing.setHouseText(QStringLiteral("3"));
+    rig.zeroUntilReady();
+    Pan pan(rig);
+    pan.run({"put 314", "tare", "take 40", "take 42"});
+    runSql(rig.dm.con(), {QStringLiteral("ALTER TABLE measurements RENAME TO measurements_away")});
+    pan.run({"lift"});
+    rig.feed(pan.load - pan.zero, 30);
+    QCOMPARE(rig.responder.requests().size(), 1); // once, not with every reading
+    QVERIFY(rig.responder.requests()[0].text.contains(QStringLiteral("measurements")));
+    // The next box is not weighed into the series that waits.
+    pan.run({"put 300", "tare", "take 41"});
+    QCOMPARE(rig.weighing.series().weights, (QList<double>{40, 42}));
+    QCOMPARE(rig.weighing.status(),
+             QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."));
+    QCOMPARE(rig.responder.requests().size(), 1);
+
+    runSql(rig.dm.con(), {QStringLiteral("ALTER TABLE measurements_away RENAME TO measurements")});
+    rig.weighing.finish();
+    const auto stored = rig.stored();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].weights, (QList<QPair<int, double>>{{1, 40.0}, {2, 42.0}}));
+    // Weighing goes on with the next series.
+    pan.run({"lift", "put 300", "tare", "take 41", "lift"});
+    QCOMPARE(rig.stored().size(), 2);
+    QCOMPARE(rig.stored()[1].weights, (QList<QPair<int, double>>{{1, 41.0}}));
+}
+
+void ChickTest::logShowsWhatIsStored()
+{
+    ChickRig rig(0);
+    rig.weighing.setTareText(QStringLiteral("0"));
+    rig.weighing.setHouseText(QStringLiteral("1"));
+    rig.zeroUntilReady();
+    // 40.095 is a hair less in binary: printed to two decimals it reads 40.09, rounded 40.10.
+    rig.weighing.evaluateLine("40.095g");
+    QCOMPARE(rig.weighing.log().last(), QStringLiteral("1. 40.10"));
+    rig.feed(0.0);
+    rig.weighing.finish();
+    QCOMPARE(rig.stored()[0].weights, (QList<QPair<int, double>>{{1, 40.1}}));
 }
 
 void ChickTest::mode2RecordsNothing()

@@ -6,6 +6,7 @@
 #include "app/ui/TfrmMain.h"
 #include "chick/ui/TfrmEinstellung.h"
 #include "chick/ui/TfrmKucken.h"
+#include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "stats/SelectionState.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -45,6 +47,28 @@ struct WindowRig
 
     template <typename T> T* child(const QString& name) { return frm.findChild<T*>(name); }
     QString status() { return child<QLabel>("lblStatus")->text(); }
+    QString log() { return child<QPlainTextEdit>("memLog")->toPlainText(); }
+    void fill(const QString& tare, const QString& house)
+    {
+        QTest::keyClicks(child<QLineEdit>("edTara"), tare);
+        QTest::keyClicks(child<QLineEdit>("edHerde"), house);
+    }
+    // The weights of the stored series in grid row `row`, as the weights grid shows them.
+    QStringList weightsOfRow(int row)
+    {
+        auto* series = child<QTableView>("grdSeries");
+        const QModelIndex cell = series->model()->index(row, 1);
+        QTest::mouseClick(series->viewport(), Qt::LeftButton, {}, series->visualRect(cell).center());
+        const QAbstractItemModel* m = child<QTableView>("grdWeights")->model();
+        int column = 0;
+        while (column < m->columnCount() &&
+               m->headerData(column, Qt::Horizontal).toString() != QStringLiteral("Gewicht"))
+            ++column;
+        QStringList weights;
+        for (int r = 0; r < m->rowCount(); ++r)
+            weights << m->data(m->index(r, column)).toString();
+        return weights;
+    }
     void click(const QString& button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
 
     TempProgramHome home;
@@ -71,6 +95,11 @@ private slots:
     void configurationSaves();
     void closingKeepsTheWeights();
     void openedFromTheMainMenu();
+    void boxMethodOnATaredBalance();
+    void lidRecordsNothingAndAFailedStoreIsShownOnce();
+    void seriesNewestFirstWithTheirTime();
+    void weightsHeadersFollowTheLanguage();
+    void silentBalanceShowsNoWeight();
 };
 
 void ChickWindowTest::weighAndStoreASeries()
@@ -311,6 +340,120 @@ void ChickWindowTest::openedFromTheMainMenu()
     QVERIFY(modal);
     QVERIFY(!main.findChild<TfrmKucken*>()->isVisible());
     QCOMPARE(dm.fd_testseries.rowCount(), 1); // the main window shows the new series
+}
+
+void ChickWindowTest::boxMethodOnATaredBalance()
+{
+    // The box is on the pan before the balance was tared: the operator follows "Tara überprüfen".
+    WindowRig rig(QStringLiteral("0"), QStringLiteral("1"));
+    rig.fill("150", "4");
+    rig.sim.placeBox(150, {40, 42, 44, 38});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(), QStringLiteral("Warten. Tara überprüfen"), 8000);
+    rig.responder.answerFor("chick.tare", mrYes);
+    rig.click("btnTara");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(),
+                              QStringLiteral("Bitte heben Sie ein Tier an um die Wiegung zu starten"), 8000);
+    QCOMPARE(rig.child<QLabel>("lblBruttoWert")->text(), QStringLiteral(": 314.0g"));
+
+    for (const char* line : {"1. 40.00", "2. 42.00", "3. 44.00"}) {
+        QVERIFY(rig.sim.takeFromBox());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.log().endsWith(QLatin1String(line)), 8000);
+    }
+    QCOMPARE(rig.child<QLabel>("lblGewicht")->text(), QStringLiteral("-126.00g"));
+    QVERIFY(rig.sim.liftBox());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.child<QTableView>("grdSeries")->model()->rowCount(), 1, 3000);
+    QCOMPARE(rig.weightsOfRow(0), (QStringList{"40.00", "42.00", "44.00"}));
+    // The balance still counts from the box: the next box wants a tare first.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(), QStringLiteral("Warten. Tara überprüfen"), 3000);
+    QVERIFY(rig.responder.requestsWithId("chick.tare").size() == 1);
+    QCOMPARE(rig.responder.requests().size(), 1);
+}
+
+void ChickWindowTest::lidRecordsNothingAndAFailedStoreIsShownOnce()
+{
+    WindowRig rig(QStringLiteral("0"), QStringLiteral("1"));
+    rig.fill("150", "4");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(),
+                              QStringLiteral("Bitte heben Sie ein Tier an um die Wiegung zu starten"), 8000);
+    auto* brutto = rig.child<QLabel>("lblBruttoWert");
+    rig.sim.placeBox(150, {40, 42});
+    QTRY_COMPARE_WITH_TIMEOUT(brutto->text(), QStringLiteral(": 232.0g"), 8000);
+    rig.sim.place(30); // the lid
+    QTRY_COMPARE_WITH_TIMEOUT(brutto->text(), QStringLiteral(": 262.0g"), 8000);
+    QVERIFY(rig.sim.lift(30));
+    QTRY_COMPARE_WITH_TIMEOUT(brutto->text(), QStringLiteral(": 232.0g"), 8000);
+    QVERIFY(rig.sim.takeFromBox());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.log().endsWith(QLatin1String("1. 40.00")), 8000);
+    QVERIFY(!rig.log().contains(QLatin1String("30.00")));
+
+    runSql(rig.dm.con(), {QStringLiteral("ALTER TABLE measurements RENAME TO measurements_away")});
+    QVERIFY(rig.sim.liftBox());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.responder.requests().size(), 1, 3000);
+    QTest::qWait(1500); // some fifty readings later
+    QCOMPARE(rig.responder.requests().size(), 1);
+    QVERIFY(rig.responder.requests()[0].text.contains(QStringLiteral("measurements")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rig.status(), QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."),
+        5000);
+    QCOMPARE(rig.child<QTableView>("grdSeries")->model()->rowCount(), 0);
+
+    runSql(rig.dm.con(), {QStringLiteral("ALTER TABLE measurements_away RENAME TO measurements")});
+    rig.click("btnAbschliessen");
+    QCOMPARE(rig.child<QTableView>("grdSeries")->model()->rowCount(), 1);
+    QCOMPARE(rig.weightsOfRow(0), QStringList{"40.00"});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.status(),
+                              QStringLiteral("Bitte heben Sie ein Tier an um die Wiegung zu starten"), 8000);
+}
+
+void ChickWindowTest::seriesNewestFirstWithTheirTime()
+{
+    WindowRig rig;
+    rig.click("btnAbschliessen");
+    QTest::qWait(1100);
+    rig.click("btnAbschliessen");
+    auto* grid = rig.child<QTableView>("grdSeries");
+    const QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Datum"));
+    const QString newest = m->data(m->index(0, 1)).toString();
+    const QString older = m->data(m->index(1, 1)).toString();
+    QVERIFY2(QDateTime::fromString(newest, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(), qPrintable(newest));
+    QVERIFY2(newest > older, qPrintable(newest + " " + older));
+    QCOMPARE(m->data(m->index(0, m->columnCount() - 1)).toInt(), 2);
+    QCOMPARE(m->data(m->index(1, m->columnCount() - 1)).toInt(), 1);
+    // All columns in sight.
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+}
+
+void ChickWindowTest::weightsHeadersFollowTheLanguage()
+{
+    WindowRig rig;
+    rig.click("btnAbschliessen");
+    rig.weightsOfRow(0);
+    const QAbstractItemModel* weights = rig.child<QTableView>("grdWeights")->model();
+    const auto titles = [&] {
+        QStringList shown;
+        for (int c = 0; c < weights->columnCount(); ++c)
+            if (!rig.child<QTableView>("grdWeights")->isColumnHidden(c))
+                shown << weights->headerData(c, Qt::Horizontal).toString();
+        return shown;
+    };
+    QCOMPARE(titles(), (QStringList{"Zeitstempel", "Gewicht", "Nr."}));
+    rig.frm.findChild<QAction*>("Sprache2")->trigger();
+    QCOMPARE(titles(), (QStringList{"Timestamp", "Weight", "No."}));
+    rig.frm.findChild<QAction*>("Sprache1")->trigger();
+    QCOMPARE(titles(), (QStringList{"Zeitstempel", "Gewicht", "Nr."}));
+}
+
+void ChickWindowTest::silentBalanceShowsNoWeight()
+{
+    WindowRig rig;
+    auto* weight = rig.child<QLabel>("lblGewicht");
+    rig.sim.place(41.5);
+    QTRY_COMPARE_WITH_TIMEOUT(weight->text(), QStringLiteral("41.50g"), 8000);
+    rig.sim.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(weight->text(), QStringLiteral("    keinGewicht"), 8000);
+    QVERIFY(rig.status().endsWith(QLatin1String("nicht gefunden")));
 }
 
 QTEST_MAIN(ChickWindowTest)

@@ -17,11 +17,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimeZone>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -303,6 +305,20 @@ void TfrmKucken::refreshSeries()
     for (int c = 0; c < titles.size() && c < m_dm.fd_testkern.columnCount(); ++c)
         m_dm.fd_testkern.setHeaderData(c, Qt::Horizontal, titles[c]);
     grdSeries->setColumnHidden(0, true);
+    fitSeriesGrid();
+}
+
+void TfrmKucken::fitSeriesGrid()
+{
+    // The series grid gets the width its columns need; the weights grid (three short columns) takes
+    // what is left.
+    grdSeries->resizeColumnsToContents();
+    // The frame on both sides, the vertical scroll bar and the pixel of the last grid line.
+    int width = 2 * grdSeries->frameWidth() + grdSeries->verticalScrollBar()->sizeHint().width() + 2;
+    for (int c = 0; c < m_dm.fd_testkern.columnCount(); ++c)
+        if (!grdSeries->isColumnHidden(c))
+            width += grdSeries->columnWidth(c);
+    grdSeries->setMinimumWidth(std::min(width, this->width() / 2));
 }
 
 void TfrmKucken::showWeightsOfSelection()
@@ -317,6 +333,13 @@ void TfrmKucken::showWeightsOfSelection()
     for (const QString& hidden :
          {QStringLiteral("_id"), QStringLiteral("testseries_id"), QStringLiteral("mt")})
         grdWeights->setColumnHidden(m_dm.fd_measkern.fieldIndex(hidden), true);
+    titleWeights();
+}
+
+void TfrmKucken::titleWeights()
+{
+    if (m_dm.fd_measkern.columnCount() == 0)
+        return;
     const QList<std::pair<QString, QString>> titles{
         {QStringLiteral("Zeitstempel"), QStringLiteral("Zeitstempel")},
         {QStringLiteral("Gewicht"), QStringLiteral("Gewicht")},
@@ -427,4 +450,5 @@ void TfrmKucken::translate()
     btnMode->setText(QString::number(m_session.weighing().mode()));
     m_version->setText(versionText(tr(QStringLiteral("Version")), tr(QStringLiteral("vom"))));
     refreshSeries();
+    titleWeights();
 }

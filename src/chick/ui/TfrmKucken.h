@@ -44,6 +44,8 @@ private:
     void refresh();
     void refreshSeries();
     void showWeightsOfSelection();
+    void titleWeights();
+    void fitSeriesGrid();
     void editField(QLineEdit* edit, bool (ChickWeighing::*set)(const QString&), bool finished);
     void BeendenClick();
     void TaraClick();
