@@ -421,8 +421,8 @@ void ChickWindowTest::seriesNewestFirstWithTheirTime()
     QVERIFY2(newest > older, qPrintable(newest + " " + older));
     QCOMPARE(m->data(m->index(0, m->columnCount() - 1)).toInt(), 2);
     QCOMPARE(m->data(m->index(1, m->columnCount() - 1)).toInt(), 1);
-    // All columns in sight.
-    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    // All columns in sight, once the layout has given the grid its new width.
+    QTRY_COMPARE(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 void ChickWindowTest::weightsHeadersFollowTheLanguage()
