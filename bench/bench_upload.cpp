@@ -1,6 +1,6 @@
 // Uploading many series: to the cloud service over HTTPS and to a MariaDB server.
 //
-//   bench_upload [SERIES [WEIGHINGS]]     (default 200 series of 1000 weighings)
+//   bench_upload [SERIES [WEIGHINGS [cloud|server]]]   (default 200 series of 1000 weighings, both)
 //
 // Builds a fresh program home, then sends everything to the local fake service (HTTPS on one
 // kept-alive connection, certificate made at start) and, after resetting the sent marks, to a
@@ -25,8 +25,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,27 @@ void report(const char* target, qint64 weights, qint64 ms, double goal)
     printGoal(what.constData(), ms > 0 ? weights * 1000.0 / ms : 0.0, "weights/s", goal, false);
 }
 
+// Processor seconds (user + system) a process has used so far, from /proc/PID/stat.
+double processSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray text = stat.readAll();
+    // Fields after the command name in parentheses; utime and stime are the 12th and 13th of them.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0.0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The load average of the last minute; wall-clock figures mean little when it is far above 1.
+double loadAverage()
+{
+    double load = 0.0;
+    return getloadavg(&load, 1) == 1 ? load : -1.0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -75,6 +99,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int seriesCount = argc > 1 ? std::atoi(argv[1]) : 200;
     const int weighings = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
 
     QTemporaryDir dir;
     const ProgramHome home(dir.path());
@@ -92,7 +117,7 @@ int main(int argc, char* argv[])
     SilentProgress progress;
     QElapsedTimer clock;
     clock.start();
-    {
+    if (only != "server") {
         CloudClient client(certs.caFile());
         CloudUpload upload(dm, client, progress);
         bool nodata = false;
@@ -104,6 +129,8 @@ int main(int argc, char* argv[])
         std::printf("         %d requests\n", service.count());
     }
 
+    if (only == "cloud")
+        return 0;
     runSql(dm.con(), {QStringLiteral("UPDATE testseries SET send = 0")});
     MariaDbFixture db;
     SessionSecretStore secrets;
@@ -113,9 +140,17 @@ int main(int argc, char* argv[])
     ServerConnection connection;
     SshTunnel tunnel;
     ServerUpload server(dm, ini, connection, tunnel);
+    const double clientBefore = processSeconds(QCoreApplication::applicationPid());
+    const double serverBefore = processSeconds(db.processId());
     clock.restart();
     bool nodata = false;
     server.run(progress, nodata);
-    report("mariadb", server.summary().weights, clock.elapsed(), 150000);
+    const qint64 elapsed = clock.elapsed();
+    const double client = processSeconds(QCoreApplication::applicationPid()) - clientBefore;
+    const double serverCpu = processSeconds(db.processId()) - serverBefore;
+    report("mariadb", server.summary().weights, elapsed, 150000);
+    // Processor time is what the load of a shared machine disturbs least.
+    std::printf("         processor: this program %.2f s, the server %.2f s; load %.2f\n", client, serverCpu,
+                loadAverage());
     return 0;
 }

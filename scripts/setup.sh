@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ pkgconf ccache
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev
     libqt6sql6-sqlite libqt6sql6-mysql qtkeychain-qt6-dev
+    # the server upload binds its weights through the MariaDB client library directly
+    libmariadb-dev
     libsqlite3-dev rapidjson-dev sqlite3
     # the Debian package (scripts/package.sh): dependencies of the programs' libraries
     dpkg-dev file

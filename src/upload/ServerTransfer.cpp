@@ -2,6 +2,7 @@
 
 #include "StoredTime.h"
 #include "UploadProgress.h"
+#include "WeightBlockInsert.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -35,10 +36,11 @@ QVariant serverDateTime(const QVariant& stored)
 } // namespace
 
 ServerTransfer::ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress)
-    : m_dm(dm), m_server(server), m_findSeries(server), m_numbers(server), m_insertBlock(server),
-      m_progress(progress)
+    : m_dm(dm), m_server(server), m_findSeries(server), m_numbers(server), m_progress(progress)
 {
 }
+
+ServerTransfer::~ServerTransfer() = default;
 
 QSqlQuery& ServerTransfer::prepared(QSqlQuery& query, const QString& sql)
 {
@@ -55,15 +57,6 @@ void run(QSqlQuery& query, const QVariantList& values)
         query.bindValue(i, values[i]);
     if (!query.exec())
         throw KorvaError(query.lastError().text());
-}
-
-QString insertSql(int rows)
-{
-    QString sql =
-        QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, mt, number) VALUES ");
-    for (int i = 0; i < rows; ++i)
-        sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?)");
-    return sql;
 }
 
 } // namespace
@@ -144,19 +137,15 @@ void ServerTransfer::insertWeights(qint64 serverId, int localId)
                          {QStringLiteral("Select value, timestamp, mt, number from measurements"),
                           QStringLiteral("WHERE testseries_id = :t"), QStringLiteral("ORDER BY number")},
                          {{QStringLiteral(":t"), localId}});
-    QVariantList values;
+    if (!m_insertBlock)
+        m_insertBlock = std::make_unique<WeightBlockInsert>(m_server, RowsPerInsert);
+    WeightBlockInsert& block = *m_insertBlock;
     int rows = 0;
     const auto flush = [&] {
         if (rows == 0)
             return;
-        if (rows == RowsPerInsert) {
-            run(prepared(m_insertBlock, insertSql(rows)), values);
-        } else {
-            QSqlQuery rest(m_server);
-            run(prepared(rest, insertSql(rows)), values);
-        }
+        block.execute(rows);
         m_summary.weights += rows;
-        values.clear();
         rows = 0;
         m_progress.working();
     };
@@ -166,8 +155,8 @@ void ServerTransfer::insertWeights(qint64 serverId, int localId)
         if (present.contains(number))
             continue;
         present.insert(number);
-        values << serverId << qint64(std::trunc(q.value(0).toDouble())) << serverDateTime(q.value(1))
-               << q.value(2) << number;
+        block.set(rows, serverId, qint64(std::trunc(q.value(0).toDouble())), storedDateTimeText(q.value(1)),
+                  q.value(2), number);
         if (++rows == RowsPerInsert)
             flush();
     }

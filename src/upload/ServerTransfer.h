@@ -4,9 +4,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <memory>
 
 class Tdm;
 class UploadProgress;
+class WeightBlockInsert;
 
 // Copies every unsent series with its weights to the server database and marks it sent. Each
 // series goes in one transaction; a series already on the server is found by its scale's series
@@ -19,6 +21,7 @@ public:
     static constexpr int RowsPerInsert = 1000;
 
     ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress);
+    ~ServerTransfer();
 
     // Creates the server's tables when they are missing.
     void createTables();
@@ -35,11 +38,11 @@ private:
 
     Tdm& m_dm;
     QSqlDatabase m_server;
-    // Statements prepared once per transfer: preparing a 500-row INSERT costs the server more
+    // Statements prepared once per transfer: preparing a 1000-row INSERT costs the server more
     // than running it.
     QSqlQuery m_findSeries;
     QSqlQuery m_numbers;
-    QSqlQuery m_insertBlock;
+    std::unique_ptr<WeightBlockInsert> m_insertBlock;
     UploadProgress& m_progress;
     UploadSummary m_summary;
 };

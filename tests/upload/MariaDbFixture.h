@@ -14,6 +14,8 @@ public:
     ~MariaDbFixture();
 
     int port() const { return m_port; }
+    // The server's process, for benchmarks that count its processor time.
+    qint64 processId() const { return m_server.processId(); }
     QString database() const { return QStringLiteral("farm"); }
     QString user() const { return QStringLiteral("korva"); }
     QString password() const { return QStringLiteral("s3cret &=+ pw"); }

@@ -139,6 +139,9 @@ private Q_SLOTS:
             f.add({.sn = QStringLiteral("9999-0001"), .number = 17, .weighings = weights(30)});
         }
         Tdm dm(m_home->home());
+        // A weight without time or bird count goes as NULLs.
+        runSql(dm.con(),
+               {QStringLiteral("UPDATE measurements SET mt = NULL, timestamp = NULL WHERE number = 3")});
         ServerConnection connection;
         SilentProgress progress;
         const Run first = run(dm, connection, progress);
@@ -157,6 +160,11 @@ private Q_SLOTS:
                                             "WHERE number = 2 ORDER BY testseries_id LIMIT 1"))
                      .trimmed(),
                  QStringLiteral("1001\t2\t2026-03-02 06:31:00"));
+        QCOMPARE(m_db->admin(QStringLiteral(
+                                 "SELECT count(*) FROM farm.measurements "
+                                 "WHERE number = 3 AND value = 1002 AND mt IS NULL AND timestamp IS NULL"))
+                     .trimmed(),
+                 QStringLiteral("2"));
 
         // Nothing left to send.
         const Run second = run(dm, connection, progress);
