@@ -1,15 +1,14 @@
 #include "ReadoutFlow.h"
 
-#include "ReadoutTables.h"
+#include "PageRetry.h"
 #include "ScaleLink.h"
+#include "ScaleTimeText.h"
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
 #include "serial/DeviceAccess.h"
 
-#include <QEventLoop>
 #include <QLocale>
 #include <QTimeZone>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -19,7 +18,6 @@ constexpr int Step_Open = 0, Step_CommError = 1, Step_Serial = 2, Step_NoSerial 
               Step_List = 11, Step_Decide = 12, Step_Clock = 13, Step_StayOpen = 31, Step_Close = 99;
 
 constexpr qint64 Fortnight = 1209600;
-constexpr int PageWaitTicks = 50;
 
 // The computer's local wall time as Unix seconds without zone correction.
 qint64 localWallSeconds()
@@ -31,26 +29,16 @@ qint64 localWallSeconds()
 } // namespace
 
 ReadoutFlow::ReadoutFlow(Tdm& dm, ScaleLink& link, QObject* parent)
-    : QObject(parent),
-      clockZone(QDateTime::currentDateTime().offsetFromUtc() / 3600),
-      m_dm(dm),
-      m_link(link)
+    : QObject(parent), m_dm(dm), m_link(link), m_session(dm, link)
 {
-    connect(&m_link, &ScaleLink::telegram, this, &ReadoutFlow::check_com_data);
-    connect(&m_link, &ScaleLink::broken, this, [this] {
-        m_linkBroken = true;
-        wake();
-    });
+    connect(&m_session, &ScaleSession::listTelegram, this, &ReadoutFlow::onListTelegram);
+    connect(&m_session, &ScaleSession::page, this, &ReadoutFlow::onPage);
+    connect(&m_session, &ScaleSession::changed, this, &ReadoutFlow::changed);
 }
 
 QString ReadoutFlow::tr(const QString& text) const
 {
     return m_dm.Translator1.Uebersetzen(text);
-}
-
-QString ReadoutFlow::timeText(const QDateTime& local) const
-{
-    return scaleTimeText(local);
 }
 
 void ReadoutFlow::setStatusLine(const QString& text)
@@ -59,70 +47,31 @@ void ReadoutFlow::setStatusLine(const QString& text)
     Q_EMIT changed();
 }
 
-// ---- waiting ----
-
-void ReadoutFlow::sleep(int ms)
-{
-    m_fixedWaitMs += ms;
-    if (m_aborted)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool ReadoutFlow::waitTicks(int& counter, int stepMs, const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer step;
-    step.setInterval(stepMs);
-    connect(&step, &QTimer::timeout, &loop, [&] {
-        --counter;
-        loop.quit();
-    });
-    step.start();
-    QEventLoop* outer = m_waitLoop;
-    m_waitLoop = &loop;
-    while (!done() && counter > 0 && !m_aborted)
-        loop.exec();
-    m_waitLoop = outer;
-    return done();
-}
-
-void ReadoutFlow::wake()
-{
-    if (m_waitLoop)
-        m_waitLoop->quit();
-}
-
 void ReadoutFlow::abort()
 {
-    m_aborted = true;
-    wake();
+    m_session.abort();
 }
 
 // ---- the flow ----
 
 void ReadoutFlow::activate()
 {
-    m_aborted = false;
+    m_session.resume();
     m_closeRequested = false;
-    m_linkBroken = false;
     m_result = Result::Running;
     m_stored.clear();
     m_link.replyTimeout = 0;
     m_link.portWatchdog = 0;
     m_link.setStatus(0);
-    m_portName = portOverride.isEmpty() ? m_dm.settings().comPort() : portOverride;
+    m_session.setPortName(portOverride.isEmpty() ? m_dm.settings().comPort() : portOverride);
     statuszero();
     m_step = Step_Open;
     setStatusLine(tr(QStringLiteral("Waage wird ausgelesen...")));
     m_fortnightBack = localWallSeconds() - Fortnight;
-    m_referenceVersion = QStringLiteral("V1.8.0");
     m_link.ports().refresh();
     m_link.rememberPortCount();
 
-    while (m_step != Step_StayOpen && m_step != Step_Close && !m_aborted) {
+    while (m_step != Step_StayOpen && m_step != Step_Close && !m_session.aborted()) {
         try {
             runStep();
         } catch (const KorvaError& e) {
@@ -130,12 +79,12 @@ void ReadoutFlow::activate()
             m_dm.dialogs().ShowError(e.message());
             m_step = Step_Close;
         }
-        if (m_linkBroken && m_step != Step_StayOpen && m_step != Step_Close) {
-            m_linkBroken = false;
+        if (m_session.linkBroken() && m_step != Step_StayOpen && m_step != Step_Close) {
+            m_session.clearLinkBroken();
             m_step = Step_CommError;
         }
     }
-    if (m_step == Step_Close || m_aborted)
+    if (m_step == Step_Close || m_session.aborted())
         m_closeRequested = true;
     Q_EMIT finished();
 }
@@ -146,14 +95,15 @@ void ReadoutFlow::runStep()
     case Step_Open:
         setStatusLine(tr(QStringLiteral("Suche Schnittstelle")));
         m_link.ports().refresh();
-        m_step = m_link.opencomport(m_portName, [this](int ms) { sleep(ms); }) ? Step_Serial : Step_CommError;
+        m_step = m_link.opencomport(m_session.portName(), [this](int ms) { sleep(ms); }) ? Step_Serial
+                                                                                         : Step_CommError;
         break;
     case Step_CommError:
         stepCommunicationError();
         break;
     case Step_Serial:
         sleep(100);
-        m_step = ReadSN() ? Step_Clock : Step_NoSerial;
+        m_step = m_session.ReadSN() ? Step_Clock : Step_NoSerial;
         break;
     case Step_NoSerial:
         if (m_dm.dialogs().MyMessageDlg(
@@ -161,7 +111,7 @@ void ReadoutFlow::runStep()
                                   "richtig angeschlossen ist und probieren Sie es nochmal.")),
                 MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
                 {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("noSerial")) == mrOk) {
-            scalesearch();
+            m_session.scalesearch();
             m_step = Step_Open;
         } else {
             m_result = Result::NotFound;
@@ -173,7 +123,7 @@ void ReadoutFlow::runStep()
         m_step = Step_Version;
         break;
     case Step_Version:
-        if (GetVersion()) {
+        if (m_session.GetVersion()) {
             if (debugMode)
                 m_debugLabel = versionCaption();
             else
@@ -185,7 +135,7 @@ void ReadoutFlow::runStep()
         }
         break;
     case Step_VersionCheck:
-        m_step = versionsabgleich() ? Step_ListOld : Step_List;
+        m_step = m_session.versionsabgleich() ? Step_ListOld : Step_List;
         break;
     case Step_List:
         if (headerfound() && m_link.has(ScaleLink::TelegramReceived)) {
@@ -255,7 +205,7 @@ void ReadoutFlow::stepNoPermission()
 
 QString ReadoutFlow::versionCaption() const
 {
-    return tr(QStringLiteral("Versionsnummer Waage")) + QStringLiteral(": ") + m_version;
+    return tr(QStringLiteral("Versionsnummer Waage")) + QStringLiteral(": ") + m_session.versionText();
 }
 
 void ReadoutFlow::stepCommunicationError()
@@ -281,13 +231,13 @@ void ReadoutFlow::stepCommunicationError()
         m_step = Step_Close;
         return;
     }
-    const int configured = SerialPortList::portNumberOf(m_portName);
+    const int configured = SerialPortList::portNumberOf(m_session.portName());
     m_link.ports().refresh();
     if (m_link.ports().count() != m_link.knownPortCount() || !m_link.ports().contains(configured)) {
         if (m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Die Waage wird gesucht!")), MsgType::Confirmation,
                                           QStringLiteral("searching")) == mrOk) {
             setStatusLine(tr(QStringLiteral("Suche Schnittstelle")) + QStringLiteral("."));
-            scalesearch();
+            m_session.scalesearch();
         }
     }
     m_step = Step_Open;
@@ -309,7 +259,7 @@ void ReadoutFlow::stepDecide()
             m_step = Step_Open;
         } else {
             dialogs.MyMessageDlgOK(tr(QStringLiteral("Keine neuen Messdaten verfügbar! Der letzte Datensatz war am")) +
-                                       QStringLiteral(" ") + timeText(m_newestStored),
+                                       QStringLiteral(" ") + scaleTimeText(m_newestStored),
                                    MsgType::Confirmation, QStringLiteral("noNewData"));
             m_result = Result::NothingNew;
             m_step = Step_Close;
@@ -420,68 +370,6 @@ void ReadoutFlow::statuszero()
 
 // ---- operations ----
 
-bool ReadoutFlow::scalesearch()
-{
-    m_link.ports().refresh();
-    m_dm.Protokoll1.Schreiben(QStringLiteral("Suche Comport"));
-    const QStringList entries = m_link.ports().names();
-    for (const QString& entry : entries) {
-        if (m_aborted)
-            break;
-        m_link.setStatus(0);
-        if (m_link.opencomport(entry, [this](int ms) { sleep(ms); }))
-            ReadSN();
-        if (m_link.has(ScaleLink::AllBits))
-            break;
-    }
-    if (!m_link.has(ScaleLink::AllBits))
-        return false;
-    Settings settings = m_dm.settings();
-    settings.setComPort(QString::number(m_link.configuredPort()));
-    m_portName = settings.comPort();
-    m_dm.Protokoll1.Schreiben(QStringLiteral("Comport: ") + m_portName);
-    return true;
-}
-
-bool ReadoutFlow::ReadSN()
-{
-    m_serial.clear();
-    Q_EMIT changed();
-    m_link.send_command(ScaleCommand::readSerial());
-    int steps = 101;
-    waitTicks(steps, 10, [this] { return !m_serial.isEmpty(); });
-    m_dm.Protokoll1.Schreiben(QStringLiteral("Lese Seriennummer ") + m_serial);
-    return !m_serial.isEmpty();
-}
-
-bool ReadoutFlow::GetVersion()
-{
-    if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
-        return false;
-    m_version.clear();
-    m_link.send_command(ScaleCommand::readVersion());
-    int steps = 101;
-    return waitTicks(steps, 100, [this] { return !m_version.isEmpty(); });
-}
-
-qint64 ReadoutFlow::versionNumber(const QString& version)
-{
-    qint64 number = 0;
-    int digits = 0;
-    for (QChar c : version) {
-        if (c.isDigit() && c.unicode() < 128 && digits < 18) {
-            number = number * 10 + c.digitValue();
-            ++digits;
-        }
-    }
-    return number;
-}
-
-bool ReadoutFlow::versionsabgleich() const
-{
-    return versionNumber(m_version) < versionNumber(m_referenceVersion);
-}
-
 void ReadoutFlow::requestList(quint32 from, bool again)
 {
     m_decoder.clearRows();
@@ -499,7 +387,7 @@ void ReadoutFlow::requestList(quint32 from, bool again)
 bool ReadoutFlow::waitForList()
 {
     m_listWait = 50;
-    waitTicks(m_listWait, 100, [this] { return m_listComplete; });
+    m_session.waitTicks(m_listWait, 100, [this] { return m_listComplete; });
     return m_listComplete;
 }
 
@@ -507,14 +395,14 @@ bool ReadoutFlow::headerfound()
 {
     if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
         return false;
-    m_newestStored = m_dm.get_datum(m_serial);
-    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + timeText(m_newestStored));
+    m_newestStored = m_dm.get_datum(m_session.serialNumber());
+    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + scaleTimeText(m_newestStored));
     if (m_dm.WaageNeu) {
         m_dm.Protokoll1.Schreiben(QStringLiteral("Neue Waage normal"));
         requestList(1);
     } else {
         sleep(50);
-        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1));
+        requestList(quint32(m_dm.get_UNIXT(m_session.serialNumber()) + 1));
     }
     return waitForList();
 }
@@ -523,8 +411,8 @@ bool ReadoutFlow::headerfoundVersion()
 {
     if (!m_link.has(ScaleLink::PortListed | ScaleLink::PortOpen))
         return false;
-    m_newestStored = m_dm.get_datum(m_serial);
-    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + timeText(m_newestStored));
+    m_newestStored = m_dm.get_datum(m_session.serialNumber());
+    m_dm.Protokoll1.Schreiben(QStringLiteral("letzter Header gefunden ") + scaleTimeText(m_newestStored));
     if (m_dm.WaageNeu) {
         m_dm.Protokoll1.Schreiben(QStringLiteral("Neue waage since"));
         requestList(quint32(m_fortnightBack));
@@ -534,7 +422,7 @@ bool ReadoutFlow::headerfoundVersion()
         // records of a second list are merged into it.
         const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(), QTimeZone::systemTimeZone());
         requestList(quint32(newestLocal.toSecsSinceEpoch() + 1));
-        requestList(quint32(m_dm.get_UNIXT(m_serial) + 1), true);
+        requestList(quint32(m_dm.get_UNIXT(m_session.serialNumber()) + 1), true);
     }
     return waitForList();
 }
@@ -545,7 +433,7 @@ void ReadoutFlow::GetMessdaten(int row)
         const SeriesListRecord& record = m_listRows[row].record;
         m_decoder.start(record);
         m_seriesFailed = false;
-        m_pageWait = PageWaitTicks;
+        m_pageWait = PageRetry::WaitTicks;
         m_dm.Protokoll1.Schreiben(QStringLiteral("i Anfordern"));
         m_link.send_command(ScaleCommand::readPage(record.address));
         sleep(50);
@@ -567,7 +455,7 @@ void ReadoutFlow::Safedaten(int row)
     weighings.reserve(m_decoder.rows().size());
     for (const WeightRow& w : m_decoder.rows())
         weighings.append({w.gewicht, w.zeitstempel, w.nr, w.multitier});
-    const quint32 id = m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_serial,
+    const quint32 id = m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_session.serialNumber(),
                                         series.record.start, series.record.zone, weighings);
     if (id > 0) {
         m_stored.append({id, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
@@ -581,22 +469,20 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
     for (int row : rows) {
         m_seriesComplete = false;
         GetMessdaten(row);
-        // A page lost on the line (checksum error, dropped bytes) is asked for again after a second
-        // of silence, three times at most, before the series counts as interrupted. A series whose
-        // start block was refused is not asked for again: the scale would only answer the same.
-        int retriedAt = PageWaitTicks;
-        waitTicks(m_pageWait, 100, [&] {
-            if (m_pageWait < retriedAt && m_pageWait <= PageWaitTicks - 10 &&
-                m_pageWait > PageWaitTicks - 40 && m_pageWait % 10 == 0 &&
-                m_decoder.testseries_mode() != 255 && !m_seriesFailed && linkAlive()) {
-                retriedAt = m_pageWait;
+        // A series whose start block was refused is not asked for again: the scale would only
+        // answer the same.
+        int askedAt = PageRetry::WaitTicks;
+        m_session.waitTicks(m_pageWait, 100, [&] {
+            if (PageRetry::due(m_pageWait, askedAt) && m_decoder.testseries_mode() != 255 && !m_seriesFailed &&
+                linkAlive()) {
+                askedAt = m_pageWait;
                 m_link.send_command(ScaleCommand::readPage(m_decoder.nextAddress()));
             }
-            return m_seriesComplete || m_seriesFailed || !linkAlive() || m_linkBroken;
+            return m_seriesComplete || m_seriesFailed || !linkAlive() || m_session.linkBroken();
         });
         if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
             Safedaten(row);
-        if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_aborted || m_linkBroken)
+        if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_session.aborted() || m_session.linkBroken())
             break;
     }
     return m_seriesComplete;
@@ -618,20 +504,6 @@ bool ReadoutFlow::safe_and_getdaten_since_date(const QDateTime& date)
             rows << r;
     }
     return storeRows(rows);
-}
-
-bool ReadoutFlow::readParameters()
-{
-    m_parametersReceived = false;
-    m_link.send_command(ScaleCommand::readParameters());
-    m_dm.Protokoll1.Schreiben(QStringLiteral("Debugmodus Einstellung"));
-    int steps = 101;
-    return waitTicks(steps, 10, [this] { return m_parametersReceived; });
-}
-
-void ReadoutFlow::setClock(int zone)
-{
-    m_link.send_command(ScaleCommand::setClock(qint8(zone), quint32(QDateTime::currentSecsSinceEpoch())));
 }
 
 QDateTime ReadoutFlow::parseEnteredDate(const QString& text)
@@ -656,89 +528,6 @@ QDateTime ReadoutFlow::parseEnteredDate(const QString& text)
 
 // ---- answers ----
 
-void ReadoutFlow::check_com_data(const QByteArray& payload)
-{
-    if (payload.isEmpty())
-        return;
-    const MessageDialogs& dialogs = m_dm.dialogs();
-    switch (payload[0]) {
-    case 'S':
-        if (payload.size() >= 2 && payload[1] == 0x00) {
-            m_serial.clear();
-            m_serialWritten = false;
-            if (const auto serial = ScaleAnswer::serialNumber(payload)) {
-                m_serial = QString::fromLatin1(*serial);
-                m_link.addStatus(ScaleLink::SerialReceived);
-                m_link.replyTimeout = 0;
-            }
-        } else if (payload.size() >= 3 && payload[1] == 0x01) {
-            if (payload[2] == 0x00) {
-                dialogs.MyMessageDlgOK(tr(QStringLiteral("Fehler: Serienummer wurde nicht übernommen!")),
-                                       MsgType::Confirmation, QStringLiteral("serialRefused"));
-            } else if (payload[2] == 0x01) {
-                m_serialWritten = true;
-                dialogs.MyMessageDlgOK(tr(QStringLiteral("Serienummer wurde übernommen!")), MsgType::Confirmation,
-                                       QStringLiteral("serialAccepted"));
-            }
-        }
-        break;
-    case 'U':
-        onClock(payload);
-        break;
-    case 'V':
-        m_version = QString::fromLatin1(payload);
-        break;
-    case 'G':
-        onListTelegram(payload);
-        break;
-    case 'i':
-        onPage(payload);
-        break;
-    case 'P':
-        if (payload.size() >= 2 && payload[1] == 0x00) {
-            if (const auto block = ScaleAnswer::parameters(payload)) {
-                m_parameters = *block;
-                m_parametersReceived = true;
-            }
-        } else if (payload.size() >= 2 && payload[1] == 0x01) {
-            dialogs.MyMessageDlgOK(tr(QStringLiteral("Parameter übermittelt")), MsgType::Information,
-                                   QStringLiteral("parametersSent"));
-        }
-        break;
-    case 'B':
-        dialogs.MyMessageDlgOK(tr(QStringLiteral("BT Init ok => Waage neustarten")), MsgType::Information,
-                               QStringLiteral("bluetoothInit"));
-        break;
-    case 'A': {
-        QString text;
-        for (int i = 0; i < 3 && i < payload.size(); ++i)
-            text += QChar(quint8(payload[i])) + QStringLiteral(" ");
-        dialogs.ShowMessage(text);
-        break;
-    }
-    default:
-        break;
-    }
-    m_link.replyTimeout = 0;
-    Q_EMIT changed();
-    wake();
-}
-
-void ReadoutFlow::onClock(const QByteArray& payload)
-{
-    const auto clock = ScaleAnswer::clock(payload);
-    if (!clock)
-        return;
-    const qint64 diff = qAbs(QDateTime::currentSecsSinceEpoch() - qint64(clock->utc));
-    if (diff > 300) {
-        const int answer = m_dm.dialogs().MyMessageDlgYN(
-            tr(QStringLiteral("Differenz größer als 5 Min, Zeit neustellen")) + QStringLiteral("?"),
-            QStringLiteral("clock"));
-        if (answer == mrYes)
-            setClock(clockZone);
-    }
-}
-
 void ReadoutFlow::onListTelegram(const QByteArray& payload)
 {
     m_listWait = 50;
@@ -758,7 +547,7 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
             return; // claims more records than it carries
         m_listTrace << QStringLiteral("[1]");
         for (const SeriesListRecord& r : *records) {
-            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_serial) || listed(r.id))
+            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_session.serialNumber()) || listed(r.id))
                 continue;
             const QDateTime local =
                 QDateTime::fromSecsSinceEpoch(qint64(r.start) + qint64(r.zone) * 3600, QTimeZone::utc());
@@ -772,7 +561,7 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
         m_listComplete = true;
         // The halves carry their own blanks in German; the format puts them in for every language.
         setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")).trimmed(),
-                                                     m_serial,
+                                                     m_session.serialNumber(),
                                                      tr(QStringLiteral(" wurde erfolgreich ausgelesen")).trimmed()));
         break;
     default:
@@ -788,7 +577,7 @@ bool ReadoutFlow::listed(quint16 id) const
 
 void ReadoutFlow::onPage(const QByteArray& payload)
 {
-    m_pageWait = PageWaitTicks;
+    m_pageWait = PageRetry::WaitTicks;
     if (m_seriesFailed)
         return; // a late copy of the page whose start block was already refused
     const auto page = ScaleAnswer::page(payload);

@@ -2,11 +2,11 @@
 
 #include "PageDecoder.h"
 #include "ScaleProtocol.h"
+#include "ScaleSession.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
-#include <functional>
 
 class ScaleLink;
 class Tdm;
@@ -28,10 +28,10 @@ struct StoredSeries
     int weighings;
 };
 
-// The read-out of a scale: find and open its port, identify it, check its clock and firmware, get
-// the list of series the database lacks, ask the user, then read every chosen series page by page
-// and store it. It knows no widgets: questions go through the dialog service, and the window only
-// shows the state kept here. Waits run nested event loops, so the link keeps receiving meanwhile.
+// The read-out of a scale: open its port, identify it and check its firmware (through the scale
+// session), get the list of series the database lacks, ask the user, then read every chosen series
+// page by page and store it. It knows no widgets: questions go through the dialog service, and the
+// window only shows the state kept here.
 class ReadoutFlow : public QObject
 {
     Q_OBJECT
@@ -52,8 +52,6 @@ public:
     bool debugMode = false;
     // Set for the first read-out of a program run; the update note of old firmware shows only then.
     bool firstReadout = true;
-    // Zone hours sent when the scale's clock is set; the computer's own zone unless changed.
-    int clockZone;
     // A port to use instead of the `comport` setting (scale-cli --port).
     QString portOverride;
 
@@ -63,8 +61,9 @@ public:
     const QString& deniedDevice() const { return m_deniedDevice; }
     const QString& deniedGroup() const { return m_deniedGroup; }
     bool closeRequested() const { return m_closeRequested; }
-    const QString& serialNumber() const { return m_serial; }
-    const QString& versionText() const { return m_version; }
+    // The conversation with the scale: serial number, version, parameters, clock, port search.
+    ScaleSession& session() { return m_session; }
+    const QString& serialNumber() const { return m_session.serialNumber(); }
     const QString& statusLine() const { return m_statusLine; }
     const QString& infoLine() const { return m_infoLine; }
     const QString& versionLabel() const { return m_versionLabel; }
@@ -77,13 +76,9 @@ public:
     int newSeriesCount() const { return m_newSeriesCount; }
     bool listComplete() const { return m_listComplete; }
     // Milliseconds the flow waited unconditionally (the fixed pauses between its steps).
-    qint64 fixedWaitMs() const { return m_fixedWaitMs; }
+    qint64 fixedWaitMs() const { return m_session.fixedWaitMs(); }
 
-    // Operations the debug panel and the parameter dialog use as well.
-    bool scalesearch();
-    bool ReadSN();
-    bool GetVersion();
-    bool versionsabgleich() const;
+    // Operations the debug panel uses as well.
     bool headerfound();
     bool headerfoundVersion();
     void GetMessdaten(int row);
@@ -91,18 +86,9 @@ public:
     bool safe_and_getdaten();
     bool safe_and_getdaten_since_date(const QDateTime& date);
     void statuszero();
-    void check_com_data(const QByteArray& payload);
-    // Asks the scale for its parameter block; false when none arrived within about a second.
-    bool readParameters();
-    const ScaleParameters& parameters() const { return m_parameters; }
-    bool serialWritten() const { return m_serialWritten; }
-    void setClock(int zone);
-    void clearSerialNumber() { m_serial.clear(); }
 
     // Reads a date typed by the user: the short date of the system, ISO or dotted forms.
     static QDateTime parseEnteredDate(const QString& text);
-    // The number made of the digits of a version text: "V1.10.0" gives 1100.
-    static qint64 versionNumber(const QString& version);
 
 Q_SIGNALS:
     void changed();
@@ -123,33 +109,20 @@ private:
     void onListTelegram(const QByteArray& payload);
     void onPage(const QByteArray& payload);
     bool listed(quint16 id) const;
-    void onClock(const QByteArray& payload);
     void setStatusLine(const QString& text);
     QString versionCaption() const;
-
-    // Processes events for `ms` milliseconds.
-    void sleep(int ms);
-    // Waits in steps of `stepMs`, decrementing `counter` per step, until `done` holds, the counter
-    // runs out or the flow is aborted. Returns whether `done` holds.
-    bool waitTicks(int& counter, int stepMs, const std::function<bool()>& done);
-    void wake();
+    void sleep(int ms) { m_session.sleep(ms); }
     QString tr(const QString& text) const;
-    QString timeText(const QDateTime& local) const;
 
     Tdm& m_dm;
     ScaleLink& m_link;
+    ScaleSession m_session;
     PageDecoder m_decoder;
     int m_step = 0;
     Result m_result = Result::Running;
-    bool m_aborted = false;
     bool m_closeRequested = false;
-    bool m_linkBroken = false;
-    QString m_portName;
     QString m_deniedDevice;
     QString m_deniedGroup;
-    QString m_serial;
-    QString m_version;
-    QString m_referenceVersion = QStringLiteral("V1.8.0");
     qint64 m_fortnightBack = 0;
     QDateTime m_newestStored;
     QString m_statusLine;
@@ -168,9 +141,4 @@ private:
     int m_listWait = 0;
     int m_pageWait = 0;
     QDateTime m_sinceDate;
-    ScaleParameters m_parameters;
-    bool m_parametersReceived = false;
-    bool m_serialWritten = false;
-    qint64 m_fixedWaitMs = 0;
-    class QEventLoop* m_waitLoop = nullptr;
 };

@@ -35,7 +35,3 @@ private:
     QStringList m_titles;
     int m_rows = 0;
 };
-
-// Local date and time of the scale in the system's short date and long time format; at exactly
-// midnight only the date.
-QString scaleTimeText(const QDateTime& local);

@@ -349,12 +349,12 @@ private Q_SLOTS:
         Tdm check(home.home());
         QCOMPARE(check.serialNumbers().size(), 0);
 
-        QVERIFY(window.flow().readParameters());
+        QVERIFY(window.flow().session().readParameters());
         TfrmSettings settings(window.flow(), window.link());
-        settings.load(window.flow().parameters());
+        settings.load(window.flow().session().parameters());
         QCOMPARE(settings.edited().abweichung, 7);
         QCOMPARE(settings.edited().mindestgewicht, 250);
-        ScaleParameters unknownDeviation = window.flow().parameters();
+        ScaleParameters unknownDeviation = window.flow().session().parameters();
         unknownDeviation.abweichung = 25; // not in the list: the selection stays
         settings.load(unknownDeviation);
         QCOMPARE(settings.edited().abweichung, 7);

@@ -1,5 +1,6 @@
 #include "scale/ByteTrace.h"
 #include "scale/PageDecoder.h"
+#include "scale/PageRetry.h"
 #include "scale/ParameterForm.h"
 #include "scale/ReadoutFlow.h"
 #include "scale/ScaleProtocol.h"
@@ -236,7 +237,47 @@ private Q_SLOTS:
     void versionsCompareByTheirDigits()
     {
         QFETCH(QString, version);
-        QTEST(ReadoutFlow::versionNumber(version) < ReadoutFlow::versionNumber("V1.8.0"), "older");
+        QTEST(ScaleSession::versionNumber(version) < ScaleSession::versionNumber("V1.8.0"), "older");
+    }
+
+    // The wait for a page counts down from 50 ticks and starts again with every page. Rows: the
+    // ticks left, the tick of the series' last repeated request, whether the page is asked again.
+    void pageIsAskedAgainAfterEachSilentSecond_data()
+    {
+        QTest::addColumn<int>("ticksLeft");
+        QTest::addColumn<int>("lastAskedAt");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("page just asked for") << 50 << 50 << false;
+        QTest::newRow("less than a second") << 41 << 50 << false;
+        QTest::newRow("first second") << 40 << 50 << true;
+        QTest::newRow("between the seconds") << 35 << 40 << false;
+        QTest::newRow("second second") << 30 << 40 << true;
+        QTest::newRow("third second") << 20 << 30 << true;
+        QTest::newRow("fourth second: three were enough") << 10 << 20 << false;
+        QTest::newRow("wait over") << 0 << 20 << false;
+        // The wait started again after a page, the series had its first repeated request already.
+        QTest::newRow("later silence, first second used") << 40 << 40 << false;
+        QTest::newRow("later silence, second second") << 30 << 40 << true;
+    }
+    void pageIsAskedAgainAfterEachSilentSecond()
+    {
+        QFETCH(int, ticksLeft);
+        QFETCH(int, lastAskedAt);
+        QTEST(PageRetry::due(ticksLeft, lastAskedAt), "due");
+    }
+
+    // A whole silent wait: three repeated requests, after one, two and three seconds.
+    void silentWaitAsksThreeTimes()
+    {
+        QList<int> askedAt;
+        int last = PageRetry::WaitTicks;
+        for (int left = PageRetry::WaitTicks - 1; left > 0; --left) {
+            if (PageRetry::due(left, last)) {
+                askedAt << left;
+                last = left;
+            }
+        }
+        QCOMPARE(askedAt, (QList<int>{40, 30, 20}));
     }
 
     void timezoneFieldKeepsItsRange_data()

@@ -296,13 +296,13 @@ void TfrmScale::saveTrace()
 
 void TfrmScale::openParameterDialog()
 {
-    if (!m_flow.readParameters()) {
+    if (!m_flow.session().readParameters()) {
         // The standard error box; this service message is not translated.
         m_dm.dialogs().ShowError(QStringLiteral("Fehler: Parameter konnten nicht ausgelesen werden"));
         return;
     }
     if (!m_settings)
         m_settings = new TfrmSettings(m_flow, m_link, this);
-    m_settings->load(m_flow.parameters());
+    m_settings->load(m_flow.session().parameters());
     m_settings->exec();
 }

@@ -82,7 +82,7 @@ TfrmSettings::TfrmSettings(ReadoutFlow& flow, ScaleLink& link, QWidget* parent)
     }
     edSN = new QLineEdit(this);
     edSN->setObjectName(QStringLiteral("edSN"));
-    edTimezone = new QLineEdit(QString::number(m_flow.clockZone), this);
+    edTimezone = new QLineEdit(QString::number(m_flow.session().clockZone), this);
     edTimezone->setObjectName(QStringLiteral("edTimezone"));
     edTimezone->installEventFilter(new TimezoneKeyFilter(edTimezone));
     form->addRow(QStringLiteral("Seriennummer"), edSN);
@@ -150,13 +150,13 @@ void TfrmSettings::readClock()
 void TfrmSettings::setClock()
 {
     // An empty field sets zone 0 rather than failing.
-    m_flow.setClock(edTimezone->text().toInt());
+    m_flow.session().setClock(edTimezone->text().toInt());
 }
 
 void TfrmSettings::readSerialNumber()
 {
     edSN->clear();
-    m_flow.ReadSN();
+    m_flow.session().ReadSN();
     edSN->setText(m_flow.serialNumber());
 }
 
@@ -172,6 +172,6 @@ void TfrmSettings::writeSerialNumberAndInitBluetooth()
     QTimer::singleShot(100, &pause, &QEventLoop::quit);
     pause.exec();
     QCoreApplication::processEvents();
-    if (m_flow.serialWritten())
+    if (m_flow.session().serialWritten())
         m_link.send_command(ScaleCommand::initBluetooth());
 }
