@@ -122,6 +122,7 @@ int main(int argc, char* argv[])
 
     Tdm dm(home);
     const FlockMasterData flock{"Bench", "Nord", "Broiler", firstDay.addDays(-1), firstDay, {}};
+    const auto rows = [&dm] { return dayRows(dm.con(), flockRows(dm.con()).first().id); };
     std::vector<double> checkins;
     for (int run = 0; run < 5; ++run) {
         timer.restart();
@@ -129,15 +130,15 @@ int main(int argc, char* argv[])
         FlockCheckin(dm).store(1, flock);
         checkins.push_back(ms(timer));
     }
-    std::printf("check-in of %lld daily rows: first %.1f ms\n", qint64(dayRows(dm.con(), 1).size()),
-                checkins.front());
+    std::printf("check-in of %lld daily rows: first %.1f ms\n", qint64(rows().size()), checkins.front());
     printGoal("check-in, median of 5", median(checkins), "ms", 1000);
 
     std::vector<double> charts;
     for (int run = 0; run < 20; ++run) {
         timer.restart();
         FlockChart chart({}, 1, WeightUnit{});
-        chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
+        const QList<DayRow> days = rows();
+        chart.plotflock(1, days, maxDailyMax(days));
         charts.push_back(ms(timer));
     }
     std::printf("chart: max of 20 %.2f ms\n", *std::max_element(charts.begin(), charts.end()));
@@ -158,7 +159,8 @@ int main(int argc, char* argv[])
             chart.setBackdrop([&](FlockChart& c) {
                 c.drawCurve(targetLinePoints(c, *g.curve, row.hatchdate, 1.0), Qt::blue);
             });
-            chart.plotflock(1, dayRows(dm.con(), 1), maxDailyMax(dm.con(), 1));
+            const QList<DayRow> days = rows();
+            chart.plotflock(1, days, maxDailyMax(days));
             growth.push_back(ms(timer));
         }
         const QByteArray what = QStringLiteral("growth days table, band %1 %, median of 9").arg(band).toUtf8();

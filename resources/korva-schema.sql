@@ -50,7 +50,8 @@ CREATE TABLE IF NOT EXISTS "statistic" (
     "scv" REAL,
     "suniformity" REAL,
     "sumUp" INTEGER,
-    "send" INTEGER DEFAULT 0
+    "send" INTEGER DEFAULT 0,
+    "flocks_id" INTEGER
 );
 CREATE TABLE IF NOT EXISTS "farms" (
     "number" INTEGER,

@@ -111,8 +111,14 @@ CliCommandLine readCommandLine(const QList<CliCommand>& table, const QStringList
         fail(QStringLiteral("no command given"));
         return line;
     }
-    const CliCommand* command = commandNamed(table, words[0]);
-    qsizetype nameWords = 1;
+    // A command of two words wins over a one-word command of the same first word ("series delete"
+    // over "series").
+    const CliCommand* command = words.size() > 1 ? commandNamed(table, words[0] + u' ' + words[1]) : nullptr;
+    qsizetype nameWords = 2;
+    if (!command) {
+        command = commandNamed(table, words[0]);
+        nameWords = 1;
+    }
     if (!command) {
         QList<const CliCommand*> group;
         for (const CliCommand& c : table) {

@@ -2,11 +2,13 @@
 
 #include "core/KorvaError.h"
 #include "core/WeightUnit.h"
+#include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "flocks/FlockChart.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
 #include "growth/CurveStore.h"
 #include "growth/FlockDaysCsv.h"
@@ -72,6 +74,33 @@ QJsonObject flockObject(const FlockRow& f)
             {QStringLiteral("race"), f.race},
             {QStringLiteral("checkin"), dateValue(f.checkin)},
             {QStringLiteral("checkout"), dateValue(f.checkout)}};
+}
+
+QString periodLine(const FlockRow& f)
+{
+    return sqlDate(f.checkin) + QStringLiteral(" - ") + (f.open() ? QStringLiteral("open") : sqlDate(f.checkout));
+}
+
+// One line naming the value that was refused and why.
+QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
+{
+    using Reason = FlockRefusal::Reason;
+    switch (refusal.reason) {
+    case Reason::MissingFields:
+        return QStringLiteral("a flock needs a name, an origin, a kind, a hatch date and a check-in date");
+    case Reason::CheckoutBeforeCheckin:
+        return QStringLiteral("--checkout %1 is before the check-in %2")
+            .arg(sqlDate(refusal.date), sqlDate(data.checkin));
+    case Reason::HatchAfterCheckin:
+        return QStringLiteral("--hatch %1 is after the check-in %2").arg(sqlDate(refusal.date), sqlDate(data.checkin));
+    case Reason::Overlap:
+        return QStringLiteral("--checkin %1: the period overlaps flock %2 \"%3\" (%4) of house %5")
+            .arg(sqlDate(refusal.date))
+            .arg(refusal.other.id)
+            .arg(refusal.other.name, periodLine(refusal.other))
+            .arg(refusal.other.number);
+    }
+    return {};
 }
 
 void printFlock(QTextStream& out, const FlockRow& f)
@@ -147,19 +176,20 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         err << QStringLiteral("no house %1\n").arg(house);
         return 1;
     }
-    const FlockCheckin::Outcome outcome = FlockCheckin(dm).store(house, data);
+    FlockCheckin flockCheckin(dm);
+    const FlockCheckin::Outcome outcome = flockCheckin.store(house, data);
     if (outcome == FlockCheckin::Outcome::NoHouse) {
         // The desktop program reads house 0 as "no series selected".
         err << "house 0 takes no flock\n";
         return 1;
     }
-    const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
-    FlockRow flock;
-    for (const FlockRow& f : flockRows(dm.con())) {
-        if (f.number == house)
-            flock = f;
+    if (outcome == FlockCheckin::Outcome::Refused) {
+        err << refusalLine(*flockCheckin.refusal(), data) << '\n';
+        return 1;
     }
-    const qsizetype days = dayRows(dm.con(), house).size();
+    const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
+    const FlockRow flock = flockById(dm.con(), flockCheckin.flockId()).value_or(FlockRow{});
+    const qsizetype days = dayCount(dm.con(), flock.id);
     if (call.json()) {
         QJsonObject result = flockObject(flock);
         result.insert(QStringLiteral("outcome"),
@@ -178,17 +208,55 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 
 int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
-    const QList<FlockRow> rows = flockRows(dm.con());
+    const QList<FlockRow> rows = call.has(QStringLiteral("--house"))
+                                     ? flockRowsOfHouse(dm.con(), call.value(QStringLiteral("--house")).toUInt())
+                                     : flockRows(dm.con());
     if (call.json()) {
         QJsonArray array;
-        for (const FlockRow& f : rows)
-            array.append(flockObject(f));
+        for (const FlockRow& f : rows) {
+            QJsonObject flock = flockObject(f);
+            flock.insert(QStringLiteral("days"), dayCount(dm.con(), f.id));
+            array.append(flock);
+        }
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
     for (const FlockRow& f : rows)
         printFlock(out, f);
     return 0;
+}
+
+// "flock days|chart (HOUSE | --flock ID)": the usage error, or empty.
+QString flockOrHouseCheck(const CliCall& call)
+{
+    if (call.has(QStringLiteral("--flock")))
+        return call.arguments.isEmpty()
+                   ? QString()
+                   : QStringLiteral("%1 takes a house number or --flock ID, not both").arg(call.command->name);
+    return houseCheck(call);
+}
+
+// The flock a days or chart command is about: --flock ID, or the house's open flock, else its
+// newest. The house is that of the flock, or the one named. False after a message.
+bool chosenFlock(const CliCall& call, Tdm& dm, std::optional<FlockRow>& flock, quint32& house, QTextStream& err)
+{
+    if (call.has(QStringLiteral("--flock"))) {
+        const int id = call.value(QStringLiteral("--flock")).toInt();
+        flock = flockById(dm.con(), id);
+        if (!flock) {
+            err << QStringLiteral("--flock %1: no flock with that _id\n").arg(id);
+            return false;
+        }
+        house = quint32(flock->number);
+        return true;
+    }
+    house = houseOf(call);
+    if (!knownHouse(dm.con(), house)) {
+        err << QStringLiteral("no house %1\n").arg(house);
+        return false;
+    }
+    flock = currentFlock(dm.con(), house);
+    return true;
 }
 
 QJsonValue optionalValue(const std::optional<double>& value)
@@ -198,21 +266,18 @@ QJsonValue optionalValue(const std::optional<double>& value)
 
 int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
-    const quint32 house = houseOf(call);
-    if (!knownHouse(dm.con(), house)) {
-        err << QStringLiteral("no house %1\n").arg(house);
+    std::optional<FlockRow> flock;
+    quint32 house = 0;
+    if (!chosenFlock(call, dm, flock, house, err))
         return 1;
-    }
-    const QList<DayRow> rows = dayRows(dm.con(), house);
-    const std::optional<FlockRow> flock = flockOfHouse(dm.con(), house);
     const Settings settings = dm.settings();
+    // A house without a flock has no days.
     FlockGrowth growth;
-    if (flock) {
+    if (flock)
         growth = FlockGrowth::load(dm.con(), *flock);
-    } else {
-        growth.flock.number = house;
-        growth.days = growthDays(rows, {}, nullptr);
-    }
+    QList<DayRow> rows;
+    for (const GrowthDay& g : growth.days)
+        rows << g.day;
     growth.countUniformityInBand(dm.con(), settings);
     if (call.has(QStringLiteral("--csv"))) {
         WeightUnit unit;
@@ -269,7 +334,10 @@ int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 
 int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
-    const quint32 house = houseOf(call);
+    std::optional<FlockRow> flock;
+    quint32 house = 0;
+    if (!chosenFlock(call, dm, flock, house, err))
+        return 1;
     const QString png = call.value(QStringLiteral("--png"));
     const QSize size(call.number(QStringLiteral("--width"), FlockChart::DefaultSize.width()),
                      call.number(QStringLiteral("--height"), FlockChart::DefaultSize.height()));
@@ -280,10 +348,6 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         unit.UnitFactor = unit.WeightUnit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
     const QString language = call.value(QStringLiteral("--lang"), dm.settings().language());
-    if (!knownHouse(dm.con(), house)) {
-        err << QStringLiteral("no house %1\n").arg(house);
-        return 1;
-    }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         err << "drawing the chart needs a QGuiApplication\n";
         return 1;
@@ -297,7 +361,10 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     }
     FlockChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
                      languageIndexOf(language), unit, size);
-    chart.plotflock(house, dayRows(dm.con(), house), maxDailyMax(dm.con(), house));
+    const QList<DayRow> rows = flock ? dayRows(dm.con(), flock->id) : QList<DayRow>{};
+    if (flock)
+        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' + periodText(*flock));
+    chart.plotflock(house, rows, maxDailyMax(rows));
     if (!png.isEmpty() && !chart.image().save(png, "PNG")) {
         err << QStringLiteral("cannot write %1\n").arg(png);
         return 1;
@@ -424,16 +491,113 @@ QString checkoutCheck(const CliCall& call)
     return {};
 }
 
-int checkout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+// Stores new master data of a flock after the same checks as a check-in.
+int storeFlock(Tdm& dm, const FlockRow& flock, const FlockMasterData& data, const CliCall& call, QTextStream& out,
+               QTextStream& err, const QString& done)
 {
-    const int id = call.arguments[0].toInt();
-    const QDate date = QDate::fromString(call.arguments[1], QStringLiteral("yyyy-MM-dd"));
-    if (!flockById(dm.con(), id)) {
-        err << QStringLiteral("no flock with _id %1\n").arg(id);
+    FlockStore flocks(dm.con());
+    if (const auto refusal = flocks.check(quint32(flock.number), data, flock.id)) {
+        err << refusalLine(*refusal, data) << '\n';
         return 1;
     }
-    dm.UpdateCheckOut(id, date);
-    out << QStringLiteral("flock %1 checked out on %2\n").arg(id).arg(sqlDate(date));
+    flocks.update(flock.id, data);
+    const FlockRow stored = *flockById(dm.con(), flock.id);
+    const int days = dayCount(dm.con(), stored.id);
+    if (call.json()) {
+        QJsonObject result = flockObject(stored);
+        result.insert(QStringLiteral("days"), days);
+        out << QJsonDocument(result).toJson(QJsonDocument::Indented);
+    } else {
+        out << QStringLiteral("flock %1 %2, %3 daily rows\n").arg(stored.id).arg(done).arg(days);
+    }
+    return 0;
+}
+
+// The flock of "flock checkout|edit|delete ID", or none after a message.
+std::optional<FlockRow> flockArgument(const CliCall& call, Tdm& dm, QTextStream& err)
+{
+    const int id = call.arguments[0].toInt();
+    const std::optional<FlockRow> flock = flockById(dm.con(), id);
+    if (!flock)
+        err << QStringLiteral("no flock with _id %1\n").arg(id);
+    return flock;
+}
+
+QString flockIdCheck(const CliCall& call)
+{
+    qint64 id = 0;
+    if (call.arguments.size() != 1 || !numberArgument(call.arguments[0], INT_MAX, id))
+        return QStringLiteral("%1 needs one flock id").arg(call.command->name);
+    if (call.has(QStringLiteral("--checkout")) && call.has(QStringLiteral("--reopen")))
+        return QStringLiteral("%1 takes --checkout or --reopen, not both").arg(call.command->name);
+    return {};
+}
+
+int checkout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const std::optional<FlockRow> flock = flockArgument(call, dm, err);
+    if (!flock)
+        return 1;
+    const QDate date = QDate::fromString(call.arguments[1], QStringLiteral("yyyy-MM-dd"));
+    FlockMasterData data = masterDataOf(*flock);
+    data.checkout = date;
+    return storeFlock(dm, *flock, data, call, out, err, QStringLiteral("checked out on %1").arg(sqlDate(date)));
+}
+
+int edit(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const std::optional<FlockRow> flock = flockArgument(call, dm, err);
+    if (!flock)
+        return 1;
+    FlockMasterData data = masterDataOf(*flock);
+    data.name = call.value(QStringLiteral("--name"), data.name);
+    data.origin = call.value(QStringLiteral("--origin"), data.origin);
+    data.race = call.value(QStringLiteral("--race"), data.race);
+    if (call.has(QStringLiteral("--hatch")))
+        data.hatchdate = dateOf(call, QStringLiteral("--hatch"));
+    if (call.has(QStringLiteral("--checkin")))
+        data.checkin = dateOf(call, QStringLiteral("--checkin"));
+    if (call.has(QStringLiteral("--checkout")))
+        data.checkout = dateOf(call, QStringLiteral("--checkout"));
+    if (call.has(QStringLiteral("--reopen")))
+        data.checkout.reset();
+    return storeFlock(dm, *flock, data, call, out, err, QStringLiteral("updated"));
+}
+
+int remove(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const std::optional<FlockRow> flock = flockArgument(call, dm, err);
+    if (!flock)
+        return 1;
+    FlockStore(dm.con()).remove(flock->id);
+    if (call.json())
+        out << QJsonDocument(QJsonObject{{QStringLiteral("_id"), flock->id}, {QStringLiteral("deleted"), true}})
+                   .toJson(QJsonDocument::Indented);
+    else
+        out << QStringLiteral("flock %1 deleted\n").arg(flock->id);
+    return 0;
+}
+
+int deleteSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    QList<int> ids;
+    for (const QString& word : call.arguments) {
+        qint64 id = 0;
+        if (!wholeNumber(word, 1, INT_MAX, id) || !dm.seriesExists(int(id))) {
+            err << QStringLiteral("no series with _id %1\n").arg(word);
+            return 1;
+        }
+        ids << int(id);
+    }
+    SeriesMaintenance(dm).DeleteRows(ids);
+    if (call.json()) {
+        QJsonArray deleted;
+        for (const int id : ids)
+            deleted.append(id);
+        out << QJsonDocument(QJsonObject{{QStringLiteral("deleted"), deleted}}).toJson(QJsonDocument::Indented);
+    } else {
+        out << QStringLiteral("%1 series deleted\n").arg(ids.size());
+    }
     return 0;
 }
 
@@ -463,6 +627,9 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock checkin"),
          .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
                       QStringLiteral("--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
+         .description = QStringLiteral(
+             "a house whose flocks have all left gets a new flock (outcome \"inserted\"), a house with a\n"
+             "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value."),
          .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
                      dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
                      dateOption(QStringLiteral("--checkout")), jsonOption()},
@@ -470,23 +637,59 @@ QList<CliCommand> flocksCommands()
          .check = checkinCheck,
          .run = checkin},
         {.name = QStringLiteral("flock list"),
-         .synopsis = {QStringLiteral("[--json]")},
-         .options = {jsonOption()},
+         .synopsis = {QStringLiteral("[--house HOUSE] [--json]")},
+         .description = QStringLiteral(
+             "every flock, open ones first, then by check-in, newest first; days counts its daily rows."),
+         .options = {valueOption(QStringLiteral("--house"), QStringLiteral("HOUSE"), numberFrom(0, INT_MAX)),
+                     jsonOption()},
          .run = list},
         {.name = QStringLiteral("flock checkout"),
-         .synopsis = {QStringLiteral("ID yyyy-mm-dd")},
+         .synopsis = {QStringLiteral("ID yyyy-mm-dd [--json]")},
+         .options = {jsonOption()},
          .maxArguments = 2,
          .check = checkoutCheck,
          .run = checkout},
-        {.name = QStringLiteral("flock days"),
-         .synopsis = {QStringLiteral("HOUSE [--json] [--csv FILE]")},
+        {.name = QStringLiteral("flock edit"),
+         .synopsis = {QStringLiteral("ID [--name TEXT] [--origin TEXT] [--race TEXT] [--hatch yyyy-mm-dd]"),
+                      QStringLiteral("[--checkin yyyy-mm-dd] [--checkout yyyy-mm-dd | --reopen] [--json]")},
          .description =
-             QStringLiteral("with a reference curve chosen for the house's flock, --json adds age, gain (g/day),\n"
+             QStringLiteral("changes the master data and dates of any flock; its series and days follow the period."),
+         .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
+                     dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
+                     dateOption(QStringLiteral("--checkout")), flagOption(QStringLiteral("--reopen")), jsonOption()},
+         .maxArguments = 1,
+         .check = flockIdCheck,
+         .run = edit},
+        {.name = QStringLiteral("flock delete"),
+         .synopsis = {QStringLiteral("ID [--json]")},
+         .description = QStringLiteral("deletes the flock and its daily rows; its series stay and belong to no flock."),
+         .options = {jsonOption()},
+         .maxArguments = 1,
+         .check = flockIdCheck,
+         .run = remove},
+        {.name = QStringLiteral("series delete"),
+         .synopsis = {QStringLiteral("ID... [--json]")},
+         .description = QStringLiteral("deletes series with their weighings as the main window does; the daily rows of\n"
+                                       "the days they leave are computed again, or removed when no weights are left."),
+         .options = {jsonOption()},
+         .maxArguments = INT_MAX,
+         .check =
+             [](const CliCall& call) {
+                 return call.arguments.isEmpty() ? QStringLiteral("series delete needs at least one series id")
+                                                 : QString();
+             },
+         .run = deleteSeries},
+        {.name = QStringLiteral("flock days"),
+         .synopsis = {QStringLiteral("(HOUSE | --flock ID) [--json] [--csv FILE]")},
+         .description =
+             QStringLiteral("a house means its flock in the house, else the one checked in last.\n"
+                            "with a reference curve chosen for the flock, --json adds age, gain (g/day),\n"
                             "target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
                             "uniformity and per cent of target in the display unit and the locale's decimals."),
-         .options = {jsonOption(), text("--csv", "FILE")},
+         .options = {jsonOption(), text("--csv", "FILE"),
+                     valueOption(QStringLiteral("--flock"), QStringLiteral("ID"), numberFrom(0, INT_MAX))},
          .maxArguments = 1,
-         .check = houseCheck,
+         .check = flockOrHouseCheck,
          .run = days},
         {.name = QStringLiteral("flock target"),
          .synopsis = {QStringLiteral("ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |"),
@@ -503,16 +706,17 @@ QList<CliCommand> flocksCommands()
          .check = targetCheck,
          .run = target},
         {.name = QStringLiteral("flock chart"),
-         .synopsis = {QStringLiteral("HOUSE --png FILE [--width W --height H] [--unit g|lbs]"),
+         .synopsis = {QStringLiteral("(HOUSE | --flock ID) --png FILE [--width W --height H] [--unit g|lbs]"),
                       QStringLiteral("[--lang cn|de|en|ru|es] [--json]")},
          .options = {text("--png", "FILE"),
                      valueOption(QStringLiteral("--width"), QStringLiteral("W"), numberFrom(2 * FlockChart::X0 + 10, 10000)),
                      valueOption(QStringLiteral("--height"), QStringLiteral("H"), numberFrom(2 * FlockChart::B + 10, 10000)),
-                     unitOption(), languageOption(), jsonOption()},
+                     unitOption(), languageOption(), jsonOption(),
+                     valueOption(QStringLiteral("--flock"), QStringLiteral("ID"), numberFrom(0, INT_MAX))},
          .maxArguments = 1,
          .check =
              [](const CliCall& call) {
-                 if (const QString error = houseCheck(call); !error.isEmpty())
+                 if (const QString error = flockOrHouseCheck(call); !error.isEmpty())
                      return error;
                  if (call.value(QStringLiteral("--png")).isEmpty() && !call.json())
                      return QStringLiteral("flock chart needs --png FILE or --json");

@@ -60,6 +60,25 @@ CREATE TABLE IF NOT EXISTS "flock_targets" (
 );
 )");
 
+// The daily rows as a fresh home has them; an old file that lacks the table gets it so.
+const QString statisticTable = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS "statistic" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "date" TEXT,
+    "houeses_id" INTEGER,
+    "smin" INTEGER,
+    "smax" INTEGER,
+    "savg" REAL,
+    "scount" INTEGER,
+    "sdeviation" REAL,
+    "scv" REAL,
+    "suniformity" REAL,
+    "sumUp" INTEGER,
+    "send" INTEGER DEFAULT 0,
+    "flocks_id" INTEGER
+);
+)");
+
 void setVersion(const QSqlDatabase& db, int version)
 {
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
@@ -89,6 +108,18 @@ void upgradeStep(const QSqlDatabase& db, int from)
             setVersion(db, 3);
         });
         break;
+    case 3:
+        // A house keeps many flocks over the years; each daily row belongs to one of them. Version 3
+        // files hold at most one flock per house, so the house's flock row owns the house's rows.
+        inTransaction(db, [&] {
+            runScript(db, statisticTable);
+            if (!hasColumn(db, QStringLiteral("statistic"), QStringLiteral("flocks_id")))
+                runSql(db, {QStringLiteral("ALTER TABLE \"statistic\" ADD COLUMN \"flocks_id\" INTEGER")});
+            runSql(db, {QStringLiteral("UPDATE statistic SET flocks_id = (SELECT max(f._id) FROM flocks f"),
+                        QStringLiteral("WHERE f.number = statistic.houeses_id) WHERE flocks_id IS NULL")});
+            setVersion(db, 4);
+        });
+        break;
     default:
         break;
     }
@@ -114,6 +145,8 @@ void ensureIndexes(const QSqlDatabase& db)
     runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS measurements_testseries ON measurements(testseries_id)")});
     runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_dev_sn ON testseries(dev_sn, testseries_id)")});
     runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_date ON testseries(date)")});
+    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_flock ON testseries(flocks_id, date)")});
+    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS statistic_flock ON statistic(flocks_id, date)")});
 }
 
 int userVersion(const QSqlDatabase& db)

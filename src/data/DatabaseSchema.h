@@ -4,11 +4,11 @@
 #include <QString>
 
 // The schema of korva.db and its versions. Version 0 files predate the version stamp, version 1
-// files lack the column `mt`; version 2 files lack the tables of reference curves; version 3 is
-// what every operation expects.
+// files lack the column `mt`; version 2 files lack the tables of reference curves; version 3 files
+// keep one flock per house and daily rows by house only; version 4 is what every operation expects.
 namespace DatabaseSchema {
 
-constexpr int CurrentVersion = 3;
+constexpr int CurrentVersion = 4;
 
 // Creates every table of an empty database and stamps the current version.
 void create(const QSqlDatabase& db);

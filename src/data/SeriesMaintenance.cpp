@@ -1,5 +1,6 @@
 #include "SeriesMaintenance.h"
 
+#include "DayStatistics.h"
 #include "SqlRunner.h"
 #include "Tdm.h"
 #include "core/KorvaError.h"
@@ -68,26 +69,70 @@ bool SeriesMaintenance::deleteWeighing(int seriesId, int measurementId)
 
 void SeriesMaintenance::DeleteRow(int t)
 {
-    inTransaction(m_dm.con(), [&] {
-        runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements "), QStringLiteral("WHERE testseries_id =:t")},
-               {{QStringLiteral(":t"), t}});
-        runSql(m_dm.con(), {QStringLiteral("DELETE FROM testseries "), QStringLiteral("WHERE _id =:t")},
-               {{QStringLiteral(":t"), t}});
+    DeleteRows({t});
+}
+
+namespace {
+
+// The flock days whose weights come from the series chosen by `condition` (binding :t).
+QList<std::pair<int, QDate>> flockDaysOf(const QSqlDatabase& db, const QString& condition, const SqlParams& params)
+{
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT DISTINCT t.flocks_id, date(t.date) FROM testseries t"), condition,
+                          QStringLiteral("AND t.flocks_id IS NOT NULL")},
+                         params);
+    QList<std::pair<int, QDate>> days;
+    while (q.next()) {
+        const QDate day = QDate::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            days.append({q.value(0).toInt(), day});
+    }
+    return days;
+}
+
+void refreshDays(const QSqlDatabase& db, const QList<std::pair<int, QDate>>& days)
+{
+    for (const auto& [flock, day] : days)
+        refreshStoredDay(db, flock, day);
+}
+
+} // namespace
+
+void SeriesMaintenance::DeleteRows(const QList<int>& ids)
+{
+    const QSqlDatabase& db = m_dm.con();
+    inTransaction(db, [&] {
+        for (const int t : ids) {
+            const SqlParams params{{QStringLiteral(":t"), t}};
+            const auto days = flockDaysOf(db, QStringLiteral("WHERE t._id = :t"), params);
+            runSql(db, {QStringLiteral("DELETE FROM measurements "), QStringLiteral("WHERE testseries_id =:t")}, params);
+            runSql(db, {QStringLiteral("DELETE FROM testseries "), QStringLiteral("WHERE _id =:t")}, params);
+            refreshDays(db, days);
+        }
     });
 }
 
 void SeriesMaintenance::DeleteAllDB()
 {
-    inTransaction(m_dm.con(), [&] {
-        runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements")});
-        runSql(m_dm.con(), {QStringLiteral("DELETE FROM testseries")});
+    const QSqlDatabase& db = m_dm.con();
+    inTransaction(db, [&] {
+        const auto days = flockDaysOf(db, QStringLiteral("WHERE 1"), {});
+        runSql(db, {QStringLiteral("DELETE FROM measurements")});
+        runSql(db, {QStringLiteral("DELETE FROM testseries")});
+        refreshDays(db, days);
     });
 }
 
 void SeriesMaintenance::DeleteRowMeasure(int t)
 {
-    runSql(m_dm.con(), {QStringLiteral("DELETE FROM measurements"), QStringLiteral("WHERE _id =:t")},
-           {{QStringLiteral(":t"), t}});
+    const QSqlDatabase& db = m_dm.con();
+    const SqlParams params{{QStringLiteral(":t"), t}};
+    inTransaction(db, [&] {
+        const auto days = flockDaysOf(
+            db, QStringLiteral("WHERE t._id = (SELECT testseries_id FROM measurements WHERE _id = :t)"), params);
+        runSql(db, {QStringLiteral("DELETE FROM measurements"), QStringLiteral("WHERE _id =:t")}, params);
+        refreshDays(db, days);
+    });
 }
 
 bool SeriesMaintenance::archiveOne()

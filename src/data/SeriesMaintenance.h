@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Tdm;
@@ -20,8 +21,11 @@ public:
     bool archiveAll();
     bool backup();
 
-    // A series and its weighings go in one transaction: a failure leaves both.
+    // Series go with their weighings in one transaction: a failure leaves all of them. Every flock
+    // day that loses weights is computed again, and loses its row when no weights are left;
+    // flocks and houses stay.
     void DeleteRow(int t);
+    void DeleteRows(const QList<int>& ids);
     void DeleteAllDB();
     void DeleteRowMeasure(int t);
     // Empties every table but android_metadata and restarts every key counter.

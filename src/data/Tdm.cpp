@@ -312,7 +312,13 @@ void Tdm::ShowFlocks()
 {
     fd_flocks.open(m_con, {QStringLiteral("SELECT _id ,description as name, number , hatchdate as Schlupfdatum, "
                                           "origin as Herrkunft, race as Tierart, check_in as Checkin , check_out "
-                                          "Checkout from flocks")});
+                                          "Checkout from flocks"),
+                              flocksOrder()});
+}
+
+QString Tdm::flocksOrder()
+{
+    return QStringLiteral("ORDER BY check_out IS NOT NULL, check_in DESC, _id DESC");
 }
 
 void Tdm::Showhouselist()

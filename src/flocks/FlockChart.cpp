@@ -236,10 +236,16 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
          tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
     const int uniX = m_language == Russian ? W - 2 * X0 - (X0 / 2) / 2 - 10 : W - X0 - X0 / 2 - 10;
     text(p, uniX, 0, tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"));
-    QString title = tr(QStringLiteral("Gewichtsanalyse")) + QStringLiteral(" ") + QString::number(m_house);
-    if (firstdate.isValid())
-        title += QStringLiteral(" ") + shortDate(firstdate) + QStringLiteral(" - ") + shortDate(lastdate);
-    text(p, W / 3 + 20, 0, title);
+    QString title = tr(QStringLiteral("Gewichtsanalyse")) + QStringLiteral(" ");
+    if (!m_subject.isEmpty()) {
+        title += m_subject;
+    } else {
+        title += QString::number(m_house);
+        if (firstdate.isValid())
+            title += QStringLiteral(" ") + shortDate(firstdate) + QStringLiteral(" - ") + shortDate(lastdate);
+    }
+    // A long flock name must not run into the uniformity caption.
+    text(p, W / 3 + 20, 0, p.fontMetrics().elidedText(title, Qt::ElideMiddle, uniX - 10 - (W / 3 + 20)));
     p.end();
 
     // Weight ticks.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DayStatistics.h"
+#include "data/DayStatistics.h"
 #include "core/WeightUnit.h"
 
 #include <QColor>
@@ -40,6 +40,9 @@ public:
     // Counts the time axis in days of age, the first row being `firstAge` days old: daily points
     // then stand at their date rather than their row number, so a missing day leaves a gap.
     void setAgeAxis(int firstAge);
+    // What the title names after "Gewichtsanalyse" in place of the house and the dates of the
+    // first and last row, e.g. the flock with its house and period.
+    void setTitleSubject(const QString& subject) { m_subject = subject; }
     // Drawn after the axes and before the points, e.g. a reference line under the data.
     void setBackdrop(std::function<void(FlockChart&)> backdrop) { m_backdrop = std::move(backdrop); }
     // A line through (x, weight in the display unit) points, kept inside the plot area.
@@ -82,6 +85,7 @@ private:
     QImage m_image;
     QFont m_font;
     quint32 m_house = 0;
+    QString m_subject;
     bool m_weekly = false;
     double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
     double m_xs = 1, m_ys = 1, m_us = 1;

@@ -1,81 +1,46 @@
 #include "FlockCheckin.h"
 
-#include "DayStatistics.h"
 #include "core/KorvaError.h"
-#include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 
 namespace {
 
 const QString updateQuestionId = QStringLiteral("flock-update");
 
+QString shortDate(const QDate& date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
 } // namespace
 
-bool flockExists(const QSqlDatabase& db, quint32 house)
+QString periodText(const FlockRow& flock)
 {
-    QSqlQuery q = runSql(
-        db,
-        {QStringLiteral("SELECT number, check_out from flocks"), QStringLiteral("WHERE number = :houseid")},
-        {{QStringLiteral(":houseid"), qint64(house)}});
-    return q.next();
+    return shortDate(flock.checkin) + QStringLiteral(" - ") +
+           (flock.open() ? QStringLiteral("…") : shortDate(flock.checkout));
 }
 
-bool flockopen(const QSqlDatabase& db, quint32 house)
+QString refusalText(const FlockRefusal& refusal, const std::function<QString(const QString&)>& tr)
 {
-    QSqlQuery q = runSql(db,
-                         {QStringLiteral("SELECT Count(*) as cnt from flocks"),
-                          QStringLiteral("WHERE check_out IS NULL and number = :houseid")},
-                         {{QStringLiteral(":houseid"), qint64(house)}});
-    return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
-}
-
-void linkflock(const QSqlDatabase& db, quint32 house)
-{
-    QSqlQuery flock = runSql(db,
-                             {QStringLiteral("SELECT _id from flocks"), QStringLiteral("WHERE number = :t"),
-                              QStringLiteral("ORDER BY _id DESC LIMIT 1")},
-                             {{QStringLiteral(":t"), qint64(house)}});
-    if (!flock.next())
-        return;
-    runSql(db,
-           {QStringLiteral("UPDATE testseries"), QStringLiteral("SET flocks_id = :d"),
-            QStringLiteral("WHERE houses_id = :t")},
-           {{QStringLiteral(":d"), flock.value(0)}, {QStringLiteral(":t"), qint64(house)}});
-}
-
-void checkoutflock(const QSqlDatabase& db, quint32 house, const QDate& date)
-{
-    runSql(db,
-           {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :d"),
-            QStringLiteral("WHERE number = :t and check_out is NULL")},
-           {{QStringLiteral(":d"), sqlDate(date)}, {QStringLiteral(":t"), qint64(house)}});
-}
-
-QList<QDate> InsertStats(const QSqlDatabase& db, quint32 house, const QDate& checkin,
-                         const std::optional<QDate>& checkout)
-{
-    // One group per calendar day: series of one day stored at different times form one day.
-    QSqlQuery q = runSql(db,
-                         {QStringLiteral("SELECT DISTINCT date(t.date) as day from testseries t"),
-                          QStringLiteral("WHERE t.houses_id = :t and t.date >= :d"),
-                          QStringLiteral("order by day ASC")},
-                         {{QStringLiteral(":t"), qint64(house)}, {QStringLiteral(":d"), sqlDate(checkin)}});
-    QList<QDate> days;
-    while (q.next()) {
-        const QDate day = QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid())
-            days << day;
+    using Reason = FlockRefusal::Reason;
+    switch (refusal.reason) {
+    case Reason::MissingFields:
+        return tr(QStringLiteral("Es wurden nicht alle Felder ausgefüllt"));
+    case Reason::CheckoutBeforeCheckin:
+        return tr(QStringLiteral("Das Check-Out-Datum liegt vor dem Check-In-Datum")) + QStringLiteral(": ") +
+               shortDate(refusal.date);
+    case Reason::HatchAfterCheckin:
+        return tr(QStringLiteral("Das Schlupfdatum liegt nach dem Check-In-Datum")) + QStringLiteral(": ") +
+               shortDate(refusal.date);
+    case Reason::Overlap:
+        return tr(QStringLiteral("Check-In")) + u' ' + shortDate(refusal.date) + QStringLiteral(": ") +
+               tr(QStringLiteral("Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls")) +
+               QStringLiteral(" \"") + refusal.other.name + QStringLiteral("\" (") + periodText(refusal.other) +
+               u')';
     }
-    if (!days.isEmpty())
-        linkflock(db, house);
-    for (const QDate& day : days)
-        insertdaystat(db, house, day);
-    if (checkout)
-        checkoutflock(db, house, *checkout);
-    return days;
+    return {};
 }
 
 FlockCheckin::FlockCheckin(Tdm& dm) : m_dm(dm) {}
@@ -83,15 +48,6 @@ FlockCheckin::FlockCheckin(Tdm& dm) : m_dm(dm) {}
 QString FlockCheckin::tr(const QString& text) const
 {
     return m_dm.Translator1.Uebersetzen(text);
-}
-
-FlockCheckin::Outcome FlockCheckin::check(quint32 house, const FlockMasterData& data) const
-{
-    if (house == 0)
-        return Outcome::NoHouse;
-    if (data.name.isEmpty() || data.origin.isEmpty() || data.race.isEmpty())
-        return Outcome::MissingFields;
-    return Outcome::Inserted;
 }
 
 FlockCheckin::Outcome FlockCheckin::store(quint32 house, const FlockMasterData& data)
@@ -115,7 +71,8 @@ FlockCheckin::Outcome FlockCheckin::btn_SpeichernClick(quint32 house, const Floc
         dialogs.ShowMessage(tr(QStringLiteral("Es befinden sich keine keine Daten")));
         break;
     case Outcome::MissingFields:
-        dialogs.ShowMessage(tr(QStringLiteral("Es wurden nicht alle Felder ausgefüllt")));
+    case Outcome::Refused:
+        dialogs.ShowMessage(refusalText(*m_refusal, [this](const QString& text) { return tr(text); }));
         break;
     case Outcome::Inserted:
         dialogs.ShowMessage(tr(QStringLiteral("Sie haben erfolgreich Ihre Herdenstammdaten gespeichert")));
@@ -133,28 +90,21 @@ FlockCheckin::Outcome FlockCheckin::btn_SpeichernClick(quint32 house, const Floc
 
 FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& data, bool askBeforeUpdate)
 {
-    const Outcome checked = check(house, data);
-    if (checked != Outcome::Inserted)
-        return checked;
+    m_refusal.reset();
+    m_flockId = 0;
+    if (house == 0)
+        return Outcome::NoHouse;
     const QSqlDatabase& db = m_dm.con();
-    if (!flockExists(db, house)) {
-        inTransaction(db, [&] {
-            runSql(
-                db,
-                {QStringLiteral(
-                     "INSERT INTO flocks (number, hatchdate, race, origin, check_in ,description) VALUES "),
-                 QStringLiteral("(:number, :hatchdate, :race,:origin, :check_in, :description)")},
-                {{QStringLiteral(":number"), qint64(house)},
-                 {QStringLiteral(":hatchdate"), sqlDate(data.hatchdate)},
-                 {QStringLiteral(":race"), data.race},
-                 {QStringLiteral(":origin"), data.origin},
-                 {QStringLiteral(":check_in"), sqlDate(data.checkin)},
-                 {QStringLiteral(":description"), data.name}});
-            InsertStats(db, house, data.checkin, data.checkout);
-        });
+    FlockStore flocks(db);
+    const std::optional<FlockRow> open = openFlock(db, house);
+    m_refusal = flocks.check(house, data, open ? open->id : 0);
+    if (m_refusal)
+        return m_refusal->reason == FlockRefusal::Reason::MissingFields ? Outcome::MissingFields
+                                                                          : Outcome::Refused;
+    if (!open) {
+        m_flockId = flocks.insert(house, data);
         return Outcome::Inserted;
     }
-
     if (askBeforeUpdate) {
         const int answer = m_dm.dialogs().MyMessageDlg(
             tr(QStringLiteral(
@@ -165,22 +115,8 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
         if (answer != mrOk)
             return Outcome::NotConfirmed;
     }
-    inTransaction(db, [&] {
-        // A checked-out flock keeps its daily rows and stays checked out.
-        if (flockopen(db, house))
-            InsertStats(db, house, data.checkin, data.checkout);
-        runSql(
-            db,
-            {QStringLiteral("Update flocks"),
-             QStringLiteral("SET hatchdate = :t , race = :k, origin = :q , description = :p, check_in = :u"),
-             QStringLiteral("WHERE number = :houseid")},
-            {{QStringLiteral(":t"), sqlDate(data.hatchdate)},
-             {QStringLiteral(":k"), data.race},
-             {QStringLiteral(":q"), data.origin},
-             {QStringLiteral(":p"), data.name},
-             {QStringLiteral(":u"), sqlDate(data.checkin)},
-             {QStringLiteral(":houseid"), qint64(house)}});
-    });
+    flocks.update(open->id, data);
+    m_flockId = open->id;
     return Outcome::Updated;
 }
 

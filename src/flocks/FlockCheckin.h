@@ -1,26 +1,18 @@
 #pragma once
 
+#include "FlockStore.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Tdm;
 
-// The master data of a flock as the check-in dialog holds them.
-struct FlockMasterData
-{
-    QString name;
-    QString origin;
-    QString race;
-    QDate hatchdate;
-    QDate checkin;
-    std::optional<QDate> checkout; // the check-out box is ticked
-};
-
-// Checks a flock into the house of the selected series and writes the house's daily rows from the
-// check-in day on. A house has one flock row: saving again updates it. Every statement of one save
-// runs in one transaction, so a failure leaves the database as it was.
+// Checks a flock into the house of the selected series. A house whose flocks have all left gets a
+// new flock; a house with a flock in it updates that flock after a question. Either way the
+// flock's series are linked and its days computed, in one transaction.
 class FlockCheckin
 {
 public:
@@ -28,6 +20,7 @@ public:
     {
         NoHouse,
         MissingFields,
+        Refused, // dates that cannot be stored: see refusal()
         Inserted,
         Updated,
         NotConfirmed,
@@ -36,33 +29,30 @@ public:
 
     explicit FlockCheckin(Tdm& dm);
 
-    // "Speichern": checks the fields, asks before updating an existing flock and tells the user
-    // the result through the dialog service.
+    // "Speichern": checks the fields, asks before updating the open flock and tells the user the
+    // result through the dialog service.
     Outcome btn_SpeichernClick(quint32 house, const FlockMasterData& data);
-    // The same without questions or messages: an existing flock is updated as if confirmed.
-    // Returns NoHouse or MissingFields for the checks; database errors throw KorvaError.
+    // The same without questions or messages: the open flock is updated as if confirmed.
+    // Database errors throw KorvaError.
     Outcome store(quint32 house, const FlockMasterData& data);
 
+    // After Refused: why. After Inserted or Updated: the flock's _id.
+    const std::optional<FlockRefusal>& refusal() const { return m_refusal; }
+    int flockId() const { return m_flockId; }
+
 private:
-    Outcome check(quint32 house, const FlockMasterData& data) const;
     Outcome save(quint32 house, const FlockMasterData& data, bool askBeforeUpdate);
     QString tr(const QString& text) const;
 
     Tdm& m_dm;
+    std::optional<FlockRefusal> m_refusal;
+    int m_flockId = 0;
 };
 
-// The unit-level operations of the check-in, each on its own statement.
-bool flockExists(const QSqlDatabase& db, quint32 house);
-// Whether the house has a flock without check-out.
-bool flockopen(const QSqlDatabase& db, quint32 house);
-// Links every series of the house to the house's flock row.
-void linkflock(const QSqlDatabase& db, quint32 house);
-// Checks the house's open flock out on `date`.
-void checkoutflock(const QSqlDatabase& db, quint32 house, const QDate& date);
-// Links the series and writes one daily row per day with series from `checkin` on; then checks the
-// flock out when `checkout` is given. Returns the days written, oldest first.
-QList<QDate> InsertStats(const QSqlDatabase& db, quint32 house, const QDate& checkin,
-                         const std::optional<QDate>& checkout);
+// The message that tells the user why the dates were refused, in the user's language.
+QString refusalText(const FlockRefusal& refusal, const std::function<QString(const QString&)>& tr);
+// A flock's period as the windows show it: "01.04.26 - 12.05.26", "01.04.26 - …" while open.
+QString periodText(const FlockRow& flock);
 
 // The check-out date typed in the flock window, in the short date format; a text that is no such
 // date throws KorvaError and nothing is stored.

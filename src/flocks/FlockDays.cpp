@@ -1,8 +1,10 @@
 #include "FlockDays.h"
 
 #include "data/SqlRunner.h"
+#include "data/Tdm.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -40,15 +42,39 @@ const QString flockColumns =
     QStringLiteral("SELECT _id, description, number, hatchdate, origin, race, check_in, "
                    "check_out from flocks");
 
-} // namespace
-
-QList<FlockRow> flockRows(const QSqlDatabase& db)
+QList<FlockRow> flocksWhere(const QSqlDatabase& db, const QString& condition, const SqlParams& params)
 {
-    QSqlQuery q = runSql(db, {flockColumns, QStringLiteral("ORDER BY _id")});
+    QSqlQuery q = runSql(db, {flockColumns, condition, Tdm::flocksOrder()}, params);
     QList<FlockRow> rows;
     while (q.next())
         rows << flockOf(q);
     return rows;
+}
+
+} // namespace
+
+bool FlockRow::contains(const QDate& day) const
+{
+    return checkin.isValid() && day >= checkin && (open() || day <= checkout);
+}
+
+bool FlockRow::overlaps(const QDate& from, const QDate& to) const
+{
+    if (!checkin.isValid())
+        return false;
+    const bool startsBeforeItEnds = open() || from <= checkout;
+    const bool endsAfterItStarts = !to.isValid() || to >= checkin;
+    return startsBeforeItEnds && endsAfterItStarts;
+}
+
+QList<FlockRow> flockRows(const QSqlDatabase& db)
+{
+    return flocksWhere(db, {}, {});
+}
+
+QList<FlockRow> flockRowsOfHouse(const QSqlDatabase& db, quint32 house)
+{
+    return flocksWhere(db, QStringLiteral("WHERE number = :h"), {{QStringLiteral(":h"), qint64(house)}});
 }
 
 std::optional<FlockRow> flockById(const QSqlDatabase& db, int id)
@@ -59,47 +85,44 @@ std::optional<FlockRow> flockById(const QSqlDatabase& db, int id)
     return flockOf(q);
 }
 
-QList<DayRow> dayRows(const QSqlDatabase& db, quint32 house)
+std::optional<FlockRow> openFlock(const QSqlDatabase& db, quint32 house)
+{
+    const QList<FlockRow> rows = flockRowsOfHouse(db, house);
+    if (rows.isEmpty() || !rows.first().open())
+        return std::nullopt;
+    return rows.first();
+}
+
+std::optional<FlockRow> currentFlock(const QSqlDatabase& db, quint32 house)
+{
+    const QList<FlockRow> rows = flockRowsOfHouse(db, house);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QList<DayRow> dayRows(const QSqlDatabase& db, int flockId)
 {
     QSqlQuery q = runSql(
-        db,
-        {dayColumns, QStringLiteral("WHERE houeses_id = :t"), QStringLiteral("ORDER BY date ASC, _id ASC")},
-        {{QStringLiteral(":t"), qint64(house)}});
+        db, {dayColumns, QStringLiteral("WHERE flocks_id = :f"), QStringLiteral("ORDER BY date ASC, _id ASC")},
+        {{QStringLiteral(":f"), flockId}});
     QList<DayRow> rows;
     while (q.next())
         rows << dayOf(q);
     return rows;
 }
 
-int maxDailyMax(const QSqlDatabase& db, quint32 house)
+int dayCount(const QSqlDatabase& db, int flockId)
 {
-    QSqlQuery q = runSql(
-        db,
-        {QStringLiteral("Select Max(smax) as max from statistic"), QStringLiteral("WHERE houeses_id = :t")},
-        {{QStringLiteral(":t"), qint64(house)}});
+    QSqlQuery q = runSql(db, {QStringLiteral("SELECT count(*) FROM statistic WHERE flocks_id = :f")},
+                         {{QStringLiteral(":f"), flockId}});
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-std::optional<DayRow> newestDay(const QSqlDatabase& db, quint32 house)
+int maxDailyMax(const QList<DayRow>& rows)
 {
-    QSqlQuery q = runSql(db,
-                         {dayColumns, QStringLiteral("WHERE houeses_id = :t"),
-                          QStringLiteral("order by date desc, _id desc limit 1 ")},
-                         {{QStringLiteral(":t"), qint64(house)}});
-    if (!q.next())
-        return std::nullopt;
-    return dayOf(q);
-}
-
-void getdates(const QSqlDatabase& db, QDate& firstD, QDate& lastD, quint32 index)
-{
-    QSqlQuery q = runSql(db,
-                         {QStringLiteral("SELECT min(date), max(date) from statistic"),
-                          QStringLiteral("WHERE houeses_id = :t")},
-                         {{QStringLiteral(":t"), qint64(index)}});
-    firstD = lastD = QDate();
-    if (q.next()) {
-        firstD = dateOf(q.value(0));
-        lastD = dateOf(q.value(1));
-    }
+    int maxi = 0;
+    for (const DayRow& r : rows)
+        maxi = std::max(maxi, r.max);
+    return maxi;
 }

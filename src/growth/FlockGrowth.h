@@ -22,9 +22,6 @@ struct FlockGrowth
     // Reads the flock's rows, choice and curve; the uniformity is the stored one (±10 %).
     static FlockGrowth load(const QSqlDatabase& db, const FlockRow& flock);
     // Counts the days' uniformity in the band of the settings, from the weights when the band is
-    // not the stored one: that reads every weight of the house again.
+    // not the stored one: that reads every weight of the flock again.
     void countUniformityInBand(const QSqlDatabase& db, const Settings& settings);
 };
-
-// The flock in house `house`: the newest one checked in there.
-std::optional<FlockRow> flockOfHouse(const QSqlDatabase& db, quint32 house);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GrowthCurve.h"
-#include "flocks/DayStatistics.h"
+#include "data/DayStatistics.h"
 
 #include <QList>
 #include <optional>

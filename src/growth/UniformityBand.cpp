@@ -2,7 +2,7 @@
 
 #include "core/Settings.h"
 #include "data/SqlRunner.h"
-#include "flocks/DayStatistics.h"
+#include "data/DayStatistics.h"
 
 namespace UniformityBand {
 
@@ -26,11 +26,11 @@ bool setBand(Settings& settings, int percent)
     return settings.file().writeString(section, key, QString::number(percent));
 }
 
-double uniformity(const QSqlDatabase& db, quint32 house, const QDate& day, int band)
+double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int band)
 {
-    // The same weights as the daily row: every series of the house stored on that day, a
+    // The same weights as the daily row: every series of the flock stored on that day, a
     // weighing of several birds counting as that many birds of the per-bird weight.
-    const SqlParams params{{QStringLiteral(":t"), qint64(house)},
+    const SqlParams params{{QStringLiteral(":t"), flockId},
                            {QStringLiteral(":d"), sqlDate(day)},
                            {QStringLiteral(":next"), sqlDate(day.addDays(1))},
                            {QStringLiteral(":f"), band / 100.0}};
@@ -38,7 +38,7 @@ double uniformity(const QSqlDatabase& db, quint32 house, const QDate& day, int b
         db,
         {QStringLiteral("WITH w AS (SELECT m.value AS raw, m.value / m.mt AS v, m.mt AS n FROM testseries t"),
          QStringLiteral("JOIN measurements m ON m.testseries_id = t._id"),
-         QStringLiteral("WHERE t.houses_id = :t AND t.date >= :d AND t.date < :next AND m.mt > 0),"),
+         QStringLiteral("WHERE t.flocks_id = :t AND t.date >= :d AND t.date < :next AND m.mt > 0),"),
          QStringLiteral("a AS (SELECT total(raw) / sum(n) AS avg, sum(n) AS cnt FROM w)"),
          QStringLiteral("SELECT a.cnt, a.avg, (SELECT total(n) FROM w WHERE v BETWEEN a.avg * (1 - :f) AND "
                         "a.avg * (1 + :f)) FROM a")},

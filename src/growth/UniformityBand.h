@@ -14,7 +14,7 @@ inline constexpr int StoredBand = 10;
 
 int band(const Settings& settings);
 bool setBand(Settings& settings, int percent);
-// The share in per cent of the day's birds of the house within ±band % of the day's average.
-double uniformity(const QSqlDatabase& db, quint32 house, const QDate& day, int band);
+// The share in per cent of the day's birds of the flock within ±band % of the day's average.
+double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int band);
 
 } // namespace UniformityBand

@@ -4,7 +4,7 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "data/Tdm.h"
-#include "flocks/DayStatistics.h"
+#include "data/DayStatistics.h"
 
 #include <QList>
 #include <QString>

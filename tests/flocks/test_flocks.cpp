@@ -1,6 +1,6 @@
 #include "FlockFixture.h"
 #include "data/SqlRunner.h"
-#include "flocks/DayStatistics.h"
+#include "data/DayStatistics.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
 #include "flocks/HousesList.h"

@@ -1,11 +1,13 @@
 #include "TfrmHorde.h"
 
+#include "TfrmFlockEdit.h"
 #include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "flocks/FlockChart.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockEditing.h"
 #include "stats/SelectionState.h"
 #include "stats/StatisticsGrid.h"
 
@@ -40,6 +42,10 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     m_popup = new QMenu(dbhorde);
     Checkout = m_popup->addAction(QStringLiteral("Checkout"));
     Checkout->setObjectName(QStringLiteral("Checkout"));
+    Bearbeiten = m_popup->addAction(QStringLiteral("Bearbeiten"));
+    Bearbeiten->setObjectName(QStringLiteral("Bearbeiten"));
+    Loeschen = m_popup->addAction(QStringLiteral("Löschen"));
+    Loeschen->setObjectName(QStringLiteral("Loeschen"));
 
     gbstatistic = new QGroupBox(this);
     gbstatistic->setGeometry(8, top - 8, width() - chartSize.width() - 32, chartSize.height() + 8);
@@ -62,6 +68,8 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     connect(dbhorde, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popup->popup(dbhorde->viewport()->mapToGlobal(at)); });
     connect(Checkout, &QAction::triggered, this, [this] { CheckoutClick(); });
+    connect(Bearbeiten, &QAction::triggered, this, [this] { BearbeitenClick(); });
+    connect(Loeschen, &QAction::triggered, this, [this] { LoeschenClick(); });
 }
 
 QString TfrmHorde::tr(const QString& text) const
@@ -101,14 +109,6 @@ void TfrmHorde::showFlocks()
     Translate();
 }
 
-quint32 TfrmHorde::selectedHouse() const
-{
-    const QModelIndex current = dbhorde->currentIndex();
-    if (!current.isValid())
-        return 0;
-    return m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).toUInt();
-}
-
 std::optional<FlockRow> TfrmHorde::selectedFlock() const
 {
     const QModelIndex current = dbhorde->currentIndex();
@@ -122,27 +122,29 @@ void TfrmHorde::dbhordeCellClick()
     const QModelIndex current = dbhorde->currentIndex();
     if (!current.isValid() || m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).isNull())
         return;
-    const quint32 house = selectedHouse();
     try {
-        getstatsistic(house);
+        const std::optional<FlockRow> flock = selectedFlock();
+        if (!flock)
+            return;
+        const QList<DayRow> rows = dayRows(m_dm.con(), flock->id);
+        getstatsistic(rows.isEmpty() ? DayRow{} : rows.last());
         gbstatistic->show();
         FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
                          m_state.unit, imgdiagram->size());
-        const std::optional<FlockRow> flock = m_addition ? selectedFlock() : std::nullopt;
-        if (flock)
+        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' + periodText(*flock));
+        if (m_addition)
             m_addition->prepareChart(*flock, chart);
-        chart.plotflock(house, dayRows(m_dm.con(), house), maxDailyMax(m_dm.con(), house));
+        chart.plotflock(quint32(flock->number), rows, maxDailyMax(rows));
         imgdiagram->setPixmap(QPixmap::fromImage(chart.image()));
-        if (flock)
+        if (m_addition)
             m_addition->flockShown(*flock);
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
 }
 
-void TfrmHorde::getstatsistic(quint32 index)
+void TfrmHorde::getstatsistic(const DayRow& day)
 {
-    const DayRow day = newestDay(m_dm.con(), index).value_or(DayRow{});
     const double f = m_state.unit.UnitFactor;
     StatisticsGrid grid(2, 7);
     StatisticsGridContext context{m_state.LanguageIndex, m_state.unit.WeightUnit,
@@ -160,12 +162,28 @@ void TfrmHorde::getstatsistic(quint32 index)
     statistikgrid12->resizeRowsToContents();
 }
 
+void TfrmHorde::reloadSelecting(int id)
+{
+    showFlocks();
+    int row = 0;
+    for (int r = 0; r < m_dm.fd_flocks.rowCount(); ++r) {
+        if (m_dm.fd_flocks.value(r, QStringLiteral("_id")).toInt() == id)
+            row = r;
+    }
+    if (m_dm.fd_flocks.rowCount() > 0)
+        dbhorde->setCurrentIndex(m_dm.fd_flocks.index(row, 1));
+    else
+        gbstatistic->hide();
+    imgdiagram->clear();
+    dbhordeCellClick();
+    Translate();
+}
+
 void TfrmHorde::CheckoutClick()
 {
-    const QModelIndex current = dbhorde->currentIndex();
-    if (!current.isValid())
+    const std::optional<FlockRow> flock = selectedFlock();
+    if (!flock)
         return;
-    const int id = m_dm.fd_flocks.value(current.row(), QStringLiteral("_id")).toInt();
     QString text = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     if (!m_dm.dialogs().InputTextDlg(
             tr(QStringLiteral("Check-out")),
@@ -173,17 +191,25 @@ void TfrmHorde::CheckoutClick()
                 QStringLiteral("."),
             text, QStringLiteral("flock-checkout")))
         return;
-    try {
-        m_dm.UpdateCheckOut(id, checkoutDateOf(text));
-    } catch (const KorvaError& e) {
-        m_dm.dialogs().ShowError(e.message());
+    if (FlockEditing(m_dm).checkout(*flock, text))
+        reloadSelecting(flock->id);
+}
+
+void TfrmHorde::BearbeitenClick()
+{
+    const std::optional<FlockRow> flock = selectedFlock();
+    if (!flock)
         return;
-    }
-    const int row = current.row();
-    showFlocks();
-    dbhorde->setCurrentIndex(m_dm.fd_flocks.index(row, 1));
-    dbhordeCellClick();
-    Translate();
+    TfrmFlockEdit dialog(m_dm, *flock, this);
+    if (dialog.exec() == QDialog::Accepted)
+        reloadSelecting(flock->id);
+}
+
+void TfrmHorde::LoeschenClick()
+{
+    const std::optional<FlockRow> flock = selectedFlock();
+    if (flock && FlockEditing(m_dm).remove(*flock))
+        reloadSelecting(0);
 }
 
 void TfrmHorde::Translate()
@@ -198,6 +224,8 @@ void TfrmHorde::Translate()
     gbstatistic->setTitle(m_state.ScaleName + QStringLiteral(" - ") +
                           tr(QStringLiteral("Statistik der letzten Messreihe")));
     Checkout->setText(tr(QStringLiteral("Checkout")));
+    Bearbeiten->setText(tr(QStringLiteral("Bearbeiten")));
+    Loeschen->setText(tr(QStringLiteral("Löschen")));
     for (const char* text :
          {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
           "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen"})

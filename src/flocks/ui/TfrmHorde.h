@@ -14,8 +14,9 @@ class QTableWidget;
 class Tdm;
 struct SelectionState;
 
-// The flock window: all flocks, the statistics of the newest day of the selected flock's house and
-// its growth chart; flocks are checked out from the grid's pop-up menu.
+// The flock window: every flock of every house, open ones first, then newest first; the statistics
+// of the selected flock's newest day and its growth chart from its own daily rows. The grid's
+// pop-up menu checks a flock out, edits or deletes it.
 class TfrmHorde : public QDialog
 {
 public:
@@ -24,9 +25,9 @@ public:
     void FormActivate();
     void dbhordeCellClick();
     void CheckoutClick();
+    void BearbeitenClick();
+    void LoeschenClick();
     void Translate();
-    // The house of the selected flock, 0 when none.
-    quint32 selectedHouse() const;
     std::optional<FlockRow> selectedFlock() const;
 
     void setAddition(std::unique_ptr<FlockWindowAddition> addition) { m_addition = std::move(addition); }
@@ -39,14 +40,18 @@ protected:
 
 private:
     QString tr(const QString& text) const;
-    void getstatsistic(quint32 index);
+    void getstatsistic(const DayRow& newest);
     void showFlocks();
+    // Reloads the grid after a change and selects flock `id` again, or the first row.
+    void reloadSelecting(int id);
 
     Tdm& m_dm;
     SelectionState& m_state;
     QTableView* dbhorde;
     QMenu* m_popup;
     QAction* Checkout;
+    QAction* Bearbeiten;
+    QAction* Loeschen;
     QGroupBox* gbstatistic;
     QTableWidget* statistikgrid12;
     QLabel* imgdiagram;

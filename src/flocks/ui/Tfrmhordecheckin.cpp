@@ -1,10 +1,13 @@
 #include "Tfrmhordecheckin.h"
 
+#include "FlockFields.h"
 #include "FlockTitleBar.h"
 #include "TfrmHorde.h"
+#include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "flocks/FlockCheckin.h"
+#include "flocks/FlockDays.h"
 #include "stats/SelectionState.h"
 
 #include <QCheckBox>
@@ -15,19 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QDateEdit* datePicker(QWidget* parent, const QString& name)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    return picker;
-}
-
-} // namespace
 
 Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_state(state), m_frmHorde(new TfrmHorde(dm, state, parent ? parent : this))
@@ -42,36 +32,11 @@ Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* pare
     Image1 = title.logo;
     layout->addWidget(title.widget);
 
-    auto* form = new QGridLayout;
-    int row = 0;
-    const auto field = [&](QLabel*& label, const QString& labelName, const QString& caption,
-                           QWidget* editor) {
-        label = new QLabel(caption, this);
-        label->setObjectName(labelName);
-        form->addWidget(label, row, 0);
-        form->addWidget(editor, row, 1);
-        ++row;
-    };
-    e_name = new QLineEdit(this);
-    e_name->setObjectName(QStringLiteral("e_name"));
-    e_herrkunft = new QLineEdit(this);
-    e_herrkunft->setObjectName(QStringLiteral("e_herrkunft"));
-    e_rasse = new QLineEdit(this);
-    e_rasse->setObjectName(QStringLiteral("e_rasse"));
-    dtpschlupf = datePicker(this, QStringLiteral("dtpschlupf"));
-    dtpStart = datePicker(this, QStringLiteral("dtpStart"));
-    field(lbl_name, QStringLiteral("lbl_name"), QStringLiteral("Bezeichnung"), e_name);
-    field(lbl_herkunft, QStringLiteral("lbl_herkunft"), QStringLiteral("Herrkunft"), e_herrkunft);
-    field(lbl_rasse, QStringLiteral("lbl_rasse"), QStringLiteral("Tierart"), e_rasse);
-    field(lbl_schlupf, QStringLiteral("lbl_schlupf"), QStringLiteral("Schlupfdatum"), dtpschlupf);
-    field(lbl_checkin, QStringLiteral("lbl_checkin"), QStringLiteral("Check-In"), dtpStart);
-    checkoutaktiv = new QCheckBox(QStringLiteral("Check-Out"), this);
-    checkoutaktiv->setObjectName(QStringLiteral("checkoutaktiv"));
-    dtpend = datePicker(this, QStringLiteral("dtpend"));
-    dtpend->hide();
-    form->addWidget(checkoutaktiv, row, 0);
-    form->addWidget(dtpend, row, 1);
-    layout->addLayout(form);
+    lbl_house = new QLabel(this);
+    lbl_house->setObjectName(QStringLiteral("lbl_house"));
+    layout->addWidget(lbl_house);
+    m_fields = std::make_unique<FlockFields>(this);
+    layout->addLayout(m_fields->layout);
     layout->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
@@ -92,11 +57,13 @@ Tfrmhordecheckin::Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* pare
     button(bnt_cancel, QStringLiteral("bnt_cancel"), QStringLiteral("Abbrechen"));
     layout->addLayout(bottom);
 
-    connect(checkoutaktiv, &QCheckBox::clicked, this, [this] { checkoutaktivClick(); });
+    connect(m_fields->checkoutaktiv, &QCheckBox::clicked, this, [this] { checkoutaktivClick(); });
     connect(btn_Speichern, &QPushButton::clicked, this, [this] { btn_SpeichernClick(); });
     connect(btnformular, &QPushButton::clicked, this, [this] { btnformularClick(); });
     connect(bnt_cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
+
+Tfrmhordecheckin::~Tfrmhordecheckin() = default;
 
 QString Tfrmhordecheckin::tr(const QString& text) const
 {
@@ -113,33 +80,72 @@ void Tfrmhordecheckin::FormActivate()
 {
     WindowBranding(*this, LogoWindow::FlockCheckIn, *Image1)
         .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
-    const QDate today = QDate::currentDate();
-    dtpStart->setDate(today);
-    dtpend->setDate(today);
-    dtpschlupf->setDate(today.addDays(-14));
+    const quint32 house = m_state.DatenbankData.house;
+    std::optional<FlockRow> open;
+    try {
+        if (house != 0)
+            open = openFlock(m_dm.con(), house);
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+    if (open) {
+        // Correcting the flock in the house starts from what is stored, so a fixed typo cannot
+        // move its dates.
+        m_fields->show(masterDataOf(*open));
+    } else {
+        // Texts of a stored flock shown last time are no draft for a new one.
+        if (m_showsStoredFlock) {
+            m_fields->e_name->clear();
+            m_fields->e_herrkunft->clear();
+            m_fields->e_rasse->clear();
+        }
+        const QDate today = QDate::currentDate();
+        m_fields->dtpStart->setDate(today);
+        m_fields->dtpschlupf->setDate(today.addDays(-14));
+        m_fields->checkoutaktiv->setChecked(false);
+        m_fields->setCheckoutVisible(false);
+    }
+    m_fields->dtpend->setDate(QDate::currentDate());
+    m_showsStoredFlock = open.has_value();
+    m_open = open;
     Translate();
     lbl_nohouse->hide();
-    e_name->setFocus();
+    m_fields->e_name->setFocus();
 }
 
 void Tfrmhordecheckin::checkoutaktivClick()
 {
-    dtpend->setVisible(!dtpend->isVisible());
+    m_fields->setCheckoutVisible(m_fields->checkoutaktiv->isChecked());
 }
 
 void Tfrmhordecheckin::btn_SpeichernClick()
 {
-    FlockMasterData data;
-    data.name = e_name->text();
-    data.origin = e_herrkunft->text();
-    data.race = e_rasse->text();
-    data.hatchdate = dtpschlupf->date();
-    data.checkin = dtpStart->date();
-    if (checkoutaktiv->isChecked())
-        data.checkout = dtpend->date();
-    const auto outcome = FlockCheckin(m_dm).btn_SpeichernClick(m_state.DatenbankData.house, data);
+    FlockCheckin checkin(m_dm);
+    const auto outcome = checkin.btn_SpeichernClick(m_state.DatenbankData.house, m_fields->data());
     if (outcome == FlockCheckin::Outcome::NoHouse)
         lbl_nohouse->show();
+    if (outcome == FlockCheckin::Outcome::Inserted || outcome == FlockCheckin::Outcome::Updated) {
+        // The house now has this flock in it, or none when it was checked out at once.
+        m_open = flockById(m_dm.con(), checkin.flockId());
+        if (m_open && !m_open->open())
+            m_open.reset();
+        m_showsStoredFlock = m_open.has_value();
+        showHouse();
+    }
+}
+
+void Tfrmhordecheckin::showHouse()
+{
+    const quint32 house = m_state.DatenbankData.house;
+    QString text;
+    if (house != 0)
+        text = tr(QStringLiteral("Stall-Nr")) + u' ' + QString::number(house);
+    if (m_open)
+        text += QStringLiteral(" - ") + tr(QStringLiteral("Herde")) + u' ' + m_open->name + QStringLiteral(" (") +
+                periodText(*m_open) + u')';
+    else if (house != 0)
+        text += QStringLiteral(" - ") + tr(QStringLiteral("neue Herde"));
+    lbl_house->setText(text);
 }
 
 void Tfrmhordecheckin::btnformularClick()
@@ -150,22 +156,20 @@ void Tfrmhordecheckin::btnformularClick()
 
 void Tfrmhordecheckin::Translate()
 {
-    lbl_name->setText(tr(QStringLiteral("Bezeichnung")));
-    lbl_schlupf->setText(tr(QStringLiteral("Schlupfdatum")));
-    lbl_checkin->setText(tr(QStringLiteral("Check-In")));
-    checkoutaktiv->setText(tr(QStringLiteral("Check-Out")));
-    lbl_herkunft->setText(tr(QStringLiteral("Herrkunft")));
+    m_fields->translate([this](const QString& text) { return tr(text); });
     ueberschrift->setText(tr(QStringLiteral("Stammdaten")));
     btn_Speichern->setText(tr(QStringLiteral("Speichern")));
     bnt_cancel->setText(tr(QStringLiteral("Abbrechen")));
     btnformular->setText(tr(QStringLiteral("Formular")));
-    lbl_rasse->setText(tr(QStringLiteral("Tierart")));
+    showHouse();
     // Registers the messages of the save with the translator.
     for (const char* text :
          {"Es befinden sich keine keine Daten", "Es wurden nicht alle Felder ausgefüllt",
           "Sie haben erfolgreich Ihre Herdenstammdaten gespeichert",
           "Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert",
           "Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie die Daten wirklich "
-          "aktualisieren"})
+          "aktualisieren",
+          "Das Check-Out-Datum liegt vor dem Check-In-Datum", "Das Schlupfdatum liegt nach dem Check-In-Datum",
+          "Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls"})
         tr(QString::fromUtf8(text));
 }

@@ -1,22 +1,26 @@
 #pragma once
 
-#include <QDialog>
+#include "flocks/FlockDays.h"
 
-class QCheckBox;
-class QDateEdit;
+#include <QDialog>
+#include <memory>
+#include <optional>
+
 class QLabel;
-class QLineEdit;
 class QPushButton;
+struct FlockFields;
 class Tdm;
 class TfrmHorde;
 struct SelectionState;
 
-// "Stammdaten": the master data of the flock in the house of the selected series. Saving stores
-// the flock and its daily rows; "Formular" leads on to the flock window.
+// "Stammdaten": the master data of the flock in the house of the selected series. It names the
+// house; when a flock is in it, it shows that flock as stored and saving updates it, else saving
+// checks a new flock in. "Formular" leads on to the flock window.
 class Tfrmhordecheckin : public QDialog
 {
 public:
     Tfrmhordecheckin(Tdm& dm, SelectionState& state, QWidget* parent = nullptr);
+    ~Tfrmhordecheckin() override;
 
     void FormActivate();
     void btn_SpeichernClick();
@@ -30,24 +34,19 @@ protected:
 
 private:
     QString tr(const QString& text) const;
+    // Names the house worked on and, when it has one, the flock in it.
+    void showHouse();
 
     Tdm& m_dm;
     SelectionState& m_state;
     TfrmHorde* m_frmHorde;
     QLabel* ueberschrift;
     QLabel* Image1;
-    QLabel* lbl_name;
-    QLabel* lbl_herkunft;
-    QLabel* lbl_rasse;
-    QLabel* lbl_schlupf;
-    QLabel* lbl_checkin;
-    QLineEdit* e_name;
-    QLineEdit* e_herrkunft;
-    QLineEdit* e_rasse;
-    QDateEdit* dtpschlupf;
-    QDateEdit* dtpStart;
-    QCheckBox* checkoutaktiv;
-    QDateEdit* dtpend;
+    QLabel* lbl_house;
+    std::unique_ptr<FlockFields> m_fields;
+    // The open flock of the house, which saving updates.
+    std::optional<FlockRow> m_open;
+    bool m_showsStoredFlock = false;
     QLabel* lbl_nohouse;
     QPushButton* btnformular;
     QPushButton* btn_Speichern;

@@ -1,0 +1,147 @@
+#include "FlockStore.h"
+
+#include "data/SqlRunner.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The condition "date in the flock's period" on testseries and statistic, with :in and, for a flock
+// that has left, :end (the day after the check-out) bound by periodParams. Every statement that
+// takes periodParams uses each of them.
+QString inPeriod(const FlockRow& flock)
+{
+    return flock.open() ? QStringLiteral("(date >= :in)") : QStringLiteral("(date >= :in AND date < :end)");
+}
+
+SqlParams periodParams(const FlockRow& flock)
+{
+    SqlParams params{{QStringLiteral(":f"), flock.id},
+                     {QStringLiteral(":h"), flock.number},
+                     {QStringLiteral(":in"), sqlDate(flock.checkin)}};
+    if (!flock.open())
+        params.push_back({QStringLiteral(":end"), sqlDate(flock.checkout.addDays(1))});
+    return params;
+}
+
+SqlParams masterParams(const FlockMasterData& data)
+{
+    return {{QStringLiteral(":hatchdate"), sqlDate(data.hatchdate)},
+            {QStringLiteral(":race"), data.race},
+            {QStringLiteral(":origin"), data.origin},
+            {QStringLiteral(":check_in"), sqlDate(data.checkin)},
+            {QStringLiteral(":check_out"), data.checkout ? QVariant(sqlDate(*data.checkout)) : QVariant()},
+            {QStringLiteral(":description"), data.name}};
+}
+
+} // namespace
+
+FlockMasterData masterDataOf(const FlockRow& flock)
+{
+    FlockMasterData data{flock.name, flock.origin, flock.race, flock.hatchdate, flock.checkin, std::nullopt};
+    if (!flock.open())
+        data.checkout = flock.checkout;
+    return data;
+}
+
+std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterData& data, int id) const
+{
+    using Reason = FlockRefusal::Reason;
+    if (data.name.isEmpty() || data.origin.isEmpty() || data.race.isEmpty() || !data.hatchdate.isValid() ||
+        !data.checkin.isValid())
+        return FlockRefusal{Reason::MissingFields, {}, {}};
+    if (data.checkout && *data.checkout < data.checkin)
+        return FlockRefusal{Reason::CheckoutBeforeCheckin, *data.checkout, {}};
+    if (data.hatchdate > data.checkin)
+        return FlockRefusal{Reason::HatchAfterCheckin, data.hatchdate, {}};
+    for (const FlockRow& other : flockRowsOfHouse(m_db, house)) {
+        if (other.id != id && other.overlaps(data.checkin, data.checkout.value_or(QDate())))
+            return FlockRefusal{Reason::Overlap, data.checkin, other};
+    }
+    return std::nullopt;
+}
+
+int FlockStore::insert(quint32 house, const FlockMasterData& data)
+{
+    int id = 0;
+    inTransaction(m_db, [&] {
+        SqlParams params = masterParams(data);
+        params.push_back({QStringLiteral(":number"), qint64(house)});
+        QSqlQuery q = runSql(m_db,
+                             {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, "
+                                             "check_out, description) VALUES "),
+                              QStringLiteral("(:number, :hatchdate, :race, :origin, :check_in, :check_out, "
+                                             ":description)")},
+                             params);
+        id = q.lastInsertId().toInt();
+        linkAndCompute(*flockById(m_db, id));
+    });
+    return id;
+}
+
+void FlockStore::update(int id, const FlockMasterData& data)
+{
+    inTransaction(m_db, [&] {
+        SqlParams params = masterParams(data);
+        params.push_back({QStringLiteral(":id"), id});
+        runSql(m_db,
+               {QStringLiteral("UPDATE flocks"),
+                QStringLiteral("SET hatchdate = :hatchdate, race = :race, origin = :origin, description = "
+                               ":description, check_in = :check_in, check_out = :check_out"),
+                QStringLiteral("WHERE _id = :id")},
+               params);
+        if (const auto flock = flockById(m_db, id))
+            linkAndCompute(*flock);
+    });
+}
+
+void FlockStore::remove(int id)
+{
+    inTransaction(m_db, [&] {
+        const SqlParams params{{QStringLiteral(":f"), id}};
+        runSql(m_db, {QStringLiteral("DELETE FROM statistic WHERE flocks_id = :f")}, params);
+        runSql(m_db, {QStringLiteral("UPDATE testseries SET flocks_id = NULL WHERE flocks_id = :f")}, params);
+        runSql(m_db, {QStringLiteral("DELETE FROM flock_targets WHERE flock_id = :f")}, params);
+        runSql(m_db, {QStringLiteral("DELETE FROM flocks WHERE _id = :f")}, params);
+    });
+}
+
+int FlockStore::recompute(const FlockRow& flock)
+{
+    inTransaction(m_db, [&] { linkAndCompute(flock); });
+    return dayCount(m_db, flock.id);
+}
+
+void FlockStore::linkAndCompute(const FlockRow& flock)
+{
+    if (!flock.checkin.isValid())
+        return;
+    const SqlParams params = periodParams(flock);
+    const QString period = inPeriod(flock);
+    runSql(m_db,
+           {QStringLiteral("UPDATE testseries SET flocks_id = NULL"),
+            QStringLiteral("WHERE flocks_id = :f AND NOT (houses_id = :h AND %1)").arg(period)},
+           params);
+    runSql(m_db,
+           {QStringLiteral("UPDATE testseries SET flocks_id = :f"),
+            QStringLiteral("WHERE houses_id = :h AND %1 AND flocks_id IS NOT :f").arg(period)},
+           params);
+    runSql(m_db,
+           {QStringLiteral("DELETE FROM statistic"),
+            QStringLiteral("WHERE flocks_id = :f AND NOT (houeses_id = :h AND %1)").arg(period)},
+           params);
+    // One group per calendar day: series of one day stored at different times form one day.
+    QSqlQuery q = runSql(m_db,
+                         {QStringLiteral("SELECT DISTINCT date(date) as day from testseries"),
+                          QStringLiteral("WHERE flocks_id = :f"), QStringLiteral("order by day ASC")},
+                         {{QStringLiteral(":f"), flock.id}});
+    QList<QDate> days;
+    while (q.next()) {
+        const QDate day = QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            days << day;
+    }
+    q.finish();
+    for (const QDate& day : days)
+        storeDay(m_db, flock.id, quint32(flock.number), day);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "FlockDays.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// The master data and dates of a flock as the check-in and edit dialogs hold them.
+struct FlockMasterData
+{
+    QString name;
+    QString origin;
+    QString race;
+    QDate hatchdate;
+    QDate checkin;
+    std::optional<QDate> checkout; // none: the flock stays (or becomes) open
+};
+
+// Why master data cannot be stored; nothing is stored then.
+struct FlockRefusal
+{
+    enum class Reason
+    {
+        MissingFields,         // name, origin or kind empty, or no hatch or check-in date
+        CheckoutBeforeCheckin, // `date` is the check-out
+        HatchAfterCheckin,     // `date` is the hatch date
+        Overlap                // `date` is the check-in; the period runs into `other`'s
+    };
+    Reason reason;
+    QDate date;
+    FlockRow other;
+};
+
+// The flocks of the houses and what belongs to them: every flock of a house keeps its own period,
+// series and daily rows, and no two flocks of a house share a day. Each change runs in one
+// transaction; database errors throw KorvaError.
+class FlockStore
+{
+public:
+    explicit FlockStore(const QSqlDatabase& db) : m_db(db) {}
+
+    // What keeps `data` from being stored as flock `id` of house `house` (id 0: a new flock).
+    std::optional<FlockRefusal> check(quint32 house, const FlockMasterData& data, int id = 0) const;
+
+    // A new flock: its row, its series and its days. Returns its _id. Callers check first.
+    int insert(quint32 house, const FlockMasterData& data);
+    // New master data and period of flock `id`; its series and days follow the period.
+    void update(int id, const FlockMasterData& data);
+    // The flock and its daily rows; its series stay, belonging to no flock.
+    void remove(int id);
+
+    // Links the house's series of the flock's period to the flock, unlinks its series outside it,
+    // and computes one daily row per day of its series; rows outside the period go. Returns the
+    // number of daily rows the flock has then.
+    int recompute(const FlockRow& flock);
+
+private:
+    void linkAndCompute(const FlockRow& flock);
+
+    QSqlDatabase m_db;
+};
+
+// The data of a stored flock, e.g. to change one date of it.
+FlockMasterData masterDataOf(const FlockRow& flock);
