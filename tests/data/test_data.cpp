@@ -308,13 +308,60 @@ private Q_SLOTS:
         const auto tableSql = [](const QSqlDatabase& db) {
             QStringList sql;
             QSqlQuery t = runSql(db, {"SELECT sql FROM sqlite_master WHERE name IN ('growth_curves', "
-                                      "'growth_curve_points', 'flock_targets') ORDER BY name"});
+                                      "'growth_curve_points', 'flock_targets', 'statistic') ORDER BY name"});
             while (t.next())
                 sql << t.value(0).toString().simplified();
             return sql;
         };
-        QCOMPARE(tableSql(dm.con()).size(), 3);
+        QCOMPARE(tableSql(dm.con()).size(), 4);
         QCOMPARE(tableSql(dm.con()), tableSql(fresh.con()));
+    }
+
+    // A version 3 file keeps one flock per house and daily rows by house: each row goes to its
+    // house's flock, rows of a house without a flock to none, and the table reads as a fresh one.
+    void versionThreeDailyRowsJoinTheirHousesFlock()
+    {
+        TempProgramHome home;
+        {
+            DialogResponder quiet;
+            Tdm fresh(home.home());
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v3");
+            db.setDatabaseName(home.filePath("korva.db"));
+            QVERIFY(db.open());
+            runSql(db, {"DROP INDEX IF EXISTS statistic_flock"});
+            runSql(db, {"ALTER TABLE statistic DROP COLUMN flocks_id"});
+            runSql(db, {"INSERT INTO flocks (number, description, check_in) VALUES (1, 'A', '2026-01-10')"});
+            runSql(db, {"INSERT INTO statistic (date, houeses_id, savg, scount) VALUES ('2026-01-10', 1, 45.5, 2), "
+                        "('2026-01-11', 1, 50, 2), ('2026-01-11', 2, 70, 1)"});
+            runSql(db, {"PRAGMA user_version = 3"});
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("v3");
+
+        DialogResponder dialogs;
+        Tdm dm(home.home());
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QCOMPARE(dm.GetDatabaseVersion(), 4);
+        QVERIFY(QFile::exists(home.filePath("korva-v3-backup.db")));
+        QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM statistic WHERE flocks_id = 1").toInt(), 2);
+        QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM statistic WHERE flocks_id IS NULL").toInt(), 1);
+        QCOMPARE(scalar(dm.con(), "SELECT savg FROM statistic WHERE date = '2026-01-10'").toDouble(), 45.5);
+
+        TempProgramHome freshHome;
+        Tdm fresh(freshHome.home());
+        const auto columns = [](const QSqlDatabase& db) {
+            QStringList list;
+            QSqlQuery q = runSql(db, {"PRAGMA table_info(statistic)"});
+            while (q.next())
+                list << QStringList{q.value("name").toString(), q.value("type").toString(),
+                                    q.value("dflt_value").toString()}
+                            .join(' ');
+            return list;
+        };
+        QVERIFY(columns(dm.con()).contains("flocks_id INTEGER "));
+        QCOMPARE(columns(dm.con()), columns(fresh.con()));
     }
 
     void upgradeStopsWhenAStepIsMissing()
@@ -322,10 +369,10 @@ private Q_SLOTS:
         TempProgramHome home;
         Tdm dm(home.home());
         try {
-            dm.UpgradeDatabase(4);
-            QFAIL("no step leads from version 3 to 4");
+            dm.UpgradeDatabase(5);
+            QFAIL("no step leads from version 4 to 5");
         } catch (const KorvaError& e) {
-            QCOMPARE(e.message(), QString("Upgrade-Script v3 -> v4 is missing!"));
+            QCOMPARE(e.message(), QString("Upgrade-Script v4 -> v5 is missing!"));
         }
     }
 

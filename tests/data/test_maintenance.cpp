@@ -2,6 +2,7 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "core/KorvaError.h"
+#include "data/DayStatistics.h"
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -10,6 +11,12 @@
 #include <QtTest>
 
 namespace {
+
+QVariant scalar(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q = runSql(db, {sql});
+    return q.next() ? q.value(0) : QVariant();
+}
 
 int count(const QSqlDatabase& db, const QString& table)
 {
@@ -117,6 +124,54 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(KorvaError, f.maintenance.DeleteRow(f.first));
         QCOMPARE(count(f.dm.con(), "measurements"), 4);
         QCOMPARE(count(f.dm.con(), "testseries"), 2);
+    }
+
+    // Deleting series or weighings computes the flock days they leave again; a day without weights
+    // left loses its row, a row whose series were gone before stays.
+    void deletionsRecomputeTheFlockDays()
+    {
+        TempProgramHome home;
+        DialogResponder dialogs;
+        Tdm dm(home.home());
+        SeriesFixture fx(home.filePath("korva.db"));
+        const QDate day(2026, 3, 2);
+        const int a = fx.add({.number = 1, .date = QDateTime(day, QTime(6, 0)), .weighings = {{1000}, {1100}}});
+        fx.add({.number = 2, .date = QDateTime(day, QTime(15, 0)), .weighings = {{1300}}});
+        const int c = fx.add({.number = 3, .date = QDateTime(day.addDays(1), QTime(6, 0)), .weighings = {{1500}}});
+        runSql(dm.con(), {"INSERT INTO flocks (number, description, check_in) VALUES (1, 'A', '2026-03-01')"});
+        runSql(dm.con(), {"UPDATE testseries SET flocks_id = 1"});
+        QVERIFY(storeDay(dm.con(), 1, 1, day));
+        QVERIFY(storeDay(dm.con(), 1, 1, day.addDays(1)));
+        runSql(dm.con(), {"INSERT INTO statistic (date, houeses_id, flocks_id, scount) VALUES ('2026-02-20', 1, 1, 9)"});
+        SeriesMaintenance maintenance(dm);
+        const auto day1 = [&](const char* column) {
+            return scalar(dm.con(), QString("SELECT %1 FROM statistic WHERE date = '2026-03-02'").arg(column));
+        };
+        QCOMPARE(day1("scount").toInt(), 3);
+        QCOMPARE(day1("sumUp").toInt(), 1);
+
+        dialogs.answerFor("deleteSeries", mrYes);
+        dialogs.answerFor("deleteSeriesSure", mrYes);
+        QVERIFY(maintenance.deleteSeries(a, 1, 1));
+        QCOMPARE(day1("scount").toInt(), 1);
+        QCOMPARE(day1("savg").toDouble(), 1300.0);
+        QCOMPARE(day1("sumUp").toInt(), 0);
+
+        // The only weighing of the next day goes: so does its row.
+        QSqlQuery w = runSql(dm.con(), {"SELECT _id FROM measurements WHERE testseries_id = :t"}, {{":t", c}});
+        QVERIFY(w.next());
+        const int weighing = w.value(0).toInt();
+        w.finish();
+        maintenance.DeleteRowMeasure(weighing);
+        QCOMPARE(count(dm.con(), "statistic WHERE date = '2026-03-03'"), 0);
+
+        // "Ja Alle": every day that had series loses its row; the older row stays.
+        dialogs.answerFor("deleteSeries", mrAll);
+        dialogs.answerFor("deleteAllSure", mrYes);
+        QVERIFY(maintenance.deleteSeries(a, 1, 1));
+        QCOMPARE(count(dm.con(), "statistic"), 1);
+        QCOMPARE(scalar(dm.con(), "SELECT date FROM statistic").toString(), QString("2026-02-20"));
+        QCOMPARE(count(dm.con(), "flocks"), 1);
     }
 
     void archivingBySerialNumber()

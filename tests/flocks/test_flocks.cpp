@@ -1,11 +1,14 @@
 #include "FlockFixture.h"
-#include "data/SqlRunner.h"
 #include "data/DayStatistics.h"
+#include "data/SeriesMaintenance.h"
+#include "data/SqlRunner.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -38,8 +41,9 @@ private Q_SLOTS:
         f.addSeries(4, at(day1, 7), "5000");            // another house
         f.addSeries(3, at(day1.addDays(1), 6), "1400"); // another day
 
-        QCOMPARE(FlockCheckin(f.dm).btn_SpeichernClick(3, master()), FlockCheckin::Outcome::Inserted);
-        const QList<DayRow> rows = dayRows(f.dm.con(), 3);
+        FlockCheckin checkin(f.dm);
+        QCOMPARE(checkin.btn_SpeichernClick(3, master()), FlockCheckin::Outcome::Inserted);
+        const QList<DayRow> rows = dayRows(f.dm.con(), checkin.flockId());
         QCOMPARE(rows.size(), 2);
         const DayRow& r = rows[0];
         QCOMPARE(r.date, day1);
@@ -56,6 +60,7 @@ private Q_SLOTS:
         // Every series of the house belongs to the flock now, the other house's to none.
         QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id = (SELECT _id FROM flocks)"), 3);
         QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NULL"), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM statistic WHERE houeses_id = 3 AND flocks_id = 1"), 2);
     }
 
     void dayValues_data()
@@ -74,27 +79,59 @@ private Q_SLOTS:
         QTest::newRow("average at most 1") << "1 1" << 2 << 1.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("no weights") << "" << 0 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("several birds a weighing") << "3000x3 1000" << 4 << 1000.0 << 0.0 << 0.0 << 100.0;
+        // 33 × 100 g and 7 × 101 g: the mean is exactly 100.175, which a double holds as 100.17499…
+        QTest::newRow("half a hundredth on the mean")
+            << QString("100 ").repeated(33) + QString("101 ").repeated(7) << 40 << 100.18 << 0.38 << 0.38
+            << 100.0;
+        // 117 × 1512 g and 83 × 1513 g: exactly 1512.415, held as 1512.41499…
+        QTest::newRow("the same on a large mean") << QString("1512 ").repeated(117) + QString("1513 ").repeated(83)
+                                                  << 200 << 1512.42 << 0.49 << 0.03 << 100.0;
     }
 
     void dayValues()
     {
         QFETCH(QString, weights);
+        QFETCH(int, count);
         FlockFixture f;
         f.addSeries(1, at(day1, 8), weights);
-        const DayRow r = insertdaystat(f.dm.con(), 1, day1);
+        FlockCheckin checkin(f.dm);
+        QCOMPARE(checkin.store(1, master()), FlockCheckin::Outcome::Inserted);
+        const DayRow r = computeDay(f.dm.con(), checkin.flockId(), day1);
         QTEST(r.count, "count");
         QTEST(r.avg, "avg");
         QTEST(r.sd, "sd");
         QTEST(r.cv, "cv");
         QTEST(r.uniformity, "uniformity");
-        QCOMPARE(dayRows(f.dm.con(), 1).size(), 1);
+        QVERIFY(!std::signbit(r.sd));
+        // A day without weights keeps no row.
+        const QList<DayRow> rows = dayRows(f.dm.con(), checkin.flockId());
+        QCOMPARE(rows.size(), count > 0 ? 1 : 0);
+        if (count > 0)
+            QCOMPARE(rows[0].avg, r.avg);
+    }
+
+    void roundingTakesHalvesAwayFromZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("100.175, a hair below in binary") << 100.175 << 100.18;
+        QTest::newRow("1512.415, a hair below in binary") << 1512.415 << 1512.42;
+        QTest::newRow("0.125") << 0.125 << 0.13;
+        QTest::newRow("-0.125") << -0.125 << -0.13;
+        QTest::newRow("just below a half") << 2.004999 << 2.0;
+        QTest::newRow("carry into the units") << 9.995 << 10.0;
+        QTest::newRow("a tiny negative is zero, not -0") << -0.001 << 0.0;
     }
 
     void roundingTakesHalvesAwayFromZero()
     {
-        QCOMPARE(roundTo2(0.125), 0.13);
-        QCOMPARE(roundTo2(-0.125), -0.13);
-        QCOMPARE(roundTo2(2.004999), 2.0);
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(roundTo2(value), rounded);
+        QVERIFY(!std::signbit(roundTo2(value)) || rounded < 0);
+        QCOMPARE(roundedQuotient(4007, 40), 100.18); // 100.175 exactly
+        QCOMPARE(roundedQuotient(-4007, 40), -100.18);
+        QCOMPARE(roundedQuotient(1, 8), 0.13);
     }
 
     void checkinAfterAllSeriesWritesNoRows()
@@ -112,15 +149,18 @@ private Q_SLOTS:
         FlockFixture f;
         f.addSeries(2, at(day1.addDays(-1), 6), "900");
         f.addSeries(2, at(day1, 23), "1000");
+        f.addSeries(2, at(day1.addDays(30), 23), "1800"); // the check-out day counts
+        f.addSeries(2, at(day1.addDays(31), 0), "1900");  // the day after does not
         QCOMPARE(FlockCheckin(f.dm).store(2, master(day1, day1.addDays(30))),
                  FlockCheckin::Outcome::Inserted);
         QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), QString("2026-05-01"));
         QCOMPARE(f.value("SELECT check_in FROM flocks").toString(), QString("2026-04-01"));
-        QCOMPARE(f.count("SELECT count(*) FROM statistic"), 1);
-        QVERIFY(!flockopen(f.dm.con(), 2));
+        QCOMPARE(f.count("SELECT count(*) FROM statistic"), 2);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NOT NULL"), 2);
+        QVERIFY(!openFlock(f.dm.con(), 2));
     }
 
-    void savingTwiceUpdatesTheOneFlock()
+    void savingTwiceUpdatesTheOpenFlock()
     {
         FlockFixture f;
         f.addSeries(5, at(day1, 6), "1000 1200");
@@ -160,15 +200,155 @@ private Q_SLOTS:
         QCOMPARE(f.responder.requests().size(), 1); // the question only
     }
 
-    void checkedOutFlockKeepsItsRows()
+    // A house over two flocks: a series before the first, flock A with days, its check-out, a
+    // series between the flocks, flock B with days. Then A's check-out moves and a day loses its
+    // only series.
+    void farmLifecycle()
     {
         FlockFixture f;
-        f.addSeries(5, at(day1, 6), "1000");
-        FlockCheckin(f.dm).store(5, master(day1, day1.addDays(2)));
-        f.addSeries(5, at(day1.addDays(1), 6), "1100");
-        QCOMPARE(FlockCheckin(f.dm).store(5, master(day1, day1.addDays(9))), FlockCheckin::Outcome::Updated);
+        const QDate a(2026, 1, 10), b(2026, 3, 1);
+        const int early = f.addSeries(1, at(a.addDays(-3), 7), "40 42");
+        f.addSeries(1, at(a, 7), "45 47");
+        f.addSeries(1, at(a.addDays(20), 7), "900 950");
+        const int lastOfA = f.addSeries(1, at(a.addDays(40), 7), "2500 2600");
+        const int between = f.addSeries(1, at(a.addDays(45), 7), "3000");
+        f.addSeries(2, at(a.addDays(20), 8), "777"); // another house in A's period
+
+        FlockCheckin checkin(f.dm);
+        QCOMPARE(checkin.store(1, {"A", "Nord", "Broiler", a.addDays(-1), a, a.addDays(42)}),
+                 FlockCheckin::Outcome::Inserted);
+        const int idA = checkin.flockId();
+        QCOMPARE(dayRows(f.dm.con(), idA).size(), 3);
+
+        // B arrives after A left: a new flock, A stays as it was.
+        f.addSeries(1, at(b, 7), "44");
+        f.addSeries(1, at(b.addDays(1), 7), "60 62");
+        QCOMPARE(checkin.store(1, {"B", "Süd", "Pute", b, b, {}}), FlockCheckin::Outcome::Inserted);
+        const int idB = checkin.flockId();
+        QVERIFY(idB != idA);
+        const FlockRow flockA = *flockById(f.dm.con(), idA);
+        QCOMPARE(flockA.name, QString("A"));
+        QCOMPARE(flockA.checkin, a);
+        QCOMPARE(flockA.checkout, a.addDays(42));
+        const QList<DayRow> daysA = dayRows(f.dm.con(), idA);
+        QCOMPARE(daysA.size(), 3);
+        QCOMPARE(daysA.last().avg, 2550.0);
+        const QList<DayRow> daysB = dayRows(f.dm.con(), idB);
+        QCOMPARE(daysB.size(), 2);
+        QCOMPARE(daysB.first().date, b);
+        QCOMPARE(daysB.first().avg, 44.0);
+        QCOMPARE(f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id IS NULL AND _id IN (%1, %2)")
+                             .arg(early)
+                             .arg(between)),
+                 2);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE houses_id = 2 AND flocks_id IS NULL"), 1);
+        // The flock window's order: the open flock first.
+        QCOMPARE(flockRows(f.dm.con()).first().id, idB);
+        QCOMPARE(currentFlock(f.dm.con(), 1)->id, idB);
+
+        // Saving the house again now updates B, never A.
+        FlockMasterData renamed{"B2", "Süd", "Pute", b, b, {}};
+        QCOMPARE(checkin.store(1, renamed), FlockCheckin::Outcome::Updated);
+        QCOMPARE(checkin.flockId(), idB);
+        QCOMPARE(flockById(f.dm.con(), idA)->name, QString("A"));
+
+        // A leaves earlier: its days after the new check-out go, their series belong to no flock.
+        FlockMasterData shorter = masterDataOf(flockA);
+        shorter.checkout = a.addDays(30);
+        FlockStore(f.dm.con()).update(idA, shorter);
+        QCOMPARE(dayRows(f.dm.con(), idA).size(), 2);
+        QCOMPARE(f.value(QString("SELECT flocks_id FROM testseries WHERE _id = %1").arg(lastOfA)), QVariant());
+
+        // Deleting the only series of a day removes that day's row; a day keeps its row while it
+        // has weights.
+        const int onlyOfDay = f.count(
+            QString("SELECT _id FROM testseries WHERE flocks_id = %1 AND date LIKE '2026-03-02%'").arg(idB));
+        SeriesMaintenance(f.dm).DeleteRow(onlyOfDay);
+        QCOMPARE(dayRows(f.dm.con(), idB).size(), 1);
+        QCOMPARE(dayRows(f.dm.con(), idA).size(), 2);
+    }
+
+    void refusedDatesStoreNothing_data()
+    {
+        QTest::addColumn<QDate>("hatch");
+        QTest::addColumn<QDate>("checkin");
+        QTest::addColumn<QDate>("checkout");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("message");
+        const QDate in(2026, 5, 1);
+        using R = FlockRefusal::Reason;
+        const auto shortDate = [](const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); };
+        QTest::newRow("check-out before check-in")
+            << in << in << in.addDays(-1) << int(R::CheckoutBeforeCheckin)
+            << "Das Check-Out-Datum liegt vor dem Check-In-Datum: " + shortDate(in.addDays(-1));
+        QTest::newRow("hatch after check-in") << in.addDays(1) << in << QDate() << int(R::HatchAfterCheckin)
+                                              << "Das Schlupfdatum liegt nach dem Check-In-Datum: " +
+                                                     shortDate(in.addDays(1));
+        QTest::newRow("check-in inside the earlier flock")
+            << QDate(2026, 1, 20) << QDate(2026, 2, 10) << QDate() << int(R::Overlap)
+            << QString("Check-In %1: Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls "
+                       "\"A\" (%2 - %3)")
+                   .arg(shortDate(QDate(2026, 2, 10)), shortDate(QDate(2026, 1, 10)), shortDate(QDate(2026, 2, 20)));
+        QTest::newRow("check-in on the earlier flock's check-out day")
+            << QDate(2026, 2, 19) << QDate(2026, 2, 20) << QDate() << int(R::Overlap) << "";
+        QTest::newRow("an open flock before the earlier one would swallow it")
+            << QDate(2026, 1, 1) << QDate(2026, 1, 2) << QDate() << int(R::Overlap) << "";
+    }
+
+    void refusedDatesStoreNothing()
+    {
+        QFETCH(QDate, hatch);
+        QFETCH(QDate, checkin);
+        QFETCH(QDate, checkout);
+        QFETCH(QString, message);
+        FlockFixture f;
+        f.addSeries(1, at(QDate(2026, 2, 15), 7), "1000");
+        QCOMPARE(FlockCheckin(f.dm).store(1, {"A", "Nord", "Broiler", QDate(2026, 1, 9), QDate(2026, 1, 10),
+                                              QDate(2026, 2, 20)}),
+                 FlockCheckin::Outcome::Inserted);
+        f.responder.clear();
+        FlockCheckin second(f.dm);
+        const FlockMasterData data{"B", "Süd", "Pute", hatch, checkin,
+                                   checkout.isValid() ? std::optional(checkout) : std::nullopt};
+        QCOMPARE(second.btn_SpeichernClick(1, data), FlockCheckin::Outcome::Refused);
+        QTEST(int(second.refusal()->reason), "reason");
+        if (!message.isEmpty())
+            QCOMPARE(f.responder.texts(), QStringList{message});
+        QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
         QCOMPARE(f.count("SELECT count(*) FROM statistic"), 1);
-        QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), QString("2026-04-03"));
+    }
+
+    void reopeningAnEarlierFlockIsRefusedWhileALaterOneExists()
+    {
+        FlockFixture f;
+        FlockStore flocks(f.dm.con());
+        const int a = flocks.insert(1, {"A", "Nord", "Broiler", day1, day1, day1.addDays(40)});
+        flocks.insert(1, {"B", "Nord", "Broiler", day1.addDays(50), day1.addDays(50), {}});
+        FlockMasterData reopened = masterDataOf(*flockById(f.dm.con(), a));
+        reopened.checkout.reset();
+        const auto refusal = flocks.check(1, reopened, a);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->other.name, QString("B"));
+        // Another house is no obstacle.
+        QVERIFY(!flocks.check(2, reopened, 0));
+    }
+
+    void deletingAFlockKeepsItsSeries()
+    {
+        FlockFixture f;
+        f.addSeries(1, at(day1, 7), "1000");
+        f.addSeries(1, at(day1.addDays(60), 7), "50");
+        FlockStore flocks(f.dm.con());
+        const int a = flocks.insert(1, {"A", "Nord", "Broiler", day1, day1, day1.addDays(40)});
+        const int b = flocks.insert(1, {"B", "Nord", "Broiler", day1.addDays(60), day1.addDays(60), {}});
+        runSql(f.dm.con(), {"INSERT INTO flock_targets (flock_id, curve_id) VALUES (:f, 1)"}, {{":f", a}});
+        flocks.remove(a);
+        QVERIFY(!flockById(f.dm.con(), a));
+        QCOMPARE(f.count("SELECT count(*) FROM testseries"), 2);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NULL"), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM statistic"), 1);
+        QCOMPARE(dayRows(f.dm.con(), b).size(), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM flock_targets"), 0);
     }
 
     void checksBeforeStoring_data()

@@ -112,6 +112,81 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(px - 1, py - 1), QColor(255, 0, 0)); // the ±SD marks pass through py
     }
 
+    // The farm's year through scale-cli: a series before any flock, flock A with its days and
+    // check-out, flock B after it; A's days cut by a new check-out date, a day gone with its only
+    // series, then A deleted.
+    void farmLifecycle()
+    {
+        FlockFixture f;
+        f.addSeries(1, QDateTime(QDate(2026, 1, 5), QTime(6, 0)), "40");
+        f.addDays(1, QDate(2026, 1, 10), 30);
+        f.addDays(1, QDate(2026, 3, 1), 3);
+        const auto checkin = [&](const QString& name, const QString& in, const QStringList& more) {
+            return cli(f, QStringList{"flock", "checkin", "1", "--name", name, "--origin", "Nord", "--race",
+                                      "Broiler", "--hatch", in, "--checkin", in, "--json"} +
+                              more);
+        };
+        const Run a = checkin("A", "2026-01-10", {"--checkout", "2026-02-20"});
+        QCOMPARE(a.status, 0);
+        QCOMPARE(a.json()["outcome"].toString(), QString("inserted"));
+        const int idA = a.json()["_id"].toInt();
+        const Run b = checkin("B", "2026-03-01", {});
+        QCOMPARE(b.json()["outcome"].toString(), QString("inserted"));
+        const int idB = b.json()["_id"].toInt();
+        QVERIFY(idB != idA);
+
+        const QJsonArray flocks = cli(f, {"flock", "list", "--house", "1", "--json"}).json().array();
+        QCOMPARE(flocks.size(), 2);
+        QCOMPARE(flocks[0]["_id"].toInt(), idB); // the open flock first
+        QCOMPARE(flocks[0]["days"].toInt(), 3);
+        QCOMPARE(flocks[1]["name"].toString(), QString("A"));
+        QCOMPARE(flocks[1]["checkout"].toString(), QString("2026-02-20"));
+        QCOMPARE(flocks[1]["days"].toInt(), 30);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NULL"), 1);
+
+        // A house means its open flock; --flock any flock. Each day keeps its keys.
+        const QJsonArray daysB = cli(f, {"flock", "days", "1", "--json"}).json().array();
+        QCOMPARE(daysB.size(), 3);
+        QCOMPARE(daysB[0]["date"].toString(), QString("2026-03-01"));
+        const QJsonArray daysA = cli(f, {"flock", "days", "--flock", QString::number(idA), "--json"}).json().array();
+        QCOMPARE(daysA.size(), 30);
+        for (const char* key : {"date", "min", "max", "avg", "count", "sd", "cv", "uniformity", "sumUp"})
+            QVERIFY2(daysA[0].toObject().contains(key), key);
+
+        // A second check-in into A's period is refused with one line naming the date.
+        const Run refused = checkin("C", "2026-02-01", {});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.startsWith("--checkin 2026-02-01"), qPrintable(refused.err));
+        QCOMPARE(refused.err.count('\n'), 1);
+
+        // A left earlier: its days after that go.
+        const Run edited =
+            cli(f, {"flock", "edit", QString::number(idA), "--checkout", "2026-01-19", "--name", "A1", "--json"});
+        QCOMPARE(edited.status, 0);
+        QCOMPARE(edited.json()["days"].toInt(), 10);
+        QCOMPARE(edited.json()["name"].toString(), QString("A1"));
+        const Run reopen = cli(f, {"flock", "edit", QString::number(idA), "--reopen"});
+        QCOMPARE(reopen.status, 1);
+        const Run early = cli(f, {"flock", "edit", QString::number(idA), "--hatch", "2026-01-11"});
+        QCOMPARE(early.status, 1);
+        QVERIFY2(early.err.startsWith("--hatch 2026-01-11"), qPrintable(early.err));
+
+        // Deleting the only series of B's last day removes that day.
+        const QString lastOfB =
+            QString::number(f.count("SELECT _id FROM testseries WHERE date LIKE '2026-03-03%'"));
+        const Run deleted = cli(f, {"series", "delete", lastOfB, "--json"});
+        QCOMPARE(deleted.status, 0);
+        QCOMPARE(deleted.json()["deleted"].toArray().size(), 1);
+        QCOMPARE(cli(f, {"flock", "days", "1", "--json"}).json().array().size(), 2);
+        QCOMPARE(cli(f, {"series", "delete", lastOfB}).status, 1);
+
+        // Deleting A keeps its series, now of no flock.
+        QCOMPARE(cli(f, {"flock", "delete", QString::number(idA)}).status, 0);
+        QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array().size(), 1);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NULL"), 31);
+        QCOMPARE(f.count("SELECT count(*) FROM statistic"), 2);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,6 +1,8 @@
 #include "FlockFixture.h"
 #include "core/AppFonts.h"
 #include "flocks/FlockCheckin.h"
+#include "flocks/FlockDays.h"
+#include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
 #include "flocks/ui/TfrmHorde.h"
 #include "flocks/ui/Tfrmhordecheckin.h"
@@ -34,6 +36,29 @@ template <typename T> T* child(QWidget& window, const QString& name)
 void click(QWidget& window, const QString& name)
 {
     QTest::mouseClick(child<QAbstractButton>(window, name), Qt::LeftButton);
+}
+
+// Opens the pop-up menu of a grid's row and picks entry `entry` (0 is the first) by keyboard.
+void popupEntry(QTableView* grid, int row, int entry)
+{
+    const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (int i = 0; i <= entry; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+// Runs `step` on the modal window that opens next.
+void onNextModal(std::function<void(QWidget&)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        step(*modal);
+    });
 }
 
 // Clicks into row `row` of a grid.
@@ -184,6 +209,138 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), QString("2026-03-15"));
+    }
+    // House 1 with three past flocks and one in the house, house 2 with one: every flock is listed,
+    // open ones first, and each shows its own days.
+    void flockWindowListsTheHistoryAndShowsEachFlocksOwnDays()
+    {
+        FlockFixture f;
+        FlockStore flocks(f.dm.con());
+        const QDate start(2025, 6, 1);
+        QList<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            const QDate in = start.addDays(70 * i);
+            f.addDays(1, in, 35 + i); // each flock weighed on its own days, one day more than the last
+            const std::optional<QDate> out = i < 3 ? std::optional(in.addDays(42)) : std::nullopt;
+            ids << flocks.insert(1, {QString("Durchgang %1").arg(i + 1), "Nord", "Broiler", in.addDays(-1), in, out});
+        }
+        f.addDays(2, start.addDays(100), 10);
+        ids << flocks.insert(2, {"Stall 2", "Süd", "Pute", start.addDays(99), start.addDays(100), {}});
+
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.show();
+        auto* grid = child<QTableView>(window, "dbhorde");
+        const auto idAt = [&](int row) { return f.dm.fd_flocks.value(row, "_id").toInt(); };
+        QCOMPARE(grid->model()->rowCount(), 5);
+        // Open flocks first (newest check-in first), then the past ones, newest first.
+        QCOMPARE((QList<int>{idAt(0), idAt(1), idAt(2), idAt(3), idAt(4)}),
+                 (QList<int>{ids[3], ids[4], ids[2], ids[1], ids[0]}));
+
+        auto* stats = child<QTableWidget>(window, "statistikgrid12");
+        const auto shownCount = [&] { return stats->item(3, 1)->text(); };
+        clickRow(grid, 0); // the open flock of house 1
+        QCOMPARE(window.selectedFlock()->id, ids[3]);
+        QCOMPARE(shownCount(), QString("5"));
+        const QImage open = child<QLabel>(window, "imgdiagram")->pixmap().toImage();
+        clickRow(grid, 4); // the first flock: its own 35 days, not the house's 146
+        QCOMPARE(window.selectedFlock()->id, ids[0]);
+        QCOMPARE(dayRows(f.dm.con(), ids[0]).size(), 35);
+        QCOMPARE(child<QTableWidget>(window, "statistikgrid12")->item(1, 1)->text(),
+                 QString("%1g").arg(40 + 50 * 34 + 12));
+        QVERIFY(child<QLabel>(window, "imgdiagram")->pixmap().toImage() != open);
+
+        // "Bearbeiten": the first flock left earlier than stored; its days after that go.
+        onNextModal([&](QWidget& edit) {
+            QCOMPARE(edit.objectName(), QString("frmFlockEdit"));
+            QCOMPARE(child<QLineEdit>(edit, "e_name")->text(), QString("Durchgang 1"));
+            QVERIFY(child<QCheckBox>(edit, "checkoutaktiv")->isChecked());
+            auto* name = child<QLineEdit>(edit, "e_name");
+            name->selectAll();
+            QTest::keyClicks(name, "Sommer 25");
+            child<QDateEdit>(edit, "dtpend")->setDate(start.addDays(19));
+            click(edit, "btn_Speichern");
+        });
+        popupEntry(grid, 4, 1);
+        const FlockRow first = *flockById(f.dm.con(), ids[0]);
+        QCOMPARE(first.name, QString("Sommer 25"));
+        QCOMPARE(first.checkout, start.addDays(19));
+        QCOMPARE(dayRows(f.dm.con(), ids[0]).size(), 20);
+        QCOMPARE(window.selectedFlock()->id, ids[0]); // still selected after the reload
+
+        // "Bearbeiten" that would reopen it while later flocks exist is refused and stores nothing.
+        onNextModal([&](QWidget& edit) {
+            click(edit, "checkoutaktiv");
+            click(edit, "btn_Speichern");
+            QVERIFY(edit.isVisible());
+            click(edit, "bnt_cancel");
+        });
+        popupEntry(grid, 4, 1);
+        QVERIFY(!flockById(f.dm.con(), ids[0])->open());
+        QVERIFY(f.responder.texts().last().contains("Durchgang 4"));
+
+        // "Löschen": after the question the flock and its days go, its series stay.
+        const int series = f.count("SELECT count(*) FROM testseries");
+        f.responder.answerFor("flock-delete", mrYes);
+        clickRow(grid, 2);
+        const int deleted = window.selectedFlock()->id;
+        popupEntry(grid, 2, 2);
+        QVERIFY(!flockById(f.dm.con(), deleted));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(f.count("SELECT count(*) FROM testseries"), series);
+        QCOMPARE(dayRows(f.dm.con(), deleted).size(), 0);
+        QVERIFY(f.responder.requestsWithId("flock-delete").first().text.startsWith(
+            "Wollen Sie die Herde wirklich löschen?"));
+    }
+
+    // The dialog names the house; with a flock in it, it shows that flock as stored and saving
+    // corrects it; dates that cannot be are refused.
+    void checkinDialogWorksOnTheFlockInTheHouse()
+    {
+        FlockFixture f;
+        const QDate in(2026, 2, 1);
+        f.addDays(6, in, 5);
+        const int id = FlockStore(f.dm.con()).insert(6, {"Winter", "Nord", "Huhn", in.addDays(-1), in, {}});
+        SelectionState state;
+        state.DatenbankData.house = 6;
+        Tfrmhordecheckin window(f.dm, state);
+        window.show();
+        QVERIFY(child<QLabel>(window, "lbl_house")->text().startsWith("Stall-Nr 6 - Herde Winter"));
+        QCOMPARE(child<QLineEdit>(window, "e_name")->text(), QString("Winter"));
+        QCOMPARE(child<QLineEdit>(window, "e_rasse")->text(), QString("Huhn"));
+        QCOMPARE(child<QDateEdit>(window, "dtpStart")->date(), in);
+        QCOMPARE(child<QDateEdit>(window, "dtpschlupf")->date(), in.addDays(-1));
+
+        // A typo fixed: the flock is updated, its dates stay.
+        auto* name = child<QLineEdit>(window, "e_name");
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, "er");
+        f.responder.answerFor("flock-update", mrOk);
+        click(window, "btn_Speichern");
+        QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
+        const FlockRow stored = *flockById(f.dm.con(), id);
+        QCOMPARE(stored.name, QString("Winterer"));
+        QCOMPARE(stored.checkin, in);
+        QCOMPARE(dayRows(f.dm.con(), id).size(), 5);
+
+        // A check-out before the check-in is refused with a message.
+        f.responder.clear();
+        click(window, "checkoutaktiv");
+        child<QDateEdit>(window, "dtpend")->setDate(in.addDays(-3));
+        click(window, "btn_Speichern");
+        QCOMPARE(f.responder.requests().size(), 1);
+        QVERIFY(f.responder.texts().first().startsWith("Das Check-Out-Datum liegt vor dem Check-In-Datum"));
+        QVERIFY(flockById(f.dm.con(), id)->open());
+
+        // Checked out, the house takes a new flock: the dialog says so the next time.
+        child<QDateEdit>(window, "dtpend")->setDate(in.addDays(10));
+        click(window, "btn_Speichern");
+        QVERIFY(!flockById(f.dm.con(), id)->open());
+        window.hide();
+        window.show();
+        QVERIFY(child<QLabel>(window, "lbl_house")->text().endsWith("neue Herde"));
+        QVERIFY(child<QLineEdit>(window, "e_name")->text().isEmpty());
+        QCOMPARE(child<QDateEdit>(window, "dtpStart")->date(), QDate::currentDate());
     }
 };
 

@@ -129,7 +129,7 @@ void Tfrmhordecheckin::btn_SpeichernClick()
         m_open = flockById(m_dm.con(), checkin.flockId());
         if (m_open && !m_open->open())
             m_open.reset();
-        m_showsStoredFlock = m_open.has_value();
+        m_showsStoredFlock = true;
         showHouse();
     }
 }
