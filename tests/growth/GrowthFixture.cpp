@@ -1,7 +1,6 @@
 #include "GrowthFixture.h"
 
 #include "flocks/FlockCheckin.h"
-#include "flocks/FlockDays.h"
 #include "growth/ExampleCurves.h"
 
 #include <cmath>
@@ -23,6 +22,7 @@ int addBroilerFlock(FlockFixture& f, int lastAge, double factor, const QDate& ha
     data.race = "Broiler";
     data.hatchdate = hatch;
     data.checkin = hatch.addDays(1);
-    FlockCheckin(f.dm).store(5, data);
-    return flockRows(f.dm.con()).last().id;
+    FlockCheckin checkin(f.dm);
+    checkin.store(5, data);
+    return checkin.flockId();
 }

@@ -3,6 +3,8 @@
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
 #include "flocks/FlockChart.h"
+#include "flocks/FlockDays.h"
+#include "flocks/FlockStore.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
 #include "growth/ExampleCurves.h"
@@ -197,10 +199,13 @@ private slots:
         // Seven birds averaging 1000 g: 880 and 1120 are inside ±15 % but not inside ±10 %; 3000 g
         // weighed at once for three birds counts three birds of 1000 g.
         f.addSeries(4, QDateTime(day, QTime(7, 0)), "880 1120 3000x3 1050 950");
-        insertdaystat(f.dm.con(), 4, day);
+        // An earlier flock of the same house weighed other birds: they must not count.
+        f.addSeries(4, QDateTime(day.addDays(-60), QTime(7, 0)), "100 5000");
+        FlockStore(f.dm.con()).insert(4, {"Vorher", "N", "B", day.addDays(-61), day.addDays(-60), day.addDays(-30)});
+        const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-20), day, {}});
         Settings settings = f.dm.settings();
         QCOMPARE(UniformityBand::band(settings), 10);
-        FlockRow flock{1, "A", 4, day.addDays(-20), "", "", day, {}};
+        const FlockRow flock = *flockById(f.dm.con(), id);
         const auto counted = [&] {
             FlockGrowth g = FlockGrowth::load(f.dm.con(), flock);
             g.countUniformityInBand(f.dm.con(), settings);
@@ -214,7 +219,8 @@ private slots:
         // The window's values read the stored uniformity and leave the weights alone.
         QCOMPARE(FlockGrowth::load(f.dm.con(), flock).days.value(0).uniformity, roundTo2(5 * 100.0 / 7));
         // The stored daily row keeps ±10 %.
-        QCOMPARE(f.value("SELECT suniformity FROM statistic").toDouble(), roundTo2(5 * 100.0 / 7));
+        QCOMPARE(f.value(QString("SELECT suniformity FROM statistic WHERE flocks_id = %1").arg(id)).toDouble(),
+                 roundTo2(5 * 100.0 / 7));
         settings.file().writeString("General", "uniformityband", "abc");
         QCOMPARE(UniformityBand::band(settings), 10);
     }
