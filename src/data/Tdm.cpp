@@ -1,6 +1,7 @@
 #include "Tdm.h"
 
 #include "DatabaseSchema.h"
+#include "FlockOrder.h"
 #include "SqliteBackup.h"
 #include "core/KorvaError.h"
 
@@ -313,13 +314,9 @@ void Tdm::ShowFlocks()
     fd_flocks.open(m_con, {QStringLiteral("SELECT _id ,description as name, number , hatchdate as Schlupfdatum, "
                                           "origin as Herrkunft, race as Tierart, check_in as Checkin , check_out "
                                           "Checkout from flocks"),
-                              flocksOrder()});
+                              flocksOrder});
 }
 
-QString Tdm::flocksOrder()
-{
-    return QStringLiteral("ORDER BY check_out IS NOT NULL, check_in DESC, _id DESC");
-}
 
 void Tdm::Showhouselist()
 {

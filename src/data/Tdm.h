@@ -63,9 +63,7 @@ public:
     void Showtestseries();
     void FilterBySerial(const QString& serial);
     void FilterByHouse(int house);
-    // Every flock, open ones first, then by check-in, newest first (flocksOrder).
     void ShowFlocks();
-    static QString flocksOrder();
     void Showhouselist();
     void showdbkern();
     void showdbkernmeasure(int t, double faktor, const QString& weightUnit);

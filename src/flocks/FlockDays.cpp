@@ -1,7 +1,7 @@
 #include "FlockDays.h"
 
+#include "data/FlockOrder.h"
 #include "data/SqlRunner.h"
-#include "data/Tdm.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -44,7 +44,7 @@ const QString flockColumns =
 
 QList<FlockRow> flocksWhere(const QSqlDatabase& db, const QString& condition, const SqlParams& params)
 {
-    QSqlQuery q = runSql(db, {flockColumns, condition, Tdm::flocksOrder()}, params);
+    QSqlQuery q = runSql(db, {flockColumns, condition, flocksOrder}, params);
     QList<FlockRow> rows;
     while (q.next())
         rows << flockOf(q);

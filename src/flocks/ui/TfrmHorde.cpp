@@ -228,6 +228,8 @@ void TfrmHorde::Translate()
     Loeschen->setText(tr(QStringLiteral("Löschen")));
     for (const char* text :
          {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
-          "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen"})
+          "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen",
+          "Wollen Sie die Herde wirklich löschen?",
+          "Die Tageswerte der Herde werden gelöscht, ihre Messreihen bleiben erhalten.", "Stall-Nr", "Ja", "Nein"})
         tr(QString::fromUtf8(text));
 }
