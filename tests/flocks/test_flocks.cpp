@@ -257,7 +257,7 @@ private Q_SLOTS:
         shorter.checkout = a.addDays(30);
         FlockStore(f.dm.con()).update(idA, shorter);
         QCOMPARE(dayRows(f.dm.con(), idA).size(), 2);
-        QCOMPARE(f.value(QString("SELECT flocks_id FROM testseries WHERE _id = %1").arg(lastOfA)), QVariant());
+        QVERIFY(f.value(QString("SELECT flocks_id FROM testseries WHERE _id = %1").arg(lastOfA)).isNull());
 
         // Deleting the only series of a day removes that day's row; a day keeps its row while it
         // has weights.
