@@ -106,7 +106,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 2);
+        popupEntry(window, 4);
         QCOMPARE(f.count(QString("SELECT count(*) FROM flock_targets WHERE flock_id = %1 AND target_age = 40")
                              .arg(flock)),
                  1);
@@ -141,7 +141,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(dialog, "exportCsv"), Qt::LeftButton);
             static_cast<QDialog&>(dialog).accept();
         });
-        popupEntry(window, 3);
+        popupEntry(window, 5);
         QCOMPARE(rows, 41);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -153,7 +153,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 2);
+        popupEntry(window, 4);
         QCOMPARE(chartOf(window), plainChart);
         QVERIFY(!values->isVisible());
     }
@@ -195,7 +195,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 2);
+        popupEntry(window, 4);
         QCOMPARE(f.value(QString("SELECT weight_column FROM flock_targets WHERE flock_id = %1").arg(flock))
                      .toInt(),
                  2);
