@@ -564,7 +564,7 @@ int edit(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     return storeFlock(dm, *flock, data, call, out, err, QStringLiteral("updated"));
 }
 
-int remove(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+int deleteFlock(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const std::optional<FlockRow> flock = flockArgument(call, dm, err);
     if (!flock)
@@ -666,7 +666,7 @@ QList<CliCommand> flocksCommands()
          .options = {jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,
-         .run = remove},
+         .run = deleteFlock},
         {.name = QStringLiteral("series delete"),
          .synopsis = {QStringLiteral("ID... [--json]")},
          .description = QStringLiteral("deletes series with their weighings as the main window does; the daily rows of\n"
