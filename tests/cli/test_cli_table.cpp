@@ -22,6 +22,15 @@ private:
     QString nowhere() const { return m_parent.filePath("no-home"); }
 
     static QStringList words(const CliCommand& c) { return c.name.split(u' '); }
+    static const CliCommand* commandNamed(const QString& name)
+    {
+        static const QList<CliCommand> table = cliCommands();
+        for (const CliCommand& c : table) {
+            if (c.name == name)
+                return &c;
+        }
+        return nullptr;
+    }
 
     // A run that must end as bad usage of `command`: status 2, the message, the command's own usage
     // once, nothing on standard output and no home looked for.
@@ -39,7 +48,7 @@ private:
 
 private Q_SLOTS:
     // The line is cut into options and words before the command is known, so an option must be a
-    // flag everywhere or take a value everywhere; a name is one command or one group, never both.
+    // flag everywhere or take a value everywhere.
     void tableIsConsistent()
     {
         QHash<QString, bool> takesValue;
@@ -56,9 +65,11 @@ private Q_SLOTS:
                 takesValue.insert(o.name, o.takesValue());
             }
         }
-        for (const QString& name : names) {
-            if (name.contains(u' '))
-                QVERIFY2(!names.contains(name.section(u' ', 0, 0)), qPrintable(name));
+        // A one-word command may share its word with a group ("series" and "series delete") only when
+        // it takes no arguments: the second word then always names the group's command.
+        for (const CliCommand& c : cliCommands()) {
+            if (c.name.contains(u' ') && names.contains(c.group()))
+                QVERIFY2(commandNamed(c.group())->maxArguments == 0, qPrintable(c.name));
         }
     }
 
@@ -72,8 +83,11 @@ private Q_SLOTS:
             if (c.name.contains(u' '))
                 groups[c.group()] << c.name;
         }
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            QTest::newRow(qPrintable("group " + it.key())) << QStringList{it.key()} << it.value();
+        // A group whose word is also a command of its own shows that command's help (its row above).
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            if (!commandNamed(it.key()))
+                QTest::newRow(qPrintable("group " + it.key())) << QStringList{it.key()} << it.value();
+        }
     }
     void everyCommandHasItsHelp()
     {
