@@ -71,6 +71,11 @@ void FlockChart::text(QPainter& p, int x, int y, const QString& s) const
     p.drawText(x, y + p.fontMetrics().ascent(), s);
 }
 
+int FlockChart::uniformityY(double uni) const
+{
+    return m_image.height() - B - int(std::trunc(uni * m_us));
+}
+
 void FlockChart::setAgeAxis(int firstAge)
 {
     m_firstAge = firstAge;
@@ -102,7 +107,48 @@ void FlockChart::drawCurve(const QList<QPointF>& points, const QColor& col, int 
     p.drawPolyline(line);
 }
 
+void FlockChart::drawLegend(const QList<LegendEntry>& entries)
+{
+    if (entries.isEmpty())
+        return;
+    QPainter p(&m_image);
+    p.setFont(m_font);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int lineHeight = metrics.height() + 2;
+    int textWidth = 0;
+    for (const LegendEntry& e : entries)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(e.text));
+    const int maxWidth = m_image.width() - 2 * X0 - 40;
+    textWidth = std::min(textWidth, maxWidth);
+    const QRect box(X0 + 8, B + 4, textWidth + 36, int(entries.size()) * lineHeight + 6);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.setBrush(Qt::white);
+    p.drawRect(box);
+    int y = box.top() + 3;
+    for (const LegendEntry& e : entries) {
+        const int mid = y + lineHeight / 2;
+        if (e.line) {
+            p.setPen(QPen(e.colour, 2));
+            p.drawLine(box.left() + 6, mid, box.left() + 24, mid);
+        } else {
+            p.setPen(e.colour);
+            p.setBrush(e.colour);
+            p.drawEllipse(QPoint(box.left() + 15, mid), 2, 2);
+        }
+        p.setPen(Qt::black);
+        text(p, box.left() + 30, y, metrics.elidedText(e.text, Qt::ElideRight, maxWidth));
+        y += lineHeight;
+    }
+}
+
 void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
+{
+    plotRows(house, std::move(rows), maxi);
+    if (m_overlay)
+        m_overlay(*this);
+}
+
+void FlockChart::plotRows(quint32 house, QList<DayRow> rows, int maxi)
 {
     m_house = house;
     m_points.clear();
@@ -136,52 +182,60 @@ void FlockChart::plotflock(quint32 house, QList<DayRow> rows, int maxi)
         return;
     }
 
-    // A gap in the days must not put weekly points past the end of the time axis.
-    const double xmax = std::max(double(n), double(first.daysTo(last) + 1));
+    // A gap in the days must not put weekly points past the end of the time axis, and the last
+    // week, finished or not, must fit on it.
+    const QList<Week> weeks = weeksOf(rows, m_firstAge);
+    double xmax = std::max(double(n), double(first.daysTo(last) + 1));
+    if (!weeks.isEmpty())
+        xmax = std::max(xmax, weeks.last().x);
     m_labelOffset = m_firstAge.value_or(0);
     drawaxis(0, xmax, 0, weeklyTop(maxi) * f, first, last);
     if (m_backdrop)
         m_backdrop(*this);
-
-    // The first week runs from the first day to the first day + 7, every later week 7 days. A week
-    // is closed by a row on its last day or by the first row after it; the rows of the unfinished
-    // last week are not drawn.
-    QDate weekEnd = first.addDays(7);
-    int week = 1;
-    qint64 sumMax = 0, sumMin = 0;
-    double sumSd = 0, sumAvg = 0, sumUni = 0;
-    int k = 0;
-    const auto closeWeek = [&] {
-        if (k > 0) {
-            drawxy(week * 7.0, std::trunc(sumAvg / k) * f, double(sumMin / k) * f, double(sumMax / k) * f,
-                   std::trunc(sumSd / k) * f, std::trunc(sumUni / k), red);
-        }
-        sumMax = sumMin = 0;
-        sumSd = sumAvg = sumUni = 0;
-        k = 0;
-    };
-    for (const DayRow& r : rows) {
-        if (r.date > weekEnd) {
-            closeWeek();
-            while (r.date > weekEnd) {
-                weekEnd = weekEnd.addDays(7);
-                ++week;
-            }
-        }
-        if (r.count > 0) {
-            sumMax += r.max;
-            sumMin += r.min;
-            sumSd += r.sd;
-            sumAvg += r.avg;
-            sumUni += r.uniformity;
-            ++k;
-        }
-        if (r.date == weekEnd) {
-            closeWeek();
-            weekEnd = weekEnd.addDays(7);
-            ++week;
-        }
+    for (const Week& w : weeks) {
+        const int k = w.rows;
+        drawxy(w.x, std::trunc(w.sumAvg / k) * f, double(w.sumMin / k) * f, double(w.sumMax / k) * f,
+               std::trunc(w.sumSd / k) * f, std::trunc(w.sumUni / k), red);
     }
+}
+
+QList<FlockChart::Week> FlockChart::weeksOf(const QList<DayRow>& rows, std::optional<int> firstAge)
+{
+    QList<Week> weeks;
+    if (rows.isEmpty())
+        return weeks;
+    const QDate first = rows.first().date;
+    const auto add = [&weeks](double x, const DayRow& r) {
+        if (r.count <= 0) // a day without weights is no point of the chart
+            return;
+        if (weeks.isEmpty() || weeks.last().x != x)
+            weeks.append(Week{x});
+        Week& w = weeks.last();
+        w.sumMax += r.max;
+        w.sumMin += r.min;
+        w.sumSd += r.sd;
+        w.sumAvg += r.avg;
+        w.sumUni += r.uniformity;
+        ++w.rows;
+    };
+    if (firstAge) {
+        // Weeks of age: days 1–7, 8–14, …, each at its last day of age; the hatch day is week 0.
+        for (const DayRow& r : rows) {
+            const int age = *firstAge + int(first.daysTo(r.date));
+            const int week = age > 0 ? (age + 6) / 7 : 0;
+            add(double(week * 7 - *firstAge), r);
+        }
+        return weeks;
+    }
+    // The first week runs from the first day to the first day + 7, every later week 7 days; a week
+    // is drawn at its last day, the rows after the last full week at the end of the week they fall
+    // in.
+    for (const DayRow& r : rows) {
+        const qint64 day = first.daysTo(r.date);
+        const qint64 week = day <= 7 ? 1 : (day + 6) / 7;
+        add(double(week * 7), r);
+    }
+    return weeks;
 }
 
 void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, const QDate& firstdate,
@@ -191,6 +245,8 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     const int H = m_image.height();
     m_timeLabels.clear();
     m_weightLabels.clear();
+    m_timeTicks.clear();
+    m_weightTicks.clear();
     m_image.fill(Qt::white);
     m_xmin = xmin;
     m_xmax = xmax;
@@ -291,6 +347,7 @@ void FlockChart::drawxsk(double x, int skala, const QColor& col)
     const QString label = QString::number(int(std::trunc((x + m_labelOffset) / skala)));
     text(p, x0 - 5, H - B + 8, label);
     m_timeLabels << label;
+    m_timeTicks << x0;
 }
 
 void FlockChart::drawysk(double y, const QColor& col)
@@ -305,11 +362,13 @@ void FlockChart::drawysk(double y, const QColor& col)
         const int label = m_ystep < 50 ? int(std::trunc(y)) : int(std::trunc((y + 25) / 50)) * 50;
         text(p, label < 100 ? X0 - 19 : X0 - 40, y0 - 7, QString::number(label));
         m_weightLabels << QString::number(label);
+        m_weightTicks << y0;
     } else {
         // Pound ticks are fractions: the label stands right-aligned before the tick.
         const QString label = QLocale().toString(y, 'f', m_poundDecimals);
         text(p, X0 - 7 - p.fontMetrics().horizontalAdvance(label), y0 - 7, label);
         m_weightLabels << label;
+        m_weightTicks << y0;
     }
 }
 

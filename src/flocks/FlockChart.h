@@ -45,6 +45,17 @@ public:
     void setTitleSubject(const QString& subject) { m_subject = subject; }
     // Drawn after the axes and before the points, e.g. a reference line under the data.
     void setBackdrop(std::function<void(FlockChart&)> backdrop) { m_backdrop = std::move(backdrop); }
+    // Drawn after the points, e.g. a legend over them.
+    void setOverlay(std::function<void(FlockChart&)> overlay) { m_overlay = std::move(overlay); }
+    // One line of a legend: a dot (the chart's points) or a line (a curve) in `colour`.
+    struct LegendEntry
+    {
+        QString text;
+        QColor colour;
+        bool line = false;
+    };
+    // A framed legend in the top left corner of the plot area.
+    void drawLegend(const QList<LegendEntry>& entries);
     // A line through (x, weight in the display unit) points, kept inside the plot area.
     void drawCurve(const QList<QPointF>& points, const QColor& col, int width = 2);
     // The date at a value of the time axis of the last plotflock; invalid where none is.
@@ -69,11 +80,32 @@ public:
     // The labels of the time and weight ticks of the last drawing, left to right and bottom up.
     const QStringList& timeLabels() const { return m_timeLabels; }
     const QStringList& weightLabels() const { return m_weightLabels; }
+    // Where those ticks stand: the x pixel of each time tick, the y pixel of each weight tick.
+    const QList<int>& timeTickPixels() const { return m_timeTicks; }
+    const QList<int>& weightTickPixels() const { return m_weightTicks; }
+    // The pixel of a value of the time axis and of a weight (display unit) of the last drawing.
+    int pixelX(double x) const { return px(x); }
+    int pixelY(double y) const { return py(y); }
+    int uniformityY(double uni) const;
 
     // The weight axis top of the weekly chart for a largest daily maximum in grams.
     static int weeklyTop(int maxi);
 
+    // The rows of one weekly point and where it stands on the time axis.
+    struct Week
+    {
+        double x = 0;
+        qint64 sumMax = 0, sumMin = 0;
+        double sumSd = 0, sumAvg = 0, sumUni = 0;
+        int rows = 0;
+    };
+    // The weekly points of `rows` (sorted by date): by calendar weeks from the first row, or with
+    // `firstAge` (the first row's age) by weeks of age. Every row belongs to one week, the last
+    // unfinished week included.
+    static QList<Week> weeksOf(const QList<DayRow>& rows, std::optional<int> firstAge);
+
 private:
+    void plotRows(quint32 house, QList<DayRow> rows, int maxi);
     int px(double x) const;
     int py(double y) const;
     void text(QPainter& p, int x, int y, const QString& s) const;
@@ -95,7 +127,10 @@ private:
     std::optional<int> m_firstAge;
     int m_labelOffset = 0;
     std::function<void(FlockChart&)> m_backdrop;
+    std::function<void(FlockChart&)> m_overlay;
     QList<QDate> m_rowDates;
     QStringList m_timeLabels;
     QStringList m_weightLabels;
+    QList<int> m_timeTicks;
+    QList<int> m_weightTicks;
 };

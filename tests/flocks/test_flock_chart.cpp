@@ -109,12 +109,51 @@ private Q_SLOTS:
         const QList<DayRow> rows = days(41);
         const FlockChart chart = draw(rows, maxOf(rows));
         QVERIFY(chart.weekly());
-        // The first week takes 8 days, the later ones 7; the unfinished last week is left out.
-        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35}));
+        // The first week takes 8 days, the later ones 7; the unfinished last week (days 36–40)
+        // is a point of its own at the end of its week, and the axis reaches it.
+        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42}));
         QCOMPARE(chart.points()[0].avg, 180.0); // days 0–7: (40 + … + 320) / 8
         QCOMPARE(chart.points()[1].avg, 480.0); // days 8–14
+        QCOMPARE(chart.points()[5].avg, 1560.0); // days 36–40
+        QCOMPARE(chart.xmax(), 42.0);
+        QCOMPARE(chart.points().last().px, W - 50);
         QCOMPARE(chart.timeLabels().first(), QString("0"));
         QCOMPARE(chart.timeLabels().last(), QString("40"));
+    }
+
+    void theLastWeekOfASlaughteredFlockIsDrawn()
+    {
+        // A 42-day flock weighed daily from day 1 to day 42: six full weeks of age, the last one
+        // the week of slaughter.
+        const QList<DayRow> rows = days(43).mid(1);
+        const FlockChart byDate = draw(rows, maxOf(rows));
+        QCOMPARE(xs(byDate), (QList<double>{7, 14, 21, 28, 35, 42}));
+        QCOMPARE(byDate.points().last().avg, 1620.0); // days 37–42 of age: (1520 + … + 1720) / 6
+
+        WeightUnit grams;
+        FlockChart byAge({}, 2, grams);
+        byAge.setAgeAxis(1);
+        byAge.plotflock(7, rows, maxOf(rows));
+        // Ages 1–7, 8–14, …, 36–42, each at its last age: x is the age less the first row's age.
+        QCOMPARE(xs(byAge), (QList<double>{6, 13, 20, 27, 34, 41}));
+        QCOMPARE(byAge.points()[0].avg, 200.0); // ages 1–7
+        QCOMPARE(byAge.points().last().avg, 1600.0); // ages 36–42
+        QCOMPARE(byAge.points().last().px, 50 + int(41 * (W - 100) / 42.0));
+    }
+
+    void weeksOfAgeKeepTheHatchDayAndAnUnfinishedWeek()
+    {
+        // Ages 0 to 45: the hatch day alone, six full weeks, and ages 43–45 at the end of week 7.
+        const QList<DayRow> rows = days(46);
+        const QList<FlockChart::Week> weeks = FlockChart::weeksOf(rows, 0);
+        QList<double> x;
+        QList<int> counts;
+        for (const FlockChart::Week& w : weeks) {
+            x << w.x;
+            counts << w.rows;
+        }
+        QCOMPARE(x, (QList<double>{0, 7, 14, 21, 28, 35, 42, 49}));
+        QCOMPARE(counts, (QList<int>{1, 7, 7, 7, 7, 7, 7, 3}));
     }
 
     void weightTicks_data()
@@ -197,9 +236,10 @@ private Q_SLOTS:
         // Day 14, the end of week 2, has no row: week 2 is closed by day 15 and the walk goes on.
         const QList<DayRow> rows = days(50, {14});
         const FlockChart chart = draw(rows, maxOf(rows));
-        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42, 49}));
+        QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42, 49, 56}));
         QCOMPARE(chart.points()[1].avg, 460.0); // days 8–13
         QCOMPARE(chart.points()[2].avg, 760.0); // days 15–21
+        QCOMPARE(chart.points().last().avg, 2040.0); // day 50 alone
         QVERIFY(chart.points().last().px <= W - 50);
     }
 
