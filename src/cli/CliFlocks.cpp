@@ -1,4 +1,5 @@
 #include "CliFlocks.h"
+#include "CliInsight.h"
 
 #include "core/KorvaError.h"
 #include "core/WeightUnit.h"
@@ -12,7 +13,10 @@
 #include "flocks/HousesList.h"
 #include "growth/CurveStore.h"
 #include "growth/FlockDaysCsv.h"
+#include "growth/FlockComparison.h"
 #include "growth/FlockGrowth.h"
+#include "growth/GrowthChart.h"
+#include "growth/GrowthReach.h"
 #include "stats/SelectionState.h"
 
 #include <QGuiApplication>
@@ -20,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace {
 
@@ -359,11 +364,14 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     } catch (const KorvaError&) {
         // Without a language file the chart speaks German, as the window does.
     }
-    FlockChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
-                     languageIndexOf(language), unit, size);
+    const FlockChart::Translate translate = [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); };
+    FlockChart chart(translate, languageIndexOf(language), unit, size);
     const QList<DayRow> rows = flock ? dayRows(dm.con(), flock->id) : QList<DayRow>{};
-    if (flock)
+    if (flock) {
+        // The window's picture: its title, and with a curve the age axis, target line and legend.
         chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' + periodText(*flock));
+        GrowthChart::prepare(chart, FlockGrowth::load(dm.con(), *flock), unit.UnitFactor, translate);
+    }
     chart.plotflock(house, rows, maxDailyMax(rows));
     if (!png.isEmpty() && !chart.image().save(png, "PNG")) {
         err << QStringLiteral("cannot write %1\n").arg(png);
@@ -412,8 +420,10 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     FlockTarget choice;
     if (ageGiven)
         choice.targetAge = call.number(QStringLiteral("--age"), choice.targetAge);
-    if (call.has(QStringLiteral("--column")))
-        choice.weightColumn = call.number(QStringLiteral("--column"), choice.weightColumn);
+    if (call.has(QStringLiteral("--column"))) {
+        const QString column = call.value(QStringLiteral("--column"));
+        choice.weightColumn = column == QStringLiteral("mixed") ? FlockTarget::Mixed : column.toInt();
+    }
     choice.ageAxis = call.has(QStringLiteral("--age-axis"));
     CurveStore store(dm.con());
     if (clear) {
@@ -424,7 +434,7 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
             err << QStringLiteral("no curve %1 (scale-cli curve list)\n").arg(call.arguments[1]);
             return 1;
         }
-        if (choice.weightColumn == 2 && !curve->hasSecondColumn()) {
+        if (choice.weightColumn != 1 && !curve->hasSecondColumn()) {
             err << QStringLiteral("curve %1 has one weight column\n").arg(curve->name);
             return 1;
         }
@@ -442,6 +452,11 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     const FlockGrowth growth = FlockGrowth::load(dm.con(), *flock);
     const GrowthDay* newest = newestWeighedDay(growth.days);
     const QString curveName = growth.curve ? growth.curve->name : QString();
+    const bool reachAsked = call.has(QStringLiteral("--reach"));
+    const std::optional<double> reachWeight =
+        reachAsked ? std::optional(call.value(QStringLiteral("--reach")).toDouble()) : GrowthReach::defaultWeight(growth);
+    const std::optional<GrowthReach> reach =
+        reachWeight ? GrowthReach::of(growth, *reachWeight) : std::optional<GrowthReach>();
     if (call.json()) {
         QJsonObject result{
             {QStringLiteral("flock"), flock->id},
@@ -450,6 +465,13 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
             {QStringLiteral("ageAxis"), growth.target && growth.target->ageAxis},
             {QStringLiteral("column"), growth.target ? growth.target->weightColumn : QJsonValue()},
             {QStringLiteral("projection"), optionalValue(growth.projection)}};
+        if (reachAsked) {
+            result.insert(QStringLiteral("reach"),
+                          QJsonObject{{QStringLiteral("weight"), *reachWeight},
+                                      {QStringLiteral("age"), reach && reach->age ? QJsonValue(*reach->age) : QJsonValue()},
+                                      {QStringLiteral("date"),
+                                       reach && reach->date ? QJsonValue(sqlDate(*reach->date)) : QJsonValue()}});
+        }
         if (newest) {
             result.insert(QStringLiteral("date"), sqlDate(newest->day.date));
             result.insert(QStringLiteral("age"), newest->age ? QJsonValue(*newest->age) : QJsonValue());
@@ -460,6 +482,14 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         }
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
         return 0;
+    }
+    if (reach) {
+        out << QStringLiteral("%1 g reached: %2\n")
+                   .arg(reach->weight, 0, 'f', 0)
+                   .arg(reach->date ? QStringLiteral("day %1, %2")
+                                          .arg(reach->age ? QString::number(*reach->age) : QStringLiteral("-"),
+                                               sqlDate(*reach->date))
+                                    : QStringLiteral("not within %1 years").arg(GrowthReach::Years));
     }
     if (!growth.curve) {
         out << QStringLiteral("flock %1 has no reference curve\n").arg(flock->id);
@@ -615,9 +645,17 @@ QList<CliCommand> flocksCommands()
         return wholeNumber(v, 0, 3650, days) ? QString()
                                             : QStringLiteral("--age must be a number of days from 0 to 3650");
     };
+    const auto reach = [](const QString&, const QString& v) {
+        bool ok = false;
+        const double grams = v.toDouble(&ok);
+        return ok && std::isfinite(grams) && grams > 0 && grams <= 1e6
+                   ? QString()
+                   : QStringLiteral("--reach must be a weight in grams above 0");
+    };
     const auto column = [](const QString&, const QString& v) {
-        return v == QStringLiteral("1") || v == QStringLiteral("2") ? QString()
-                                                                   : QStringLiteral("--column must be 1 or 2");
+        return v == QStringLiteral("1") || v == QStringLiteral("2") || v == QStringLiteral("mixed")
+                   ? QString()
+                   : QStringLiteral("--column must be 1, 2 or mixed");
     };
     return {
         {.name = QStringLiteral("houses"),
@@ -692,16 +730,20 @@ QList<CliCommand> flocksCommands()
          .check = flockOrHouseCheck,
          .run = days},
         {.name = QStringLiteral("flock target"),
-         .synopsis = {QStringLiteral("ID [CURVE [--column 1|2] [--age DAYS] [--age-axis] |"),
-                      QStringLiteral("--clear] [--json]")},
+         .synopsis = {QStringLiteral("ID [CURVE [--column 1|2|mixed] [--age DAYS] [--age-axis] |"),
+                      QStringLiteral("--clear] [--reach GRAMS] [--json]")},
          .description =
              QStringLiteral("chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
-                            "column, the age its projection looks at (default 42) and whether the window counts\n"
-                            "days of age;\n"
-                            "without CURVE it shows the choice, the newest day against it and the projection."),
-         .options = {valueOption(QStringLiteral("--column"), QStringLiteral("1|2"), column),
+                            "column (mixed: the mean of both), the age its projection looks at (default 42) and\n"
+                            "whether the window counts days of age;\n"
+                            "without CURVE it shows the choice, the newest day against it and the projection.\n"
+                            "--reach: the age and date at which the flock reaches GRAMS (default: the curve's\n"
+                            "weight at the target age), JSON \"reach\": {weight, age, date}, null when not\n"
+                            "within 3 years."),
+         .options = {valueOption(QStringLiteral("--column"), QStringLiteral("1|2|mixed"), column),
                      valueOption(QStringLiteral("--age"), QStringLiteral("DAYS"), age),
-                     flagOption(QStringLiteral("--age-axis")), flagOption(QStringLiteral("--clear")), jsonOption()},
+                     flagOption(QStringLiteral("--age-axis")), flagOption(QStringLiteral("--clear")),
+                     valueOption(QStringLiteral("--reach"), QStringLiteral("GRAMS"), reach), jsonOption()},
          .maxArguments = 2,
          .check = targetCheck,
          .run = target},
@@ -723,5 +765,63 @@ QList<CliCommand> flocksCommands()
                  return QString();
              },
          .run = chart},
+        {.name = QStringLiteral("flock status"),
+         .synopsis = {QStringLiteral("[--json] [--fail-on-alarm]")},
+         .description =
+             QStringLiteral("every flock in its house with its newest weighed day (age, avg, percent of target)\n"
+                            "and its alarms: behind (below [Growth] alarmpercent, default 95, per cent of the\n"
+                            "target), nogain (not heavier than the weighed day before), uniformity (below\n"
+                            "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"
+                            "default 2, days ago). --fail-on-alarm exits with status 3 when any flock has one."),
+         .options = {jsonOption(), flagOption(QStringLiteral("--fail-on-alarm"))},
+         .run = [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&) {
+             return flockStatusCommand(dm, call.json(), call.has(QStringLiteral("--fail-on-alarm")), out);
+         }},
+        {.name = QStringLiteral("flock compare"),
+         .synopsis = {QStringLiteral("ID ID... [--png FILE] [--json]")},
+         .description =
+             QStringLiteral("two to six flocks by day of age: the averages at the ages all of them have with each\n"
+                            "flock's difference to the first; --png the chart of \"Vergleichen\", --json every\n"
+                            "flock's points {age, avg}."),
+         .options = {text("--png", "FILE"), jsonOption()},
+         .maxArguments = FlockComparison::MaxFlocks,
+         .check =
+             [](const CliCall& call) {
+                 if (call.arguments.size() < FlockComparison::MinFlocks)
+                     return QStringLiteral("flock compare takes two to six flock ids");
+                 for (const QString& a : call.arguments) {
+                     qint64 id = 0;
+                     if (!numberArgument(a, INT_MAX, id))
+                         return QStringLiteral("%1 is no flock id").arg(a);
+                 }
+                 return QString();
+             },
+         .run =
+             [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err) {
+                 QList<int> ids;
+                 for (const QString& a : call.arguments)
+                     ids << a.toInt();
+                 return flockCompareCommand(dm, ids, call.value(QStringLiteral("--png")), call.json(), out, err);
+             }},
+        {.name = QStringLiteral("flock report"),
+         .synopsis = {QStringLiteral("ID (--pdf FILE | --vrb FILE) [--lang cn|de|en|ru|es] [--unit g|lbs]")},
+         .description =
+             QStringLiteral("the flock report of \"Bericht\": master data, summary, chart and every day as a table."),
+         .options = {text("--pdf", "FILE"), text("--vrb", "FILE"), languageOption(), unitOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 qint64 id = 0;
+                 if (call.arguments.size() != 1 || !numberArgument(call.arguments[0], INT_MAX, id) ||
+                     call.has(QStringLiteral("--pdf")) == call.has(QStringLiteral("--vrb")))
+                     return QStringLiteral("flock report needs one flock id and --pdf FILE or --vrb FILE");
+                 return QString();
+             },
+         .run =
+             [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err) {
+                 return flockReportCommand(dm, call.arguments[0].toInt(), call.value(QStringLiteral("--pdf")),
+                                           call.value(QStringLiteral("--vrb")), call.value(QStringLiteral("--lang")),
+                                           call.value(QStringLiteral("--unit")), out, err);
+             }},
     };
 }

@@ -3,7 +3,6 @@
 #include "core/KorvaError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace CurveCsv {
@@ -23,11 +22,19 @@ KorvaError lineError(int line, const QString& what)
     return KorvaError(QStringLiteral("line %1: %2").arg(line).arg(what));
 }
 
+// The decimals the weight has (2749.25 stays 2749.25), up to six for a day filled in between.
 QString weightText(double weight)
 {
-    return QString::number(std::round(weight * 10) / 10, 'f', 1)
-        .remove(QRegularExpression(QStringLiteral("\\.0$")));
+    QString text = QString::number(weight, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
 }
+
+// Sharper falls than this from one day to the next are misread numbers, not birds.
+constexpr double MaxFall = 0.2;
 
 } // namespace
 
@@ -73,6 +80,18 @@ QList<CurvePoint> read(const QString& text)
                 throw lineError(lineNumber,
                                 QStringLiteral("\"%1\" is not a weight in grams").arg(fields[f].trimmed()));
             (f == 1 ? point.weight : point.weight2.emplace()) = *weight;
+        }
+        if (!points.isEmpty()) {
+            const CurvePoint& before = points.last();
+            for (const auto& [now, then] : {std::pair{std::optional(point.weight), std::optional(before.weight)},
+                                            std::pair{point.weight2, before.weight2}}) {
+                if (now && then && *now < *then * (1 - MaxFall) - 1e-9)
+                    throw lineError(lineNumber,
+                                    QStringLiteral("%1 g falls by more than 20 % from %2 g of day %3; is a point "
+                                                   "used as thousands separator (\"1.900\" reads as 1.9 g)?")
+                                        .arg(weightText(*now), weightText(*then))
+                                        .arg(before.day));
+            }
         }
         points << point;
     }

@@ -1,6 +1,7 @@
 #include "CurveStore.h"
 
 #include "ExampleCurves.h"
+#include "core/KorvaError.h"
 #include "data/SqlRunner.h"
 
 CurveStore::CurveStore(const QSqlDatabase& db) : m_db(db) {}
@@ -49,6 +50,8 @@ std::optional<GrowthCurve> CurveStore::loadWhere(const QString& condition, const
 
 int CurveStore::save(const GrowthCurve& curve)
 {
+    if (curve.name.trimmed().isEmpty())
+        throw KorvaError(QStringLiteral("a curve needs a name"));
     int id = 0;
     inTransaction(m_db, [&] {
         QSqlQuery q = runSql(m_db, {QStringLiteral("SELECT _id FROM growth_curves WHERE name = :n")},
@@ -98,9 +101,12 @@ bool CurveStore::remove(const QString& name)
 void CurveStore::ensureExamples()
 {
     for (const GrowthCurve& example : ExampleCurves::all()) {
-        QSqlQuery q = runSql(m_db, {QStringLiteral("SELECT count(*) FROM growth_curves WHERE name = :n")},
+        QSqlQuery q = runSql(m_db, {QStringLiteral("SELECT note FROM growth_curves WHERE name = :n")},
                              {{QStringLiteral(":n"), example.name}});
-        if (q.next() && q.value(0).toInt() == 0)
+        // A missing example comes back; one stored by an older program, and not replaced by the
+        // farm's own table of that name, takes the newer fit (the flocks following it keep it).
+        if (!q.next() ||
+            (q.value(0).toString().startsWith(ExampleCurves::NotePrefix) && q.value(0).toString() != example.note))
             save(example);
     }
 }

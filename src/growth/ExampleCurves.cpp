@@ -11,15 +11,16 @@ namespace ExampleCurves {
 
 namespace {
 
-GrowthCurve curveOf(const QString& name, const Gompertz& g, int lastDay)
+GrowthCurve curveOf(const QString& name, const Gompertz& g, int lastDay, const QString& fittedTo = {})
 {
     GrowthCurve curve;
     curve.name = name;
-    curve.note =
-        QStringLiteral("Example from a Gompertz model (A=%1 g, b=%2/day, ti=%3 days), not a breed standard")
-            .arg(g.A)
-            .arg(g.b)
-            .arg(g.ti);
+    curve.note = QStringLiteral("%1 (A=%2 g, b=%3/day, ti=%4 days)%5, not a breed standard")
+                     .arg(NotePrefix)
+                     .arg(g.A)
+                     .arg(g.b)
+                     .arg(g.ti)
+                     .arg(fittedTo);
     for (int day = 0; day <= lastDay; ++day)
         curve.points << CurvePoint{day, std::round(g.at(day)), std::nullopt};
     return curve;
@@ -29,7 +30,13 @@ GrowthCurve curveOf(const QString& name, const Gompertz& g, int lastDay)
 
 GrowthCurve broilerCurve()
 {
-    return curveOf(QStringLiteral("Beispiel Broiler"), broiler, 56);
+    QStringList days, weights;
+    for (const auto& [day, weight] : broilerObjectives) {
+        days << QString::number(day);
+        weights << QString::number(weight);
+    }
+    return curveOf(QStringLiteral("Beispiel Broiler"), broiler, 56,
+                   QStringLiteral(" fitted to %1 g at days %2").arg(weights.join(u'/'), days.join(u'/')));
 }
 
 GrowthCurve pulletCurve()

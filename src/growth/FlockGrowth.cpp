@@ -10,7 +10,7 @@ FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const FlockRow& flock)
     g.target = FlockTargets::get(db, flock.id);
     if (g.target)
         g.curve = CurveStore(db).load(g.target->curveId);
-    const int column = g.target ? g.target->weightColumn - 1 : 0;
+    const int column = g.target ? g.target->curveColumn() : 0;
     // The flock's own daily rows: an earlier or later flock of the same house has rows of its own.
     g.days = growthDays(dayRows(db, flock.id), flock.hatchdate, g.curve ? &*g.curve : nullptr, column);
     if (g.curve)

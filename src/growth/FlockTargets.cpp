@@ -2,6 +2,8 @@
 
 #include "data/SqlRunner.h"
 
+#include <algorithm>
+
 namespace FlockTargets {
 
 std::optional<FlockTarget> get(const QSqlDatabase& db, int flockId)
@@ -14,7 +16,7 @@ std::optional<FlockTarget> get(const QSqlDatabase& db, int flockId)
     if (!q.next())
         return std::nullopt;
     return FlockTarget{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() != 0,
-                       q.value(3).toInt() == 2 ? 2 : 1};
+                       std::clamp(q.value(3).toInt(), 1, FlockTarget::Mixed)};
 }
 
 void set(const QSqlDatabase& db, int flockId, const FlockTarget& target)

@@ -8,10 +8,15 @@
 // the curve's weight columns (1 or 2, for a second sex or line) the flock follows.
 struct FlockTarget
 {
+    static constexpr int Mixed = 3; // the mean of both columns, for a mixed-sex flock
+
     int curveId = 0;
     int targetAge = 42;
     bool ageAxis = false;
-    int weightColumn = 1;
+    int weightColumn = 1; // 1, 2 or Mixed
+
+    // The column as GrowthCurve::targetAt counts it.
+    int curveColumn() const { return weightColumn - 1; }
 };
 
 namespace FlockTargets {

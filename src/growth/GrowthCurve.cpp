@@ -28,6 +28,11 @@ int GrowthCurve::lastDay() const
 
 std::optional<double> GrowthCurve::targetAt(double age, int column) const
 {
+    if (column == MixedColumn) {
+        const auto first = targetAt(age, 0);
+        const auto second = targetAt(age, 1);
+        return first && second ? std::optional<double>((*first + *second) / 2) : std::nullopt;
+    }
     if (points.isEmpty() || !std::isfinite(age) || age < firstDay() || age > lastDay())
         return std::nullopt;
     // Consecutive days: the index follows from the age.

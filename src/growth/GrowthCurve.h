@@ -25,7 +25,9 @@ struct GrowthCurve
     bool hasSecondColumn() const;
     int firstDay() const;
     int lastDay() const;
+    static constexpr int MixedColumn = 2;
     // The target at `age` days, linear between the neighbouring days; none outside the curve.
+    // `column` 0 is the first weight column, 1 the second, MixedColumn the mean of both.
     std::optional<double> targetAt(double age, int column = 0) const;
 };
 

@@ -79,6 +79,15 @@ private slots:
                                         << "line 3: expected 3 fields like the lines before";
         QTest::newRow("one field") << "day;weight\n0\n"
                                    << "line 2: expected day;weight or day;weight;weight2";
+        QTest::newRow("thousands point read as grams")
+            << "day;weight\n34;1800\n35;1.900\n"
+            << "line 3: 1.9 g falls by more than 20 % from 1800 g of day 34; is a point used as thousands "
+               "separator (\"1.900\" reads as 1.9 g)?";
+        QTest::newRow("a fall in the second column") << "d;hen;cock\n0;40;42\n1;50;33\n"
+                                                     << "line 3: 33 g falls by more than 20 % from 42 g of day 0; is a "
+                                                        "point used as thousands separator (\"1.900\" reads as 1.9 g)?";
+        QTest::newRow("a fall of exactly 20 % is kept") << "day;weight\n0;100\n1;80\n"
+                                                        << "0:100 1:80";
         QTest::newRow("header only") << "day;weight\n"
                                      << "the curve has no lines with a day and a weight";
     }
@@ -117,7 +126,7 @@ private slots:
         CurveCsv::writeFile(*store.load("Hatchery table"), file);
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(csv.readAll()), QString("day;weight\n0;40.5\n1;70.3\n2;100\n"));
+        QCOMPARE(QString::fromUtf8(csv.readAll()), QString("day;weight\n0;40.5\n1;70.25\n2;100\n"));
 
         // Importing under the same name replaces the points and keeps the id.
         mine.points = CurveCsv::read("day;weight\n0;41\n1;60\n");
@@ -128,15 +137,37 @@ private slots:
         QVERIFY(!store.load("no such curve"));
     }
 
+    void anExampleOfAnOlderProgramTakesTheNewFit()
+    {
+        FlockFixture f;
+        CurveStore store(f.dm.con());
+        const GrowthCurve old{0, "Beispiel Broiler",
+                              "Example from a Gompertz model (A=6000 g, b=0.0457/day, ti=35 days), not a breed standard",
+                              {{0, 42, std::nullopt}, {1, 45, std::nullopt}}};
+        const int id = store.save(old);
+        GrowthCurve own{0, "Beispiel Junghenne", "pullets.csv", {{0, 36, std::nullopt}}};
+        store.save(own);
+        store.curves();
+        const GrowthCurve broiler = *store.load("Beispiel Broiler");
+        QCOMPARE(broiler.id, id); // the flocks following it keep it
+        QCOMPARE(broiler.note, ExampleCurves::broilerCurve().note);
+        QCOMPARE(broiler.lastDay(), 56);
+        // A farm's own table under an example's name stays.
+        QCOMPARE(store.load("Beispiel Junghenne")->points.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(KorvaError, store.save(GrowthCurve{0, " ", {}, {{0, 1, std::nullopt}}}));
+    }
+
     void examplesFollowTheirModel()
     {
         const GrowthCurve broiler = ExampleCurves::broilerCurve();
         QCOMPARE(broiler.firstDay(), 0);
         QCOMPARE(broiler.lastDay(), 56);
         QVERIFY(broiler.note.contains("not a breed standard"));
-        // Day-old chicks about 42 g, about 2.9 kg at six weeks, a rising curve throughout.
-        QVERIFY(std::abs(*broiler.targetAt(0) - 42) <= 2);
-        QVERIFY(std::abs(*broiler.targetAt(42) - 2900) <= 20);
+        // Within 3 % of the typical weights it was fitted to, which its note names; rising throughout.
+        for (const auto& [day, weight] : ExampleCurves::broilerObjectives) {
+            QVERIFY2(std::abs(*broiler.targetAt(day) / weight - 1) <= 0.03, qPrintable(QString::number(day)));
+            QVERIFY(broiler.note.contains(QString::number(weight)));
+        }
         for (int d = 1; d <= 56; ++d)
             QVERIFY(*broiler.targetAt(d) > *broiler.targetAt(d - 1));
         const GrowthCurve pullet = ExampleCurves::pulletCurve();

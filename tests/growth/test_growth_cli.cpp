@@ -1,10 +1,15 @@
 #include "GrowthFixture.h"
 #include "cli/CliApp.h"
+#include "core/Settings.h"
+#include "data/SqlRunner.h"
 #include "growth/ExampleCurves.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -57,11 +62,19 @@ private slots:
     void curvesImportListExport()
     {
         FlockFixture f;
-        const QString good = writeFile(f, "good.csv", "Tag;Henne;Hahn\n0;40;41\n2;60,5;71\n");
+        const QString good = writeFile(f, "good.csv", "Tag;Henne;Hahn\n0;40;41\n2;60,5;71\n3;2749,25;2800\n");
         const Run in =
             cli(f, {"curve", "import", "Farm table", good, "--note", "from the hatchery", "--json"});
         QCOMPARE(in.status, 0);
-        QCOMPARE(in.json()["days"].toInt(), 3);
+        QCOMPARE(in.json()["days"].toInt(), 4);
+
+        const Run noName = cli(f, {"curve", "import", " ", good});
+        QCOMPARE(noName.status, 1);
+        QCOMPARE(noName.err, QString("a curve needs a name\n"));
+        const QString thousands = writeFile(f, "thousands.csv", "day;weight\n35;2300\n36;2.365\n");
+        const Run misread = cli(f, {"curve", "import", "Misread", thousands});
+        QCOMPARE(misread.status, 1);
+        QVERIFY(misread.err.startsWith("line 3: 2.365 g falls by more than 20 %"));
 
         const QString bad = writeFile(f, "bad.csv", "day;weight\n0;40\n1;50\n2;sixty\n");
         const Run refused = cli(f, {"curve", "import", "Bad table", bad});
@@ -78,7 +91,7 @@ private slots:
 
         const QString out = f.home.filePath("out.csv");
         QCOMPARE(cli(f, {"curve", "export", "Farm table", out}).status, 0);
-        QCOMPARE(readFile(out), QString("day;weight;weight2\n0;40;41\n1;50.3;56\n2;60.5;71\n"));
+        QCOMPARE(readFile(out), QString("day;weight;weight2\n0;40;41\n1;50.25;56\n2;60.5;71\n3;2749.25;2800\n"));
         QCOMPARE(cli(f, {"curve", "export", "Nothing", out}).status, 1);
         QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 0);
         QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 1);
@@ -148,6 +161,13 @@ private slots:
         QCOMPARE(second["column"].toInt(), 2);
         QCOMPARE(second["targetAge"].toInt(), 30);
         QVERIFY(std::abs(second["percent"].toDouble() - 55) < 0.1);
+        // Mixed: the mean of both columns, 1.5 times the first.
+        QCOMPARE(cli(f, {"flock", "target", id, "Two lines", "--column", "mixed", "--age", "30"}).status, 0);
+        const QJsonObject mixed = cli(f, {"flock", "target", id, "--json"}).json().object();
+        QCOMPARE(mixed["column"].toInt(), 3);
+        QVERIFY(std::abs(mixed["percent"].toDouble() - 110 / 1.5) < 0.1);
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler", "--column", "mixed"}).status, 1);
+        QCOMPARE(cli(f, {"flock", "target", id, "Two lines", "--column", "3"}).status, 2);
 
         // Deleting the curve a flock follows drops the flock's choice with it.
         QCOMPARE(cli(f, {"curve", "delete", "Two lines"}).status, 0);
@@ -156,6 +176,152 @@ private slots:
         QCOMPARE(cli(f, {"flock", "target", id, "--clear"}).status, 0);
         QVERIFY(cli(f, {"flock", "target", id, "--json"}).json()["curve"].isNull());
         QVERIFY(!cli(f, {"flock", "days", "5", "--json"}).json().array()[0].toObject().contains("age"));
+    }
+
+    void statusAlarmsAndFailOnAlarm()
+    {
+        FlockFixture f;
+        Settings settings = f.dm.settings();
+        // The fixture's birds at ±10 % fall in or out of the band by a gram: uniformity is tested
+        // with the alarms' table.
+        settings.file().writeString("Growth", "alarmuniformity", "50");
+        // Weighed up to today on the example curve: nothing to warn about.
+        const int flock = addBroilerFlock(f, 20, 1.0, QDate::currentDate().addDays(-20));
+        const QString id = QString::number(flock);
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler"}).status, 0);
+        const Run calm = cli(f, {"flock", "status", "--json", "--fail-on-alarm"});
+        QCOMPARE(calm.status, 0);
+        const QJsonObject status = calm.json().array()[0].toObject();
+        QCOMPARE(status["_id"].toInt(), flock);
+        QCOMPARE(status["number"].toInt(), 5);
+        QCOMPARE(status["name"].toString(), QString("Broiler 12"));
+        QCOMPARE(status["age"].toInt(), 20);
+        QVERIFY(std::abs(status["percent"].toDouble() - 100) < 0.2);
+        QCOMPARE(status["alarms"].toArray().size(), 0);
+
+        // A stricter limit in settings.ini: the flock is behind, and cron hears of it.
+        settings.file().writeString("Growth", "alarmpercent", "101");
+        const Run behind = cli(f, {"flock", "status", "--json", "--fail-on-alarm"});
+        QCOMPARE(behind.status, 3);
+        QCOMPARE(behind.json().array()[0].toObject()["alarms"].toArray(), QJsonArray({"behind"}));
+        QCOMPARE(cli(f, {"flock", "status", "--json"}).status, 0);
+        QVERIFY(cli(f, {"flock", "status"}).out.contains("behind"));
+
+        // Without a curve there is no per cent; a flock that has left its house is not listed.
+        QCOMPARE(cli(f, {"flock", "target", id, "--clear"}).status, 0);
+        QVERIFY(cli(f, {"flock", "status", "--json"}).json().array()[0].toObject()["percent"].isNull());
+        QCOMPARE(cli(f, {"flock", "checkout", id, sqlDate(QDate::currentDate())}).status, 0);
+        QCOMPARE(cli(f, {"flock", "status", "--json", "--fail-on-alarm"}).json().array().size(), 0);
+    }
+
+    void reachOfTheTargetWeight()
+    {
+        FlockFixture f;
+        const QDate hatch(2026, 3, 1);
+        const QString id = QString::number(addBroilerFlock(f, 21, 1.0, hatch));
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler", "--age", "35"}).status, 0);
+        // A little below the curve's day 35, as the flock's days are on the curve to a gram.
+        const int grams = int(*ExampleCurves::broilerCurve().targetAt(35)) - 5;
+        const QJsonObject reach =
+            cli(f, {"flock", "target", id, "--reach", QString::number(grams), "--json"}).json()["reach"].toObject();
+        QCOMPARE(reach["weight"].toDouble(), double(grams));
+        QCOMPARE(reach["age"].toInt(), 35);
+        QCOMPARE(reach["date"].toString(), sqlDate(hatch.addDays(35)));
+        const QJsonObject never =
+            cli(f, {"flock", "target", id, "--reach", "90000", "--json"}).json()["reach"].toObject();
+        QVERIFY(never["age"].isNull());
+        QVERIFY(never["date"].isNull());
+        QCOMPARE(cli(f, {"flock", "target", id, "--reach", "heavy"}).status, 2);
+    }
+
+    void compareThreeFlocks()
+    {
+        FlockFixture f;
+        const int a = addBroilerFlock(f, 10, 1.0, QDate(2026, 1, 1));
+        QCOMPARE(cli(f, {"flock", "checkout", QString::number(a), "2026-01-20"}).status, 0);
+        const int b = addBroilerFlock(f, 12, 1.05, QDate(2026, 2, 1));
+        QCOMPARE(cli(f, {"flock", "checkout", QString::number(b), "2026-02-20"}).status, 0);
+        const int c = addBroilerFlock(f, 6, 0.95, QDate(2026, 3, 1));
+        const QString png = f.home.filePath("compare.png");
+        const Run run = cli(f, {"flock", "compare", QString::number(c), QString::number(a), QString::number(b),
+                                "--png", png, "--json"});
+        QCOMPARE(run.status, 0);
+        const QJsonArray flocks = run.json()["flocks"].toArray();
+        QCOMPARE(flocks.size(), 3);
+        QCOMPARE(flocks[0]["_id"].toInt(), c);
+        QCOMPARE(flocks[1]["number"].toInt(), 5);
+        const QJsonArray points = flocks[2]["points"].toArray();
+        QCOMPARE(points.size(), 12);
+        QCOMPARE(points[0]["age"].toInt(), 1);
+        QCOMPARE(points[11]["age"].toInt(), 12);
+        QVERIFY(std::abs(points[11]["avg"].toDouble() - 1.05 * *ExampleCurves::broilerCurve().targetAt(12)) <= 1);
+        QCOMPARE(QImage(png).size(), QSize(900, 420));
+        // The text form: the ages all three have, the differences to the first.
+        QCOMPARE(cli(f, {"flock", "compare", QString::number(c), QString::number(a)}).out.count('\n'), 7);
+        QCOMPARE(cli(f, {"flock", "compare", QString::number(a)}).status, 2);
+        QCOMPARE(cli(f, {"flock", "compare", QString::number(a), "999"}).status, 1);
+    }
+
+    void chartOfASlaughteredFlockShowsItsLastWeek()
+    {
+        FlockFixture f;
+        const QString id = QString::number(addBroilerFlock(f, 42));
+        const QJsonObject plain = cli(f, {"flock", "chart", "5", "--json"}).json().object();
+        QVERIFY(plain["weekly"].toBool());
+        QList<double> xs;
+        for (const QJsonValue& p : plain["points"].toArray())
+            xs << p["x"].toDouble();
+        QCOMPARE(xs, (QList<double>{7, 14, 21, 28, 35, 42}));
+        // With a curve and the age axis, the picture is the window's: weeks of age and a legend.
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler", "--age-axis"}).status, 0);
+        const QString png = f.home.filePath("chart.png");
+        const QJsonObject byAge = cli(f, {"flock", "chart", "5", "--json", "--png", png}).json().object();
+        xs.clear();
+        for (const QJsonValue& p : byAge["points"].toArray())
+            xs << p["x"].toDouble();
+        QCOMPARE(xs, (QList<double>{6, 13, 20, 27, 34, 41}));
+        const QImage image(png);
+        // The legend's frame at the top left of the plot, silver on white.
+        QCOMPARE(image.pixelColor(58, 34), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    void flockReportInTwoLanguages()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        FlockFixture f;
+        const QString id = QString::number(addBroilerFlock(f, 30, 0.9));
+        QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler"}).status, 0);
+        const auto text = [&](const QString& lang) {
+            const QString pdf = f.home.filePath(lang + ".pdf");
+            const Run run = cli(f, {"flock", "report", id, "--pdf", pdf, "--lang", lang});
+            QProcess p;
+            p.start(pdftotext, {"-layout", pdf, "-"});
+            p.waitForFinished();
+            return std::pair{run, QString::fromUtf8(p.readAllStandardOutput())};
+        };
+        const auto [de, german] = text("de");
+        QCOMPARE(de.status, 0);
+        QCOMPARE(de.out, f.home.filePath("de.pdf") + ": 2 pages\n");
+        for (const char* expected : {"Herdenbericht - Broiler 12", "Tage gewogen", "Beispiel Broiler", "Seite 2 / 2",
+                                     "Uniformität", "vom Ziel"})
+            QVERIFY2(german.contains(expected), expected);
+        const auto [en, english] = text("en");
+        QCOMPARE(en.status, 0);
+        for (const char* expected : {"Flock report - Broiler 12", "Days weighed", "Latest average"})
+            QVERIFY2(english.contains(expected), expected);
+        QVERIFY(!english.contains("Herdenbericht"));
+        // Every day has its row: the newest day's date and its 90 % of target.
+        QVERIFY(english.contains(QLocale().toString(QDate(2026, 3, 31), QLocale::ShortFormat)));
+        QVERIFY(english.contains("90.0"));
+
+        QCOMPARE(cli(f, {"flock", "report", id}).status, 2);
+        QCOMPARE(cli(f, {"flock", "report", id, "--pdf", "x.pdf", "--lang", "fr"}).status, 2);
+        QCOMPARE(cli(f, {"flock", "report", "999", "--pdf", "x.pdf"}).status, 1);
+        const QString vrb = f.home.filePath("flock.vrb");
+        QCOMPARE(cli(f, {"flock", "report", id, "--vrb", vrb}).status, 0);
+        QVERIFY(QFileInfo(vrb).size() > 1000);
     }
 };
 

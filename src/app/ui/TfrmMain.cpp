@@ -23,6 +23,8 @@
 #include "export/TestData.h"
 #include "flocks/ui/TfrmHorde.h"
 #include "flocks/ui/Tfrmhordecheckin.h"
+#include "growth/FlockAlarms.h"
+#include "growth/FlockReport.h"
 #include "growth/ui/GrowthFlockWindow.h"
 #include "flocks/ui/Tfrmhouseslist.h"
 #include "scale/ScaleProtocol.h"
@@ -129,7 +131,9 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
 {
     setObjectName(QStringLiteral("frmMain"));
     TfrmHorde& frmHorde = m_frmhordecheckin->frmHorde();
-    frmHorde.setAddition(std::make_unique<GrowthFlockWindow>(frmHorde, dm, state));
+    auto growth = std::make_unique<GrowthFlockWindow>(frmHorde, dm, state);
+    growth->setReport([this](const FlockRow& flock) { showFlockReport(flock); });
+    frmHorde.setAddition(std::move(growth));
     setFont(tahomaFont(10));
     // Printed pages show the chart as it is when they are drawn, also pages read from a file.
     m_pictures.setSource(PicturePool::Histogram, [this] { return m_chart.histoImage(); });
@@ -523,6 +527,16 @@ void TfrmMain::btnprintClick()
     FormActivate();
 }
 
+void TfrmMain::showFlockReport(const FlockRow& flock)
+{
+    int pages = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] { pages = FlockReport(m_dm, m_speicher, m_pictures, m_state).build(flock); });
+    QApplication::restoreOverrideCursor();
+    if (pages > 0)
+        m_druckVorschau->showReport(pages);
+}
+
 void TfrmMain::loeschenClick()
 {
     const QModelIndex current = dbmeasurements->currentIndex();
@@ -660,6 +674,8 @@ void TfrmMain::buildStatusBar()
     for (int i = 0; i < 2; ++i) {
         m_statusPanels[i] = new QLabel(bar);
         m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (i == 1)
+            m_statusPanels[i]->setStyleSheet(QStringLiteral("color: #FF0000"));
         bar->addWidget(m_statusPanels[i], 1); // equal stretch: each half of the window
     }
 }
@@ -1112,4 +1128,13 @@ void TfrmMain::fitWeighingColumns()
 void TfrmMain::updateStatusText()
 {
     m_statusPanels[0]->setText(versionText(tr(QStringLiteral("Version")), tr(QStringLiteral("vom"))));
+    // The second panel warns of the flocks in their houses that need a look.
+    QString alarms;
+    guarded([&] {
+        alarms = FlockAlarms::statusLine(
+            FlockAlarms::openFlocks(m_dm.con(), AlarmLimits::read(m_dm.settings()), QDate::currentDate()),
+            [this](const QString& text) { return tr(text); });
+    });
+    m_statusPanels[1]->setText(alarms);
+    m_statusPanels[1]->setToolTip(alarms);
 }

@@ -33,6 +33,8 @@ class UploadMenu;
 // The main window: the series of the database with their filters, the weighings and statistics of
 // the selected series, the menus, and the hub every other window is opened from. It refreshes
 // itself from the database whenever it becomes active again after one of its windows closed.
+struct FlockRow;
+
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -61,6 +63,8 @@ public:
     void HelloWorld1Click();
     void btdeleteClick();
     void btnprintClick();
+    // The flock window's "Bericht": the flock report in the preview.
+    void showFlockReport(const FlockRow& flock);
     TDruckVorschau& DruckVorschau() { return *m_druckVorschau; }
     void loeschenClick();
     void QuentaClick();

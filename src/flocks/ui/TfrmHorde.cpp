@@ -13,6 +13,8 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -115,6 +117,16 @@ std::optional<FlockRow> TfrmHorde::selectedFlock() const
     if (!current.isValid())
         return std::nullopt;
     return flockById(m_dm.con(), m_dm.fd_flocks.value(current.row(), QStringLiteral("_id")).toInt());
+}
+
+QList<int> TfrmHorde::selectedFlockIds() const
+{
+    QList<int> ids;
+    QModelIndexList rows = dbhorde->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        ids << m_dm.fd_flocks.value(row.row(), QStringLiteral("_id")).toInt();
+    return ids;
 }
 
 void TfrmHorde::dbhordeCellClick()

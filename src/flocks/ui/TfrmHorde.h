@@ -29,11 +29,14 @@ public:
     void LoeschenClick();
     void Translate();
     std::optional<FlockRow> selectedFlock() const;
+    // The _id of every selected row, top down.
+    QList<int> selectedFlockIds() const;
 
     void setAddition(std::unique_ptr<FlockWindowAddition> addition) { m_addition = std::move(addition); }
     // Where an addition puts its entries and values.
     QMenu& popupMenu() { return *m_popup; }
     QGroupBox& statisticsBox() { return *gbstatistic; }
+    QTableView& flocksGrid() { return *dbhorde; }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,22 +1,23 @@
 #include "GrowthFlockWindow.h"
 
+#include "TfrmFlockCompare.h"
 #include "TfrmFlockDays.h"
 #include "TfrmZielkurve.h"
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
 #include "flocks/FlockChart.h"
 #include "flocks/ui/TfrmHorde.h"
-#include "growth/TargetLine.h"
+#include "growth/FlockAlarms.h"
+#include "growth/GrowthChart.h"
+#include "growth/GrowthReach.h"
 #include "stats/SelectionState.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
-
-namespace {
-const QColor targetColour(0x00, 0x66, 0xCC);
-} // namespace
 
 GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState& state)
     : m_window(window), m_dm(dm), m_state(state)
@@ -28,6 +29,14 @@ GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState&
     m_daysAction->setObjectName(QStringLiteral("TageAlsTabelle"));
     QObject::connect(m_targetAction, &QAction::triggered, &m_window, [this] { chooseTarget(); });
     QObject::connect(m_daysAction, &QAction::triggered, &m_window, [this] { showDays(); });
+    // Flocks are compared by selecting several rows, of any houses.
+    m_window.flocksGrid().setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_compareAction = m_window.popupMenu().addAction(tr(QStringLiteral("Vergleichen")));
+    m_compareAction->setObjectName(QStringLiteral("Vergleichen"));
+    QObject::connect(m_compareAction, &QAction::triggered, &m_window, [this] { compare(); });
+    m_reachAction = m_window.popupMenu().addAction(tr(QStringLiteral("Wann erreicht?")));
+    m_reachAction->setObjectName(QStringLiteral("WannErreicht"));
+    QObject::connect(m_reachAction, &QAction::triggered, &m_window, [this] { askReach(); });
 
     m_values = new QLabel(&m_window.statisticsBox());
     m_values->setObjectName(QStringLiteral("growthValues"));
@@ -36,6 +45,14 @@ GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState&
     m_values->setFont(font);
     m_values->hide();
     m_window.statisticsBox().layout()->addWidget(m_values);
+
+    m_alarms = new QLabel(&m_window.statisticsBox());
+    m_alarms->setObjectName(QStringLiteral("flockAlarms"));
+    m_alarms->setFont(font);
+    m_alarms->setWordWrap(true);
+    m_alarms->setStyleSheet(QStringLiteral("color: #FF0000"));
+    m_alarms->hide();
+    m_window.statisticsBox().layout()->addWidget(m_alarms);
 }
 
 QString GrowthFlockWindow::tr(const QString& text) const
@@ -47,57 +64,102 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
 {
     m_targetAction->setText(tr(QStringLiteral("Zielkurve")));
     m_daysAction->setText(tr(QStringLiteral("Tage als Tabelle")));
+    m_reachAction->setText(tr(QStringLiteral("Wann erreicht?")));
+    m_compareAction->setText(tr(QStringLiteral("Vergleichen")));
+    if (m_reportAction)
+        m_reportAction->setText(tr(QStringLiteral("Bericht")));
     m_growth = FlockGrowth::load(m_dm.con(), flock);
-    if (!m_growth->curve)
-        return;
-    if (m_growth->target->ageAxis && flock.hatchdate.isValid() && !m_growth->days.isEmpty())
-        chart.setAgeAxis(int(flock.hatchdate.daysTo(m_growth->days.first().day.date)));
-    const GrowthCurve curve = *m_growth->curve;
-    const QDate hatch = flock.hatchdate;
-    const double factor = m_state.unit.UnitFactor;
-    const int column = m_growth->target->weightColumn - 1;
-    chart.setBackdrop([curve, hatch, factor, column](FlockChart& c) {
-        c.drawCurve(targetLinePoints(c, curve, hatch, factor, column), targetColour);
-    });
+    GrowthChart::prepare(chart, *m_growth, m_state.unit.UnitFactor, [this](const QString& text) { return tr(text); });
 }
 
 void GrowthFlockWindow::flockShown(const FlockRow& flock)
 {
     if (!m_growth || m_growth->flock.id != flock.id)
         m_growth = FlockGrowth::load(m_dm.con(), flock);
+    if (m_reachFlock != flock.id)
+        m_reachWeight.reset();
     const QStringList lines =
-        valueLines(*m_growth, m_state.unit, [this](const QString& text) { return tr(text); });
+        valueLines(*m_growth, m_state.unit, [this](const QString& text) { return tr(text); }, m_reachWeight);
     m_values->setText(lines.join(u'\n'));
     m_values->setVisible(!lines.isEmpty());
+
+    // A flock that has left its house raises no alarms.
+    QString alarms;
+    if (flock.open()) {
+        const FlockStatus status = FlockAlarms::statusOf(m_dm.con(), *m_growth, AlarmLimits::read(m_dm.settings()),
+                                                         QDate::currentDate());
+        alarms = FlockAlarms::alarmText(status, [this](const QString& text) { return tr(text); });
+    }
+    m_alarms->setText(alarms);
+    m_alarms->setVisible(!alarms.isEmpty());
 }
 
 QStringList GrowthFlockWindow::valueLines(const FlockGrowth& growth, const WeightUnit& unit,
-                                          const std::function<QString(const QString&)>& tr)
+                                          const std::function<QString(const QString&)>& tr,
+                                          std::optional<double> reachWeight)
 {
-    if (!growth.curve)
-        return {};
     const auto weight = [&](double grams) {
         return Floatformatierung(grams * unit.UnitFactor, unit.WeightUnit) + u' ' + tr(unit.WeightUnit);
     };
     QStringList lines;
-    lines << tr(QStringLiteral("Zielkurve")) + QStringLiteral(": ") + growth.curve->name;
-    const GrowthDay* newest = newestWeighedDay(growth.days);
-    if (newest && newest->percent) {
-        const double difference = newest->day.avg - *newest->target;
-        lines << tr(QStringLiteral("Tag")) + QStringLiteral(" %1: ").arg(*newest->age) +
-                     fixedText(*newest->percent, 1) + QStringLiteral(" % ") + tr(QStringLiteral("vom Ziel")) +
-                     QStringLiteral(" ") + weight(*newest->target) + QStringLiteral(" (") +
-                     (difference >= 0 ? QStringLiteral("+") : QString()) + weight(difference) + u')';
-    } else {
-        lines << tr(QStringLiteral("Kein Zielwert für den letzten Tag"));
+    if (growth.curve) {
+        lines << tr(QStringLiteral("Zielkurve")) + QStringLiteral(": ") + growth.curve->name +
+                     GrowthChart::columnText(*growth.target, tr);
+        const GrowthDay* newest = newestWeighedDay(growth.days);
+        if (newest && newest->percent) {
+            const double difference = newest->day.avg - *newest->target;
+            lines << tr(QStringLiteral("Tag")) + QStringLiteral(" %1: ").arg(*newest->age) +
+                         fixedText(*newest->percent, 1) + QStringLiteral(" % ") + tr(QStringLiteral("vom Ziel")) +
+                         QStringLiteral(" ") + weight(*newest->target) + QStringLiteral(" (") +
+                         (difference >= 0 ? QStringLiteral("+") : QString()) + weight(difference) + u')';
+        } else {
+            lines << tr(QStringLiteral("Kein Zielwert für den letzten Tag"));
+        }
+        if (newest && newest->gain)
+            lines << tr(QStringLiteral("Zunahme")) + QStringLiteral(": ") + weight(*newest->gain) +
+                         QStringLiteral("/") + tr(QStringLiteral("Tag"));
+        lines << tr(QStringLiteral("Prognose")) + QStringLiteral(" ") + tr(QStringLiteral("Tag")) +
+                     QStringLiteral(" %1: ").arg(growth.target->targetAge) +
+                     (growth.projection ? weight(*growth.projection) : QStringLiteral("-"));
     }
-    if (newest && newest->gain)
-        lines << tr(QStringLiteral("Zunahme")) + QStringLiteral(": ") + weight(*newest->gain) +
-                     QStringLiteral("/") + tr(QStringLiteral("Tag"));
-    lines << tr(QStringLiteral("Prognose")) + QStringLiteral(" ") + tr(QStringLiteral("Tag")) +
-                 QStringLiteral(" %1: ").arg(growth.target->targetAge) +
-                 (growth.projection ? weight(*growth.projection) : QStringLiteral("-"));
+    if (!reachWeight)
+        reachWeight = GrowthReach::defaultWeight(growth);
+    if (reachWeight) {
+        const std::optional<GrowthReach> reach = GrowthReach::of(growth, *reachWeight);
+        QString when = QStringLiteral("-");
+        if (reach && reach->date) {
+            when = QLocale().toString(*reach->date, QLocale::ShortFormat);
+            if (reach->age)
+                when = tr(QStringLiteral("Tag")) + QStringLiteral(" %1, ").arg(*reach->age) + when;
+        }
+        lines << weight(*reachWeight) + u' ' + tr(QStringLiteral("erreicht")) + QStringLiteral(": ") + when;
+    }
     return lines;
+}
+
+void GrowthFlockWindow::askReach()
+{
+    const std::optional<FlockRow> flock = m_window.selectedFlock();
+    if (!flock)
+        return;
+    const double factor = m_state.unit.UnitFactor;
+    QString text;
+    if (m_reachWeight)
+        text = Floatformatierung(*m_reachWeight * factor, m_state.unit.WeightUnit);
+    if (!m_dm.dialogs().InputTextDlg(tr(QStringLiteral("Wann erreicht?")),
+                                     tr(QStringLiteral("Gewicht")) + QStringLiteral(" [") +
+                                         tr(m_state.unit.WeightUnit) + u']',
+                                     text, QStringLiteral("flock-reach")))
+        return;
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !(value > 0) || value / factor > 1e6) {
+        m_dm.dialogs().ShowError(tr(QStringLiteral("Geben Sie ein Gewicht über 0 ein")));
+        return;
+    }
+    m_reachFlock = flock->id;
+    m_reachWeight = value / factor;
+    flockShown(*flock);
 }
 
 void GrowthFlockWindow::chooseTarget()
@@ -115,6 +177,34 @@ void GrowthFlockWindow::chooseTarget()
         return;
     }
     m_window.dbhordeCellClick();
+}
+
+void GrowthFlockWindow::setReport(std::function<void(const FlockRow&)> report)
+{
+    m_report = std::move(report);
+    if (m_reportAction)
+        return;
+    m_reportAction = m_window.popupMenu().addAction(tr(QStringLiteral("Bericht")));
+    m_reportAction->setObjectName(QStringLiteral("Bericht"));
+    QObject::connect(m_reportAction, &QAction::triggered, &m_window, [this] {
+        if (const std::optional<FlockRow> flock = m_window.selectedFlock(); flock && m_report)
+            m_report(*flock);
+    });
+}
+
+void GrowthFlockWindow::compare()
+{
+    const QList<int> ids = m_window.selectedFlockIds();
+    if (ids.size() < FlockComparison::MinFlocks || ids.size() > FlockComparison::MaxFlocks) {
+        m_dm.dialogs().ShowError(tr(QStringLiteral("Wählen Sie zwei bis sechs Herden zum Vergleichen")));
+        return;
+    }
+    try {
+        TfrmFlockCompare dialog(m_dm, m_state.unit, FlockComparison::load(m_dm.con(), ids), &m_window);
+        dialog.exec();
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
 }
 
 void GrowthFlockWindow::showDays()

@@ -18,7 +18,7 @@ struct SelectionState;
 // The growth views of the flock window: the pop-up entries "Zielkurve" (the flock's reference
 // curve, target age and time axis) and "Tage als Tabelle", the target line under the chart, and
 // below the statistics the newest day against the target, the daily gain and the projection. A
-// flock without a curve shows none of it.
+// flock without a curve shows none of it. The alarms of a flock in its house stand under them in red.
 class GrowthFlockWindow : public FlockWindowAddition
 {
 public:
@@ -29,10 +29,20 @@ public:
 
     void chooseTarget();
     void showDays();
-    // The lines under the statistics, empty without a curve.
+    // "Vergleichen": the selected two to six flocks side by side.
+    void compare();
+    // Adds "Bericht", which hands the selected flock to `report`.
+    void setReport(std::function<void(const FlockRow&)> report);
+    // "Wann erreicht?": asks for a weight and shows when the flock reaches it.
+    void askReach();
+    // The lines under the statistics: with a curve the newest day against it, the gain and the
+    // projection; when the flock reaches `reachWeight` (default: the curve's weight at the target
+    // age). Empty without a curve and without a weight asked for.
     static QStringList valueLines(const FlockGrowth& growth, const WeightUnit& unit,
-                                  const std::function<QString(const QString&)>& tr);
+                                  const std::function<QString(const QString&)>& tr,
+                                  std::optional<double> reachWeight = std::nullopt);
     QLabel& valuesLabel() { return *m_values; }
+    QLabel& alarmsLabel() { return *m_alarms; }
 
 private:
     QString tr(const QString& text) const;
@@ -42,6 +52,13 @@ private:
     SelectionState& m_state;
     QAction* m_targetAction;
     QAction* m_daysAction;
+    QAction* m_reachAction;
+    QAction* m_compareAction;
+    QAction* m_reportAction = nullptr;
+    std::function<void(const FlockRow&)> m_report;
     QLabel* m_values;
+    QLabel* m_alarms;
     std::optional<FlockGrowth> m_growth;
+    int m_reachFlock = 0;                // the flock the weight was asked for
+    std::optional<double> m_reachWeight; // grams
 };

@@ -29,7 +29,7 @@ TfrmZielkurve::TfrmZielkurve(Tdm& dm, const FlockRow& flock, QWidget* parent)
     m_curve->setObjectName(QStringLiteral("curve"));
     m_column = new QComboBox(this);
     m_column->setObjectName(QStringLiteral("column"));
-    m_column->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    m_column->addItems({QStringLiteral("1"), QStringLiteral("2"), tr("gemischt")});
     m_age = new QSpinBox(this);
     m_age->setObjectName(QStringLiteral("targetAge"));
     m_age->setRange(1, 3650);
@@ -99,9 +99,12 @@ void TfrmZielkurve::importCurve()
         return;
     QString name = QFileInfo(path).completeBaseName();
     if (!m_dm.dialogs().InputTextDlg(tr("Kurve importieren"), tr("Name der Kurve"), name,
-                                     QStringLiteral("curve-name")) ||
-        name.trimmed().isEmpty())
+                                     QStringLiteral("curve-name")))
         return;
+    if (name.trimmed().isEmpty()) {
+        m_dm.dialogs().ShowError(tr("Die Kurve braucht einen Namen"));
+        return;
+    }
     try {
         GrowthCurve curve;
         curve.name = name.trimmed();

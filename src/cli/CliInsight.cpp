@@ -1,0 +1,172 @@
+#include "CliInsight.h"
+
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
+#include "core/KorvaError.h"
+#include "core/WeightUnit.h"
+#include "growth/CompareChart.h"
+#include "core/Branding.h"
+#include "growth/FlockAlarms.h"
+#include "growth/FlockReport.h"
+#include "print/PageStore.h"
+#include "print/PdfOutput.h"
+#include "print/PicturePool.h"
+#include "print/ReportFile.h"
+#include "stats/SelectionState.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The language of a command's texts: `code`, or the settings' language when empty. Without a
+// language file the texts stay German, as in the windows.
+void loadLanguage(Tdm& dm, const QString& code)
+{
+    try {
+        dm.Translator1.SprachenLaden();
+        dm.Translator1.setSelectedIndex(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
+        dm.Translator1.Laden();
+    } catch (const KorvaError&) {
+    }
+}
+
+QJsonValue optionalNumber(const std::optional<double>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+int flockStatusCommand(Tdm& dm, bool json, bool failOnAlarm, QTextStream& out)
+{
+    const QList<FlockStatus> flocks =
+        FlockAlarms::openFlocks(dm.con(), AlarmLimits::read(dm.settings()), QDate::currentDate());
+    bool anyAlarm = false;
+    QJsonArray array;
+    for (const FlockStatus& s : flocks) {
+        anyAlarm = anyAlarm || !s.alarms.isEmpty();
+        QStringList codes;
+        for (const FlockAlarm alarm : s.alarms)
+            codes << alarmCode(alarm);
+        if (json) {
+            array.append(QJsonObject{{QStringLiteral("_id"), s.flock.id},
+                                     {QStringLiteral("number"), s.flock.number},
+                                     {QStringLiteral("name"), s.flock.name},
+                                     {QStringLiteral("date"), s.date ? QJsonValue(sqlDate(*s.date)) : QJsonValue()},
+                                     {QStringLiteral("age"), s.age ? QJsonValue(*s.age) : QJsonValue()},
+                                     {QStringLiteral("avg"), optionalNumber(s.avg)},
+                                     {QStringLiteral("percent"), optionalNumber(s.percent)},
+                                     {QStringLiteral("uniformity"), optionalNumber(s.uniformity)},
+                                     {QStringLiteral("alarms"), QJsonArray::fromStringList(codes)}});
+        } else {
+            out << QStringLiteral("%1  %2  %3  day %4  %5 g  %6  %7\n")
+                       .arg(s.flock.id, 4)
+                       .arg(s.flock.number, 6)
+                       .arg(s.flock.name, -20)
+                       .arg(s.age ? QString::number(*s.age) : QStringLiteral("-"), 3)
+                       .arg(s.avg ? QString::number(*s.avg, 'f', 0) : QStringLiteral("-"), 5)
+                       .arg(s.percent ? QString::number(*s.percent, 'f', 2) + QStringLiteral(" %")
+                                      : QStringLiteral("-"),
+                            9)
+                       .arg(codes.isEmpty() ? QStringLiteral("ok") : codes.join(u','));
+        }
+    }
+    if (json)
+        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    return failOnAlarm && anyAlarm ? 3 : 0;
+}
+
+int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool json, QTextStream& out,
+                        QTextStream& err)
+{
+    if (ids.size() < FlockComparison::MinFlocks || ids.size() > FlockComparison::MaxFlocks) {
+        err << "flock compare takes two to six flock ids\n";
+        return 2;
+    }
+    for (const int id : ids) {
+        if (!flockById(dm.con(), id)) {
+            err << QStringLiteral("no flock with _id %1\n").arg(id);
+            return 1;
+        }
+    }
+    const FlockComparison comparison = FlockComparison::load(dm.con(), ids);
+    if (!png.isEmpty()) {
+        const Settings settings = dm.settings();
+        WeightUnit unit;
+        unit.einheitladen(settings);
+        loadLanguage(dm, {});
+        CompareChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); }, unit);
+        chart.draw(comparison);
+        if (!chart.image().save(png, "PNG")) {
+            err << QStringLiteral("cannot write %1\n").arg(png);
+            return 1;
+        }
+    }
+    if (json) {
+        QJsonArray flocks;
+        for (const FlockComparison::Flock& f : comparison.flocks) {
+            QJsonArray points;
+            for (const FlockComparison::Point& p : f.points)
+                points.append(QJsonObject{{QStringLiteral("age"), p.age}, {QStringLiteral("avg"), p.avg}});
+            flocks.append(QJsonObject{{QStringLiteral("_id"), f.flock.id},
+                                      {QStringLiteral("name"), f.flock.name},
+                                      {QStringLiteral("number"), f.flock.number},
+                                      {QStringLiteral("points"), points}});
+        }
+        out << QJsonDocument(QJsonObject{{QStringLiteral("flocks"), flocks}}).toJson(QJsonDocument::Indented);
+    } else if (png.isEmpty()) {
+        const QList<int> ages = comparison.commonAges();
+        out << "age";
+        for (const FlockComparison::Flock& f : comparison.flocks)
+            out << "  " << f.flock.name;
+        out << '\n';
+        for (const int age : ages) {
+            out << age;
+            for (qsizetype i = 0; i < comparison.flocks.size(); ++i) {
+                out << "  " << QString::number(*comparison.flocks[i].avgAt(age), 'f', 2);
+                if (i > 0)
+                    out << QStringLiteral(" (%1%2)")
+                               .arg(*comparison.difference(i, age) >= 0 ? QStringLiteral("+") : QString())
+                               .arg(*comparison.difference(i, age), 0, 'f', 2);
+            }
+            out << '\n';
+        }
+    }
+    return 0;
+}
+
+int flockReportCommand(Tdm& dm, int flockId, const QString& pdf, const QString& vrb, const QString& language,
+                       const QString& unit, QTextStream& out, QTextStream& err)
+{
+    const std::optional<FlockRow> flock = flockById(dm.con(), flockId);
+    if (!flock) {
+        err << QStringLiteral("no flock with _id %1\n").arg(flockId);
+        return 1;
+    }
+    const Settings settings = dm.settings();
+    SelectionState state;
+    state.unit.einheitladen(settings);
+    if (!unit.isEmpty()) {
+        state.unit.WeightUnit = unit;
+        state.unit.UnitFactor = unit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
+    }
+    state.LanguageIndex = languageIndexOf(language.isEmpty() ? settings.language() : language);
+    loadLanguage(dm, language);
+    // Branded as the main window brands itself: a code the table does not know gets the maker's name.
+    state.DistributorCode = settings.distributor();
+    const std::optional<Distributor> distributor = distributorAt(CheckDistributor(state.DistributorCode));
+    state.ScaleName = distributor ? distributor->scaleName : settings.scaleName();
+
+    PageStore store;
+    PicturePool pictures;
+    const int pages = FlockReport(dm, store, pictures, state).build(*flock);
+    if (!pdf.isEmpty()) {
+        writePdf(pdf, store, pictures, 1, pages, QString::number(pages));
+        out << QStringLiteral("%1: %2 pages\n").arg(pdf).arg(pages);
+    }
+    if (!vrb.isEmpty())
+        out << QStringLiteral("%1: %2 pages\n").arg(ReportFile::save(vrb, store, pages)).arg(pages);
+    return 0;
+}

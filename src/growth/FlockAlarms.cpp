@@ -1,0 +1,138 @@
+#include "FlockAlarms.h"
+
+#include "UniformityBand.h"
+#include "core/Settings.h"
+#include "core/WeightUnit.h"
+
+#include <cmath>
+
+namespace {
+
+const QString growthSection = QStringLiteral("Growth");
+
+double readNumber(const Settings& settings, const QString& key, double fallback, double low, double high)
+{
+    const QString text = settings.file().readString(growthSection, key).trimmed();
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(value) && value >= low && value <= high ? value : fallback;
+}
+
+} // namespace
+
+AlarmLimits AlarmLimits::read(const Settings& settings)
+{
+    AlarmLimits limits;
+    limits.percent = readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000);
+    limits.uniformity = readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0, 100);
+    limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, 3650));
+    limits.band = UniformityBand::band(settings);
+    return limits;
+}
+
+QString alarmCode(FlockAlarm alarm)
+{
+    switch (alarm) {
+    case FlockAlarm::Behind:
+        return QStringLiteral("behind");
+    case FlockAlarm::NoGain:
+        return QStringLiteral("nogain");
+    case FlockAlarm::Uniformity:
+        return QStringLiteral("uniformity");
+    case FlockAlarm::Stale:
+        return QStringLiteral("stale");
+    }
+    return {};
+}
+
+namespace FlockAlarms {
+
+FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const QDate& today,
+                     std::optional<double> bandUniformity)
+{
+    FlockStatus status;
+    status.flock = growth.flock;
+    const GrowthDay* newest = newestWeighedDay(growth.days);
+    if (newest) {
+        status.date = newest->day.date;
+        status.age = newest->age;
+        status.avg = newest->day.avg;
+        // The per cent as the window shows it, to two decimals: 94.995 % is not yet behind 95 %.
+        if (newest->percent)
+            status.percent = roundTo2(*newest->percent);
+        status.uniformity = bandUniformity.value_or(newest->uniformity);
+        if (status.percent && *status.percent < limits.percent)
+            status.alarms << FlockAlarm::Behind;
+        const GrowthDay* before = nullptr;
+        for (const GrowthDay& d : growth.days) {
+            if (&d != newest && d.day.count > 0 && d.day.date < newest->day.date)
+                before = &d;
+        }
+        if (before && newest->day.avg <= before->day.avg)
+            status.alarms << FlockAlarm::NoGain;
+        if (*status.uniformity < limits.uniformity)
+            status.alarms << FlockAlarm::Uniformity;
+    }
+    const QDate last = growth.days.isEmpty() ? growth.flock.checkin : growth.days.last().day.date;
+    if (last.isValid() && today.isValid()) {
+        status.daysSinceNewest = int(last.daysTo(today));
+        if (*status.daysSinceNewest > limits.days)
+            status.alarms << FlockAlarm::Stale;
+    }
+    return status;
+}
+
+FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const AlarmLimits& limits,
+                     const QDate& today)
+{
+    std::optional<double> bandUniformity;
+    const GrowthDay* newest = newestWeighedDay(growth.days);
+    if (newest && limits.band != UniformityBand::StoredBand)
+        bandUniformity = UniformityBand::uniformity(db, growth.flock.id, newest->day.date, limits.band);
+    return statusOf(growth, limits, today, bandUniformity);
+}
+
+QList<FlockStatus> openFlocks(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today)
+{
+    QList<FlockStatus> list;
+    for (const FlockRow& flock : flockRows(db)) {
+        if (flock.open())
+            list << statusOf(db, FlockGrowth::load(db, flock), limits, today);
+    }
+    return list;
+}
+
+QString alarmText(const FlockStatus& status, const std::function<QString(const QString&)>& tr)
+{
+    QStringList parts;
+    for (const FlockAlarm alarm : status.alarms) {
+        switch (alarm) {
+        case FlockAlarm::Behind:
+            parts << fixedText(status.percent.value_or(0), 2) + QStringLiteral(" % ") + tr(QStringLiteral("vom Ziel"));
+            break;
+        case FlockAlarm::NoGain:
+            parts << tr(QStringLiteral("keine Zunahme"));
+            break;
+        case FlockAlarm::Uniformity:
+            parts << tr(QStringLiteral("Uniformität")) + u' ' + fixedText(status.uniformity.value_or(0), 2) +
+                         QStringLiteral(" %");
+            break;
+        case FlockAlarm::Stale:
+            parts << tr(QStringLiteral("keine Wiegung seit %1 Tagen")).arg(status.daysSinceNewest.value_or(0));
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString statusLine(const QList<FlockStatus>& flocks, const std::function<QString(const QString&)>& tr)
+{
+    QStringList lines;
+    for (const FlockStatus& s : flocks) {
+        if (!s.alarms.isEmpty())
+            lines << tr(QStringLiteral("Herde")) + u' ' + s.flock.name + QStringLiteral(": ") + alarmText(s, tr);
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+} // namespace FlockAlarms

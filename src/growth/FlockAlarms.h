@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FlockGrowth.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Settings;
+
+// What a farmer is warned about for each flock in its house:
+//   behind     the newest weighed day's average is below `percent` % of its target (with a curve)
+//   nogain     the newest weighed day's average is at or below that of the weighed day before it
+//   uniformity the newest weighed day's uniformity, in the band of [General] uniformityband, is below
+//              `uniformity` %
+//   stale      the newest daily row (without any, the check-in) is more than `days` days before today
+struct AlarmLimits
+{
+    double percent = 95;    // [Growth] alarmpercent
+    double uniformity = 70; // [Growth] alarmuniformity
+    int days = 2;           // [Growth] alarmdays
+    int band = 10;          // [General] uniformityband
+
+    // The limits of settings.ini; a missing or unreadable value keeps its default.
+    static AlarmLimits read(const Settings& settings);
+};
+
+enum class FlockAlarm
+{
+    Behind,
+    NoGain,
+    Uniformity,
+    Stale
+};
+
+// "behind", "nogain", "uniformity" or "stale".
+QString alarmCode(FlockAlarm alarm);
+
+// One open flock with its newest weighed day and the alarms it raises.
+struct FlockStatus
+{
+    FlockRow flock;
+    std::optional<QDate> date; // the newest weighed day
+    std::optional<int> age;
+    std::optional<double> avg;
+    std::optional<double> percent;     // of the target, with a curve
+    std::optional<double> uniformity;  // in the band of the limits
+    std::optional<int> daysSinceNewest; // days from the newest daily row (or the check-in) to today
+    QList<FlockAlarm> alarms;
+};
+
+namespace FlockAlarms {
+
+// The alarms of a flock whose growth is loaded; `bandUniformity` is the newest weighed day's
+// uniformity in the band of `limits` (the stored one when the band is 10 %).
+FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const QDate& today,
+                     std::optional<double> bandUniformity);
+// The same, counting the uniformity in the band of `limits` from the flock's weights where needed.
+FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const AlarmLimits& limits,
+                     const QDate& today);
+// Every open flock, in the flock window's order, with its alarms.
+QList<FlockStatus> openFlocks(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today);
+
+// The alarms of one flock as a farmer reads them, translated: "93,50 % vom Ziel, keine Zunahme".
+QString alarmText(const FlockStatus& status, const std::function<QString(const QString&)>& tr);
+// The main window's status line: "Herde A: …; Herde B: …" for every open flock with an alarm,
+// empty when there is none.
+QString statusLine(const QList<FlockStatus>& flocks, const std::function<QString(const QString&)>& tr);
+
+} // namespace FlockAlarms

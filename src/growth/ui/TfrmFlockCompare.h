@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/WeightUnit.h"
+#include "growth/FlockComparison.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTableWidget;
+class Tdm;
+
+// "Vergleichen": the chosen flocks' averages by day of age in one chart, and under it each flock's
+// average at the ages all of them have, with its difference to the first flock.
+class TfrmFlockCompare : public QDialog
+{
+public:
+    TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockComparison comparison, QWidget* parent = nullptr);
+
+    QLabel& chart() { return *m_chart; }
+    QTableWidget& table() { return *m_table; }
+
+private:
+    QLabel* m_chart;
+    QTableWidget* m_table;
+};
