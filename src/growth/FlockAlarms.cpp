@@ -10,9 +10,11 @@ namespace {
 
 const QString growthSection = QStringLiteral("Growth");
 
-double readNumber(const Settings& settings, const QString& key, double fallback, double low, double high)
+double readNumber(const Settings& settings, const QString& key, double fallback, double low, double high,
+                  bool& set)
 {
     const QString text = settings.file().readString(growthSection, key).trimmed();
+    set = set || !text.isEmpty();
     bool ok = false;
     const double value = QString(text).replace(u',', u'.').toDouble(&ok);
     return ok && std::isfinite(value) && value >= low && value <= high ? value : fallback;
@@ -23,9 +25,10 @@ double readNumber(const Settings& settings, const QString& key, double fallback,
 AlarmLimits AlarmLimits::read(const Settings& settings)
 {
     AlarmLimits limits;
-    limits.percent = readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000);
-    limits.uniformity = readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0, 100);
-    limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, 3650));
+    limits.percent = readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000, limits.set);
+    limits.uniformity =
+        readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0, 100, limits.set);
+    limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, 3650, limits.set));
     limits.band = UniformityBand::band(settings);
     return limits;
 }
@@ -52,6 +55,7 @@ FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const
 {
     FlockStatus status;
     status.flock = growth.flock;
+    status.curve = growth.curve.has_value();
     const GrowthDay* newest = newestWeighedDay(growth.days);
     if (newest) {
         status.date = newest->day.date;
@@ -123,6 +127,22 @@ QString alarmText(const FlockStatus& status, const std::function<QString(const Q
         }
     }
     return parts.join(QStringLiteral(", "));
+}
+
+bool watched(const FlockGrowth& growth, const AlarmLimits& limits)
+{
+    return growth.curve.has_value() || limits.set;
+}
+
+QString statusLine(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today,
+                   const std::function<QString(const QString&)>& tr)
+{
+    QList<FlockStatus> shown;
+    for (const FlockStatus& s : openFlocks(db, limits, today)) {
+        if (s.curve || limits.set)
+            shown << s;
+    }
+    return statusLine(shown, tr);
 }
 
 QString statusLine(const QList<FlockStatus>& flocks, const std::function<QString(const QString&)>& tr)

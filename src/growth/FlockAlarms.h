@@ -23,6 +23,7 @@ struct AlarmLimits
     double uniformity = 70; // [Growth] alarmuniformity
     int days = 2;           // [Growth] alarmdays
     int band = 10;          // [General] uniformityband
+    bool set = false;       // settings.ini holds any of the [Growth] alarm limits
 
     // The limits of settings.ini; a missing or unreadable value keeps its default.
     static AlarmLimits read(const Settings& settings);
@@ -43,6 +44,7 @@ QString alarmCode(FlockAlarm alarm);
 struct FlockStatus
 {
     FlockRow flock;
+    bool curve = false; // the flock follows a reference curve
     std::optional<QDate> date; // the newest weighed day
     std::optional<int> age;
     std::optional<double> avg;
@@ -61,13 +63,19 @@ FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const
 // The same, counting the uniformity in the band of `limits` from the flock's weights where needed.
 FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const AlarmLimits& limits,
                      const QDate& today);
+// Whether the windows warn about this flock: when it follows a curve or the farm has set any
+// alarm limit. A farm that uses neither sees its windows as they always were.
+bool watched(const FlockGrowth& growth, const AlarmLimits& limits);
 // Every open flock, in the flock window's order, with its alarms.
 QList<FlockStatus> openFlocks(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today);
+// The main window's status line of the open flocks.
+QString statusLine(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today,
+                   const std::function<QString(const QString&)>& tr);
 
 // The alarms of one flock as a farmer reads them, translated: "93,50 % vom Ziel, keine Zunahme".
 QString alarmText(const FlockStatus& status, const std::function<QString(const QString&)>& tr);
 // The main window's status line: "Herde A: …; Herde B: …" for every open flock with an alarm,
-// empty when there is none.
+// empty when there is none. Only watched flocks count (see watched()).
 QString statusLine(const QList<FlockStatus>& flocks, const std::function<QString(const QString&)>& tr);
 
 } // namespace FlockAlarms

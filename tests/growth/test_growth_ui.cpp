@@ -30,8 +30,8 @@ template <typename T> T* child(QWidget& window, const QString& name)
     return widget;
 }
 
-// Opens the grid's pop-up menu on the first flock and picks its entry `downs` steps down.
-void popupEntry(TfrmHorde& window, int downs)
+// Opens the grid's pop-up menu on the first flock and picks the entry `name` with the keyboard.
+void popupEntry(TfrmHorde& window, const QString& name)
 {
     auto* grid = child<QTableView>(window, "dbhorde");
     const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
@@ -40,8 +40,14 @@ void popupEntry(TfrmHorde& window, int downs)
     QApplication::sendEvent(grid->viewport(), &event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    for (int i = 0; i < downs; ++i)
-        QTest::keyClick(menu, Qt::Key_Down);
+    // Where the menu opens decides which entry the mouse rests on, so the entry is chosen by name.
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == name)
+            entry = action;
+    }
+    QVERIFY(entry);
+    menu->setActiveAction(entry);
     QTest::keyClick(menu, Qt::Key_Return);
 }
 
@@ -106,7 +112,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 4);
+        popupEntry(window, "Zielkurve");
         QCOMPARE(f.count(QString("SELECT count(*) FROM flock_targets WHERE flock_id = %1 AND target_age = 40")
                              .arg(flock)),
                  1);
@@ -121,13 +127,17 @@ private slots:
         auto* values = child<QLabel>(window, "growthValues");
         QVERIFY(values->isVisible());
         const QStringList lines = values->text().split('\n');
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QString("Zielkurve: Beispiel Broiler"));
         QVERIFY2(lines[1].startsWith("Tag 41: 95.0 % vom Ziel"), qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith("Zunahme: "), qPrintable(lines[2]));
         const double projected = *ExampleCurves::broilerCurve().targetAt(40) * 0.95;
         QVERIFY2(lines[3].startsWith("Prognose Tag 40: ") && lines[3].endsWith(" g"), qPrintable(lines[3]));
         QVERIFY(std::abs(lines[3].mid(17).chopped(2).toDouble() - projected) <= 2);
+        // At 95 % the flock reaches the curve's weight of day 40 two days later.
+        const QString reach = QString::number(*ExampleCurves::broilerCurve().targetAt(40)) + " g erreicht: Tag 42, " +
+                              QLocale().toString(QDate(2026, 4, 12), QLocale::ShortFormat);
+        QCOMPARE(lines[4], reach);
 
         // Pop-up "Tage als Tabelle" and its CSV export.
         const QString csv = f.home.filePath("flock.csv");
@@ -141,7 +151,7 @@ private slots:
             QTest::mouseClick(child<QPushButton>(dialog, "exportCsv"), Qt::LeftButton);
             static_cast<QDialog&>(dialog).accept();
         });
-        popupEntry(window, 5);
+        popupEntry(window, "TageAlsTabelle");
         QCOMPARE(rows, 41);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -153,7 +163,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 4);
+        popupEntry(window, "Zielkurve");
         QCOMPARE(chartOf(window), plainChart);
         QVERIFY(!values->isVisible());
     }
@@ -195,7 +205,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                               Qt::LeftButton);
         });
-        popupEntry(window, 4);
+        popupEntry(window, "Zielkurve");
         QCOMPARE(f.value(QString("SELECT weight_column FROM flock_targets WHERE flock_id = %1").arg(flock))
                      .toInt(),
                  2);

@@ -134,6 +134,10 @@ private slots:
         FlockFixture f;
         Settings settings = f.dm.settings();
         QCOMPARE(AlarmLimits::read(settings).percent, 95.0);
+        // No limit set: the windows warn only about flocks that follow a curve.
+        QVERIFY(!AlarmLimits::read(settings).set);
+        QVERIFY(!FlockAlarms::watched(growthOf({}, std::nullopt), AlarmLimits::read(settings)));
+        QVERIFY(FlockAlarms::watched(growthOf({}, flatCurve()), AlarmLimits::read(settings)));
         settings.file().writeString("Growth", "alarmpercent", "90,5");
         settings.file().writeString("Growth", "alarmuniformity", "60");
         settings.file().writeString("Growth", "alarmdays", "seven");
@@ -141,6 +145,7 @@ private slots:
         QCOMPARE(limits.percent, 90.5);
         QCOMPARE(limits.uniformity, 60.0);
         QCOMPARE(limits.days, 2); // unreadable: the default
+        QVERIFY(limits.set);
         // A lower limit quiets the alarm of 94.99 %.
         const FlockGrowth g = growthOf({dayRow(20, 900), dayRow(21, 949.9)}, flatCurve());
         QVERIFY(FlockAlarms::statusOf(g, limits, hatch.addDays(21), std::nullopt).alarms.isEmpty());

@@ -1131,9 +1131,8 @@ void TfrmMain::updateStatusText()
     // The second panel warns of the flocks in their houses that need a look.
     QString alarms;
     guarded([&] {
-        alarms = FlockAlarms::statusLine(
-            FlockAlarms::openFlocks(m_dm.con(), AlarmLimits::read(m_dm.settings()), QDate::currentDate()),
-            [this](const QString& text) { return tr(text); });
+        alarms = FlockAlarms::statusLine(m_dm.con(), AlarmLimits::read(m_dm.settings()), QDate::currentDate(),
+                                         [this](const QString& text) { return tr(text); });
     });
     m_statusPanels[1]->setText(alarms);
     m_statusPanels[1]->setToolTip(alarms);

@@ -85,9 +85,9 @@ void GrowthFlockWindow::flockShown(const FlockRow& flock)
 
     // A flock that has left its house raises no alarms.
     QString alarms;
-    if (flock.open()) {
-        const FlockStatus status = FlockAlarms::statusOf(m_dm.con(), *m_growth, AlarmLimits::read(m_dm.settings()),
-                                                         QDate::currentDate());
+    const AlarmLimits limits = AlarmLimits::read(m_dm.settings());
+    if (flock.open() && FlockAlarms::watched(*m_growth, limits)) {
+        const FlockStatus status = FlockAlarms::statusOf(m_dm.con(), *m_growth, limits, QDate::currentDate());
         alarms = FlockAlarms::alarmText(status, [this](const QString& text) { return tr(text); });
     }
     m_alarms->setText(alarms);
