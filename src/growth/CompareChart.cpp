@@ -147,7 +147,7 @@ void CompareChart::draw(const FlockComparison& comparison)
     for (const QString& line : m_legend)
         width = std::max(width, metrics.horizontalAdvance(line));
     width = std::min(width, W - Left - Right - 60);
-    const QRect box(Left + 10, Top + 4, width + 40, int(m_legend.size()) * lineHeight + 8);
+    const QRect box(Left + 10, Top + 4, width + 44, int(m_legend.size()) * lineHeight + 8);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(0xC0, 0xC0, 0xC0));
     p.setBrush(Qt::white);
@@ -160,7 +160,8 @@ void CompareChart::draw(const FlockComparison& comparison)
         p.setPen(QPen(c, 2, curveLine ? Qt::DashLine : Qt::SolidLine));
         p.drawLine(box.left() + 6, mid, box.left() + 30, mid);
         p.setPen(Qt::black);
+        // A little room over the measured width: antialiased text may need a pixel more.
         p.drawText(box.left() + 36, mid + metrics.ascent() / 2 - 1,
-                   metrics.elidedText(m_legend[i], Qt::ElideRight, width));
+                   metrics.elidedText(m_legend[i], Qt::ElideRight, width + 4));
     }
 }

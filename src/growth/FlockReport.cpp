@@ -143,7 +143,7 @@ void FlockReport::masterData(const FlockGrowth& growth, const FlockSummary& summ
                       leftAligned, Qt::black);
     const auto pair = [&](int x, int y, const QString& key, const QString& value) {
         m_store.Printtext(seite, x, y, 8, 0, arial, tr(key) + QStringLiteral(":"), leftAligned, Qt::black);
-        m_store.Printtext(seite, x + 110, y, 8, Bold, arial, value, leftAligned, Qt::black);
+        m_store.Printtext(seite, x + 130, y, 8, Bold, arial, value, leftAligned, Qt::black);
     };
     m_store.PrintRectangle(seite, Left, 180, Right, 240, Qt::white, Qt::black, 0);
     pair(57, 185, QStringLiteral("Bezeichnung"), f.name);

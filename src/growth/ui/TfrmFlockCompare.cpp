@@ -52,7 +52,6 @@ TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockCompari
         }
     }
     m_table->resizeColumnsToContents();
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setMinimumHeight(160);
     box->addWidget(m_table);
 }
