@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
-#include <cmath>
 
 namespace {
 
@@ -648,7 +647,7 @@ QList<CliCommand> flocksCommands()
     const auto reach = [](const QString&, const QString& v) {
         bool ok = false;
         const double grams = v.toDouble(&ok);
-        return ok && std::isfinite(grams) && grams > 0 && grams <= 1e6
+        return ok && qIsFinite(grams) && grams > 0 && grams <= 1e6
                    ? QString()
                    : QStringLiteral("--reach must be a weight in grams above 0");
     };
