@@ -204,7 +204,7 @@ private Q_SLOTS:
         QList<DayRow> many = days(41);
         many[3] = DayRow{many[3].date};
         const FlockChart weekly = draw(many, maxOf(many));
-        QCOMPARE(xs(weekly), (QList<double>{7, 14, 21, 28, 35}));
+        QCOMPARE(xs(weekly), (QList<double>{7, 14, 21, 28, 35, 42}));
         QCOMPARE(weekly.points()[0].avg, 182.0); // days 0–7 without day 3: 1280 / 7
         QCOMPARE(weekly.points()[1].avg, 480.0);
     }

@@ -100,10 +100,10 @@ private Q_SLOTS:
         QCOMPARE(run.status, 0);
         const QJsonObject chart = run.json().object();
         QVERIFY(chart["weekly"].toBool());
-        QCOMPARE(chart["xmax"].toDouble(), 45.0);
+        QCOMPARE(chart["xmax"].toDouble(), 49.0); // days 43–44 are a last point at the end of week 7
         QCOMPARE(chart["ymax"].toDouble(), 3500.0); // largest maximum 2252 g
         const QJsonArray points = chart["points"].toArray();
-        QCOMPARE(points.size(), 6);
+        QCOMPARE(points.size(), 7);
         QCOMPARE(points[0]["x"].toDouble(), 7.0);
         const QImage image(png);
         QCOMPARE(image.size(), QSize(765, 317));
