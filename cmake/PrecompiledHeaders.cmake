@@ -2,7 +2,8 @@
 # precompiled Qt headers chosen by the Qt modules it reaches through its link libraries (a logic
 # library never sees a widget header).
 
-# Collects into OUT_VAR every Qt module (Qt6::X) that TARGET links, directly or through our libraries.
+# Collects into OUT_VAR every Qt module (Qt6::X or Qt::X) that TARGET links, directly or through our libraries
+# and Qt's own.
 function(korva_qt_modules_of target out_var)
     set(seen "")
     set(modules "")
@@ -13,9 +14,9 @@ function(korva_qt_modules_of target out_var)
             continue()
         endif()
         list(APPEND seen "${current}")
-        if(current MATCHES "^Qt6::(.+)$")
+        # A Qt module brings the modules it links itself (Multimedia brings Network, for instance).
+        if(current MATCHES "^Qt6?::(.+)$")
             list(APPEND modules "${CMAKE_MATCH_1}")
-            continue()
         endif()
         get_target_property(type "${current}" TYPE)
         set(links "")
@@ -70,6 +71,12 @@ function(korva_precompile_headers_of target)
         # Qt's test module names each target's folders in macros, which would make the shared header
         # unusable for every other folder; our tests find their files without them.
         set(options -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+        # <QtTest> asks whether the network module is linked, so a test that links it needs a header
+        # built with it.
+        if("Network" IN_LIST modules)
+            string(APPEND key _network)
+            list(APPEND libs Qt6::Network)
+        endif()
     endif()
     set(host korva_pch_${key})
     if(NOT TARGET ${host})
