@@ -24,6 +24,8 @@ packages=(
     x11-utils
     # fuzz targets (tests/fuzz): clang with its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
+    # the format check (scripts/check-format.sh)
+    clang-format
 )
 
 missing=()
