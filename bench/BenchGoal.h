@@ -7,6 +7,6 @@
 inline void printGoal(const char* what, double figure, const char* unit, double goal, bool atMost = true)
 {
     const bool met = atMost ? figure <= goal : figure >= goal;
-    std::printf("%-46s %10.1f %-9s goal %s %.0f %-9s %s\n", what, figure, unit, atMost ? "<=" : ">=", goal, unit,
-                met ? "met" : "MISSED");
+    std::printf("%-46s %10.1f %-9s goal %s %.0f %-9s %s\n", what, figure, unit, atMost ? "<=" : ">=", goal,
+                unit, met ? "met" : "MISSED");
 }

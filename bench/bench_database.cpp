@@ -127,8 +127,11 @@ int main(int argc, char* argv[])
     {
         sqlite3* db = nullptr;
         check(sqlite3_open(home.databaseFile().toUtf8().constData(), &db), db);
-        check(sqlite3_exec(db, "DROP INDEX measurements_testseries; DROP INDEX testseries_dev_sn; "
-                               "DROP INDEX testseries_date", nullptr, nullptr, nullptr), db);
+        check(sqlite3_exec(db,
+                           "DROP INDEX measurements_testseries; DROP INDEX testseries_dev_sn; "
+                           "DROP INDEX testseries_date",
+                           nullptr, nullptr, nullptr),
+              db);
         sqlite3_close(db);
         timer.restart();
         Tdm reopened(home);

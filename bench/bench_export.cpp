@@ -50,8 +50,8 @@ int main(int argc, char* argv[])
         exporter.write(int(series.id), dir.filePath(QStringLiteral("export.csv")));
         write = std::min(write, t.nsecsElapsed() / 1e6);
     }
-    std::printf("export of %d weighings (%lld bytes): build %.1f ms\n", weighings, static_cast<long long>(size),
-                build);
+    std::printf("export of %d weighings (%lld bytes): build %.1f ms\n", weighings,
+                static_cast<long long>(size), build);
     printGoal("export built and written, best of 10", write, "ms", 50);
     return 0;
 }

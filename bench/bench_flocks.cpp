@@ -163,7 +163,8 @@ int main(int argc, char* argv[])
             chart.plotflock(1, days, maxDailyMax(days));
             growth.push_back(ms(timer));
         }
-        const QByteArray what = QStringLiteral("growth days table, band %1 %, median of 9").arg(band).toUtf8();
+        const QByteArray what =
+            QStringLiteral("growth days table, band %1 %, median of 9").arg(band).toUtf8();
         printGoal(what.constData(), median(growth), "ms", 5);
     }
     return 0;

@@ -45,7 +45,8 @@ public:
         if (request.id == QStringLiteral("clock"))
             return mrNo;
         if (request.id != QStringLiteral("stored"))
-            std::fprintf(stderr, "unexpected question %s: %s\n", qPrintable(request.id), qPrintable(request.text));
+            std::fprintf(stderr, "unexpected question %s: %s\n", qPrintable(request.id),
+                         qPrintable(request.text));
         return request.buttons.isEmpty() ? mrOk : request.buttons.first().result;
     }
     bool askText(const DialogRequest&, QString&) override { return false; }
@@ -73,7 +74,8 @@ int main(int argc, char* argv[])
     for (int s = 0; s < seriesCount; ++s) {
         ScaleSim::ScaleSeries series{quint16(s + 1), first + s * 86400, 1, quint32(s % 4 + 1), {}};
         for (int w = 0; w < weighings; ++w)
-            series.weighings.append({series.start + w * 12, quint16(900 + random.bounded(600)), quint8(w % 97 ? 1 : 2)});
+            series.weighings.append(
+                {series.start + w * 12, quint16(900 + random.bounded(600)), quint8(w % 97 ? 1 : 2)});
         state.series.append(series);
     }
     ScaleSim::ScaleSimulator sim(state);

@@ -124,14 +124,16 @@ int main(int argc, char* argv[])
             painter.end();
             draws.push_back(ms(timer));
         }
-        const QByteArray what = QStringLiteral("draw page %1 onto 695 x 983, median of 20").arg(page).toUtf8();
+        const QByteArray what =
+            QStringLiteral("draw page %1 onto 695 x 983, median of 20").arg(page).toUtf8();
         printGoal(what.constData(), median(draws), "ms", 10);
     }
 
     std::vector<double> pdfs;
     for (int i = 0; i < 3; ++i) {
         timer.start();
-        writePdf(dir.filePath(QStringLiteral("report.pdf")), store, pictures, 1, pages, QString::number(pages));
+        writePdf(dir.filePath(QStringLiteral("report.pdf")), store, pictures, 1, pages,
+                 QString::number(pages));
         pdfs.push_back(ms(timer));
     }
     std::printf("PDF of %d pages: %lld bytes (first %.0f ms)\n", pages,

@@ -16,8 +16,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <atomic>
-#include <functional>
 #include <cerrno>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
 #include <thread>

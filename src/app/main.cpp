@@ -1,15 +1,15 @@
 // The desktop program: one running copy per program home, the data module first, then the main
 // window, which lives until the program ends.
+#include "app/SingleInstanceGuard.h"
+#include "app/ui/TfrmMain.h"
+#include "core/AppFonts.h"
 #include "core/KorvaError.h"
 #include "core/MessageDialogs.h"
 #include "core/ProgramHome.h"
-#include "app/SingleInstanceGuard.h"
-#include "core/AppFonts.h"
 #include "core/ui/QtDialogService.h"
-#include "app/ui/TfrmMain.h"
-#include "print/ui/TDruckVorschau.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
+#include "print/ui/TDruckVorschau.h"
 #include "stats/SelectionState.h"
 
 #include <QApplication>
@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption homeOption(QStringLiteral("home"), QStringLiteral("Program home folder."),
                                         QStringLiteral("DIR"));
     parser.addOption(homeOption);
-    parser.addPositionalArgument(QStringLiteral("report"), QStringLiteral("Report file to show in the preview."),
+    parser.addPositionalArgument(QStringLiteral("report"),
+                                 QStringLiteral("Report file to show in the preview."),
                                  QStringLiteral("[report.vrb]"));
     parser.process(app);
 

@@ -7,11 +7,7 @@
 // The two line formats the chick balances stream. They differ only in the mark a stable reading
 // carries: "ewj" balances start the line with "ST" ("ST,+0012.34 g", "US,..." while settling), all
 // others end it with the unit letter "g" ("12.5 g", "12.5" while settling).
-enum class BalanceType
-{
-    Ds8,
-    Ewj
-};
+enum class BalanceType { Ds8, Ewj };
 
 // "ewj" names the ewj type; every other setting is treated as "ds8".
 BalanceType balanceTypeOf(const QString& setting);

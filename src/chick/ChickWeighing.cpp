@@ -289,7 +289,8 @@ void ChickWeighing::stepPrompt(double w, bool stable)
     readFields();
     if (m_unstored) {
         // Weighing on would add the next box to the series that waits to be stored.
-        m_status = tr(QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."));
+        m_status =
+            tr(QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."));
         return;
     }
     if (!m_series.weights.isEmpty()) {

@@ -44,8 +44,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         }
         out << usage;
         if (line.shown.isEmpty()) {
-            out << "\nOptions may stand anywhere on the line, as --name VALUE or --name=VALUE; -- ends them.\n"
-                   "The program home is --home DIR, else $KORVA_HOME, else the one the desktop program uses.\n"
+            out << "\nOptions may stand anywhere on the line, as --name VALUE or --name=VALUE; -- ends "
+                   "them.\n"
+                   "The program home is --home DIR, else $KORVA_HOME, else the one the desktop program "
+                   "uses.\n"
                    "Exit status: 0 done, 1 failed, 2 bad usage.\n";
         }
         return 0;

@@ -63,10 +63,12 @@ CliOption jsonOption()
 
 CliOption unitOption()
 {
-    return valueOption(QStringLiteral("--unit"), QStringLiteral("g|lbs"), [](const QString&, const QString& v) {
-        return v == QStringLiteral("g") || v == QStringLiteral("lbs") ? QString()
-                                                                     : QStringLiteral("--unit must be g or lbs");
-    });
+    return valueOption(QStringLiteral("--unit"), QStringLiteral("g|lbs"),
+                       [](const QString&, const QString& v) {
+                           return v == QStringLiteral("g") || v == QStringLiteral("lbs")
+                                      ? QString()
+                                      : QStringLiteral("--unit must be g or lbs");
+                       });
 }
 
 CliOption languageOption()

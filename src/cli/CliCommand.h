@@ -17,9 +17,9 @@ using CliValueCheck = std::function<QString(const QString& name, const QString& 
 // "--name value" or "--name=value".
 struct CliOption
 {
-    QString name{};         // "--unit"
-    QString valueName{};    // what the usage shows for the value ("g|lbs"); empty for a flag
-    CliValueCheck check{};  // may be empty: every value is taken
+    QString name{};          // "--unit"
+    QString valueName{};     // what the usage shows for the value ("g|lbs"); empty for a flag
+    CliValueCheck check{};   // may be empty: every value is taken
     bool repeatable = false; // otherwise a second one is a usage error
 
     bool takesValue() const { return !valueName.isEmpty(); }
@@ -46,11 +46,11 @@ struct CliCall
 // cli file. A new command is one more entry there.
 struct CliCommand
 {
-    QString name{};        // "stats", or "flock days" for a command of the group "flock"
+    QString name{};         // "stats", or "flock days" for a command of the group "flock"
     QStringList synopsis{}; // the usage after the name, one entry per printed line
-    QString description{}; // lines printed under the usage, may be empty
+    QString description{};  // lines printed under the usage, may be empty
     QList<CliOption> options{};
-    int maxArguments = 0;  // more words after the name are a usage error
+    int maxArguments = 0; // more words after the name are a usage error
     // The command's own usage rules, checked before the program home is looked for: the message of
     // the usage error, or empty.
     std::function<QString(const CliCall&)> check{};
@@ -72,9 +72,9 @@ QString usageOf(const CliCommand& command);
 CliOption flagOption(const QString& name);
 CliOption valueOption(const QString& name, const QString& valueName, CliValueCheck check = {});
 CliOption jsonOption();
-CliOption unitOption();       // --unit g|lbs
-CliOption languageOption();   // --lang cn|de|en|ru|es
-CliOption portOption();       // --port NAME|PATH
+CliOption unitOption();                    // --unit g|lbs
+CliOption languageOption();                // --lang cn|de|en|ru|es
+CliOption portOption();                    // --port NAME|PATH
 CliOption dateOption(const QString& name); // a date as yyyy-mm-dd
 
 // "NAME must be a number from MINIMUM to MAXIMUM" for anything else.

@@ -6,12 +6,7 @@ const QString homeOption = QStringLiteral("--home");
 const QString helpOption = QStringLiteral("--help");
 const QString versionOption = QStringLiteral("--version");
 
-enum class Kind
-{
-    Unknown,
-    Flag,
-    Value
-};
+enum class Kind { Unknown, Flag, Value };
 
 // An option has the same kind in every command that takes it (the table test holds the table to
 // that), so the line can be cut into options and words before the command is known.

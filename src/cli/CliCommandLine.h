@@ -10,7 +10,7 @@
 // (-h) and --version belong to every command.
 struct CliCommandLine
 {
-    CliCall call;                  // call.command is null when the line names no command
+    CliCall call;                   // call.command is null when the line names no command
     QList<const CliCommand*> shown; // whose usage a usage error or --help prints; empty for all
     bool unknownCommand = false;
     bool help = false;

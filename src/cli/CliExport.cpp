@@ -68,8 +68,9 @@ QString gaussParameters(const CliCall& call, GaussParameters& p)
     return randomSource(call, unused);
 }
 
-const QStringList enteredOptions{QStringLiteral("--spread"), QStringLiteral("--id"), QStringLiteral("--house"),
-                                 QStringLiteral("--serial"), QStringLiteral("--mt")};
+const QStringList enteredOptions{QStringLiteral("--spread"), QStringLiteral("--id"),
+                                 QStringLiteral("--house"), QStringLiteral("--serial"),
+                                 QStringLiteral("--mt")};
 
 // testdata series: a random series (count and start) or an entered one (all of its options).
 struct SeriesRequest
@@ -104,8 +105,9 @@ QString seriesRequest(const CliCall& call, SeriesRequest& request)
         if (!error.isEmpty())
             return error;
     }
-    request.entered = EnteredSeries{int(count), int(number_), quint32(house), call.value(QStringLiteral("--serial")),
-                                    int(start), int(spread),  int(mt)};
+    request.entered =
+        EnteredSeries{int(count), int(number_), quint32(house), call.value(QStringLiteral("--serial")),
+                      int(start), int(spread),  int(mt)};
     return {};
 }
 
@@ -158,7 +160,8 @@ int exportSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
     figures.unit.einheitladen(dm.settings());
     if (call.has(QStringLiteral("--unit"))) {
         figures.unit.WeightUnit = call.value(QStringLiteral("--unit"));
-        figures.unit.UnitFactor = figures.unit.WeightUnit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
+        figures.unit.UnitFactor =
+            figures.unit.WeightUnit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
     SeriesStatistics(dm.con(), figures.unit.UnitFactor).load(id, figures.statistics);
     figures.count = figures.statistics.Anzahl;
@@ -198,8 +201,9 @@ int oneSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
     randomSource(call, random);
     const TestData generator(dm, random);
     const QDateTime now = QDateTime::currentDateTime();
-    printSeries({request.entered ? generator.store(*request.entered, now) : generator.store(request.random, now)},
-                call, out);
+    printSeries(
+        {request.entered ? generator.store(*request.entered, now) : generator.store(request.random, now)},
+        call, out);
     return 0;
 }
 
@@ -214,7 +218,8 @@ QList<CliCommand> exportCommands()
 {
     return {
         {.name = QStringLiteral("export"),
-         .synopsis = {QStringLiteral("ID FILE [--lang cn|de|en|ru|es] [--unit g|lbs]"), QStringLiteral("[--json]")},
+         .synopsis = {QStringLiteral("ID FILE [--lang cn|de|en|ru|es] [--unit g|lbs]"),
+                      QStringLiteral("[--json]")},
          .options = {languageOption(), unitOption(), jsonOption()},
          .maxArguments = 2,
          .check =
@@ -232,8 +237,9 @@ QList<CliCommand> exportCommands()
         {.name = QStringLiteral("testdata gauss"),
          .synopsis = {QStringLiteral("--series N --weights K --house H"),
                       QStringLiteral("--serial S --mean M --kind M|L [--seed X] [--json]")},
-         .options = {text("--series", "N"), text("--weights", "K"), text("--house", "H"), text("--serial", "S"),
-                     text("--mean", "M"), text("--kind", "M|L"), text("--seed", "X"), jsonOption()},
+         .options = {text("--series", "N"), text("--weights", "K"), text("--house", "H"),
+                     text("--serial", "S"), text("--mean", "M"), text("--kind", "M|L"), text("--seed", "X"),
+                     jsonOption()},
          .check =
              [](const CliCall& call) {
                  GaussParameters p;

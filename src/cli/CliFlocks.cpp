@@ -12,8 +12,8 @@
 #include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
 #include "growth/CurveStore.h"
-#include "growth/FlockDaysCsv.h"
 #include "growth/FlockComparison.h"
+#include "growth/FlockDaysCsv.h"
 #include "growth/FlockGrowth.h"
 #include "growth/GrowthChart.h"
 #include "growth/GrowthReach.h"
@@ -82,7 +82,8 @@ QJsonObject flockObject(const FlockRow& f)
 
 QString periodLine(const FlockRow& f)
 {
-    return sqlDate(f.checkin) + QStringLiteral(" - ") + (f.open() ? QStringLiteral("open") : sqlDate(f.checkout));
+    return sqlDate(f.checkin) + QStringLiteral(" - ") +
+           (f.open() ? QStringLiteral("open") : sqlDate(f.checkout));
 }
 
 // One line naming the value that was refused and why.
@@ -96,7 +97,8 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
         return QStringLiteral("--checkout %1 is before the check-in %2")
             .arg(sqlDate(refusal.date), sqlDate(data.checkin));
     case Reason::HatchAfterCheckin:
-        return QStringLiteral("--hatch %1 is after the check-in %2").arg(sqlDate(refusal.date), sqlDate(data.checkin));
+        return QStringLiteral("--hatch %1 is after the check-in %2")
+            .arg(sqlDate(refusal.date), sqlDate(data.checkin));
     case Reason::Overlap:
         return QStringLiteral("--checkin %1: the period overlaps flock %2 \"%3\" (%4) of house %5")
             .arg(sqlDate(refusal.date))
@@ -212,9 +214,10 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 
 int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
-    const QList<FlockRow> rows = call.has(QStringLiteral("--house"))
-                                     ? flockRowsOfHouse(dm.con(), call.value(QStringLiteral("--house")).toUInt())
-                                     : flockRows(dm.con());
+    const QList<FlockRow> rows =
+        call.has(QStringLiteral("--house"))
+            ? flockRowsOfHouse(dm.con(), call.value(QStringLiteral("--house")).toUInt())
+            : flockRows(dm.con());
     if (call.json()) {
         QJsonArray array;
         for (const FlockRow& f : rows) {
@@ -234,15 +237,16 @@ int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 QString flockOrHouseCheck(const CliCall& call)
 {
     if (call.has(QStringLiteral("--flock")))
-        return call.arguments.isEmpty()
-                   ? QString()
-                   : QStringLiteral("%1 takes a house number or --flock ID, not both").arg(call.command->name);
+        return call.arguments.isEmpty() ? QString()
+                                        : QStringLiteral("%1 takes a house number or --flock ID, not both")
+                                              .arg(call.command->name);
     return houseCheck(call);
 }
 
 // The flock a days or chart command is about: --flock ID, or the house's open flock, else its
 // newest. The house is that of the flock, or the one named. False after a message.
-bool chosenFlock(const CliCall& call, Tdm& dm, std::optional<FlockRow>& flock, quint32& house, QTextStream& err)
+bool chosenFlock(const CliCall& call, Tdm& dm, std::optional<FlockRow>& flock, quint32& house,
+                 QTextStream& err)
 {
     if (call.has(QStringLiteral("--flock"))) {
         const int id = call.value(QStringLiteral("--flock")).toInt();
@@ -363,12 +367,15 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     } catch (const KorvaError&) {
         // Without a language file the chart speaks German, as the window does.
     }
-    const FlockChart::Translate translate = [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); };
+    const FlockChart::Translate translate = [&dm](const QString& text) {
+        return dm.Translator1.Uebersetzen(text);
+    };
     FlockChart chart(translate, languageIndexOf(language), unit, size);
     const QList<DayRow> rows = flock ? dayRows(dm.con(), flock->id) : QList<DayRow>{};
     if (flock) {
         // The window's picture: its title, and with a curve the age axis, target line and legend.
-        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' + periodText(*flock));
+        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' +
+                              periodText(*flock));
         GrowthChart::prepare(chart, FlockGrowth::load(dm.con(), *flock), unit.UnitFactor, translate);
     }
     chart.plotflock(house, rows, maxDailyMax(rows));
@@ -400,7 +407,8 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 QString targetCheck(const CliCall& call)
 {
     qint64 id = 0;
-    if (call.arguments.isEmpty() || call.arguments.size() > 2 || !numberArgument(call.arguments[0], INT_MAX, id) ||
+    if (call.arguments.isEmpty() || call.arguments.size() > 2 ||
+        !numberArgument(call.arguments[0], INT_MAX, id) ||
         (call.has(QStringLiteral("--clear")) && call.arguments.size() == 2))
         return QStringLiteral("flock target needs a flock id and a curve name or --clear");
     return {};
@@ -453,7 +461,8 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     const QString curveName = growth.curve ? growth.curve->name : QString();
     const bool reachAsked = call.has(QStringLiteral("--reach"));
     const std::optional<double> reachWeight =
-        reachAsked ? std::optional(call.value(QStringLiteral("--reach")).toDouble()) : GrowthReach::defaultWeight(growth);
+        reachAsked ? std::optional(call.value(QStringLiteral("--reach")).toDouble())
+                   : GrowthReach::defaultWeight(growth);
     const std::optional<GrowthReach> reach =
         reachWeight ? GrowthReach::of(growth, *reachWeight) : std::optional<GrowthReach>();
     if (call.json()) {
@@ -465,11 +474,13 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
             {QStringLiteral("column"), growth.target ? growth.target->weightColumn : QJsonValue()},
             {QStringLiteral("projection"), optionalValue(growth.projection)}};
         if (reachAsked) {
-            result.insert(QStringLiteral("reach"),
-                          QJsonObject{{QStringLiteral("weight"), *reachWeight},
-                                      {QStringLiteral("age"), reach && reach->age ? QJsonValue(*reach->age) : QJsonValue()},
-                                      {QStringLiteral("date"),
-                                       reach && reach->date ? QJsonValue(sqlDate(*reach->date)) : QJsonValue()}});
+            result.insert(
+                QStringLiteral("reach"),
+                QJsonObject{
+                    {QStringLiteral("weight"), *reachWeight},
+                    {QStringLiteral("age"), reach && reach->age ? QJsonValue(*reach->age) : QJsonValue()},
+                    {QStringLiteral("date"),
+                     reach && reach->date ? QJsonValue(sqlDate(*reach->date)) : QJsonValue()}});
         }
         if (newest) {
             result.insert(QStringLiteral("date"), sqlDate(newest->day.date));
@@ -485,10 +496,11 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     if (reach) {
         out << QStringLiteral("%1 g reached: %2\n")
                    .arg(reach->weight, 0, 'f', 0)
-                   .arg(reach->date ? QStringLiteral("day %1, %2")
-                                          .arg(reach->age ? QString::number(*reach->age) : QStringLiteral("-"),
-                                               sqlDate(*reach->date))
-                                    : QStringLiteral("not within %1 years").arg(GrowthReach::Years));
+                   .arg(reach->date
+                            ? QStringLiteral("day %1, %2")
+                                  .arg(reach->age ? QString::number(*reach->age) : QStringLiteral("-"),
+                                       sqlDate(*reach->date))
+                            : QStringLiteral("not within %1 years").arg(GrowthReach::Years));
     }
     if (!growth.curve) {
         out << QStringLiteral("flock %1 has no reference curve\n").arg(flock->id);
@@ -521,8 +533,8 @@ QString checkoutCheck(const CliCall& call)
 }
 
 // Stores new master data of a flock after the same checks as a check-in.
-int storeFlock(Tdm& dm, const FlockRow& flock, const FlockMasterData& data, const CliCall& call, QTextStream& out,
-               QTextStream& err, const QString& done)
+int storeFlock(Tdm& dm, const FlockRow& flock, const FlockMasterData& data, const CliCall& call,
+               QTextStream& out, QTextStream& err, const QString& done)
 {
     FlockStore flocks(dm.con());
     if (const auto refusal = flocks.check(quint32(flock.number), data, flock.id)) {
@@ -570,7 +582,8 @@ int checkout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     const QDate date = QDate::fromString(call.arguments[1], QStringLiteral("yyyy-MM-dd"));
     FlockMasterData data = masterDataOf(*flock);
     data.checkout = date;
-    return storeFlock(dm, *flock, data, call, out, err, QStringLiteral("checked out on %1").arg(sqlDate(date)));
+    return storeFlock(dm, *flock, data, call, out, err,
+                      QStringLiteral("checked out on %1").arg(sqlDate(date)));
 }
 
 int edit(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
@@ -600,7 +613,8 @@ int deleteFlock(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err
         return 1;
     FlockStore(dm.con()).remove(flock->id);
     if (call.json())
-        out << QJsonDocument(QJsonObject{{QStringLiteral("_id"), flock->id}, {QStringLiteral("deleted"), true}})
+        out << QJsonDocument(
+                   QJsonObject{{QStringLiteral("_id"), flock->id}, {QStringLiteral("deleted"), true}})
                    .toJson(QJsonDocument::Indented);
     else
         out << QStringLiteral("flock %1 deleted\n").arg(flock->id);
@@ -623,7 +637,8 @@ int deleteSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
         QJsonArray deleted;
         for (const int id : ids)
             deleted.append(id);
-        out << QJsonDocument(QJsonObject{{QStringLiteral("deleted"), deleted}}).toJson(QJsonDocument::Indented);
+        out << QJsonDocument(QJsonObject{{QStringLiteral("deleted"), deleted}})
+                   .toJson(QJsonDocument::Indented);
     } else {
         out << QStringLiteral("%1 series deleted\n").arg(ids.size());
     }
@@ -641,8 +656,9 @@ QList<CliCommand> flocksCommands()
 {
     const auto age = [](const QString&, const QString& v) {
         qint64 days = 0;
-        return wholeNumber(v, 0, 3650, days) ? QString()
-                                            : QStringLiteral("--age must be a number of days from 0 to 3650");
+        return wholeNumber(v, 0, 3650, days)
+                   ? QString()
+                   : QStringLiteral("--age must be a number of days from 0 to 3650");
     };
     const auto reach = [](const QString&, const QString& v) {
         bool ok = false;
@@ -663,7 +679,8 @@ QList<CliCommand> flocksCommands()
          .run = houses},
         {.name = QStringLiteral("flock checkin"),
          .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
-                      QStringLiteral("--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
+                      QStringLiteral(
+                          "--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
          .description = QStringLiteral(
              "a house whose flocks have all left gets a new flock (outcome \"inserted\"), a house with a\n"
              "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value."),
@@ -689,40 +706,44 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock edit"),
          .synopsis = {QStringLiteral("ID [--name TEXT] [--origin TEXT] [--race TEXT] [--hatch yyyy-mm-dd]"),
                       QStringLiteral("[--checkin yyyy-mm-dd] [--checkout yyyy-mm-dd | --reopen] [--json]")},
-         .description =
-             QStringLiteral("changes the master data and dates of any flock; its series and days follow the period."),
+         .description = QStringLiteral(
+             "changes the master data and dates of any flock; its series and days follow the period."),
          .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
                      dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
-                     dateOption(QStringLiteral("--checkout")), flagOption(QStringLiteral("--reopen")), jsonOption()},
+                     dateOption(QStringLiteral("--checkout")), flagOption(QStringLiteral("--reopen")),
+                     jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,
          .run = edit},
         {.name = QStringLiteral("flock delete"),
          .synopsis = {QStringLiteral("ID [--json]")},
-         .description = QStringLiteral("deletes the flock and its daily rows; its series stay and belong to no flock."),
+         .description =
+             QStringLiteral("deletes the flock and its daily rows; its series stay and belong to no flock."),
          .options = {jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,
          .run = deleteFlock},
         {.name = QStringLiteral("series delete"),
          .synopsis = {QStringLiteral("ID... [--json]")},
-         .description = QStringLiteral("deletes series with their weighings as the main window does; the daily rows of\n"
-                                       "the days they leave are computed again, or removed when no weights are left."),
+         .description =
+             QStringLiteral("deletes series with their weighings as the main window does; the daily rows of\n"
+                            "the days they leave are computed again, or removed when no weights are left."),
          .options = {jsonOption()},
          .maxArguments = INT_MAX,
          .check =
              [](const CliCall& call) {
-                 return call.arguments.isEmpty() ? QStringLiteral("series delete needs at least one series id")
-                                                 : QString();
+                 return call.arguments.isEmpty()
+                            ? QStringLiteral("series delete needs at least one series id")
+                            : QString();
              },
          .run = deleteSeries},
         {.name = QStringLiteral("flock days"),
          .synopsis = {QStringLiteral("(HOUSE | --flock ID) [--json] [--csv FILE]")},
-         .description =
-             QStringLiteral("a house means its flock in the house, else the one checked in last.\n"
-                            "with a reference curve chosen for the flock, --json adds age, gain (g/day),\n"
-                            "target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
-                            "uniformity and per cent of target in the display unit and the locale's decimals."),
+         .description = QStringLiteral(
+             "a house means its flock in the house, else the one checked in last.\n"
+             "with a reference curve chosen for the flock, --json adds age, gain (g/day),\n"
+             "target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
+             "uniformity and per cent of target in the display unit and the locale's decimals."),
          .options = {jsonOption(), text("--csv", "FILE"),
                      valueOption(QStringLiteral("--flock"), QStringLiteral("ID"), numberFrom(0, INT_MAX))},
          .maxArguments = 1,
@@ -731,14 +752,14 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock target"),
          .synopsis = {QStringLiteral("ID [CURVE [--column 1|2|mixed] [--age DAYS] [--age-axis] |"),
                       QStringLiteral("--clear] [--reach GRAMS] [--json]")},
-         .description =
-             QStringLiteral("chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
-                            "column (mixed: the mean of both), the age its projection looks at (default 42) and\n"
-                            "whether the window counts days of age;\n"
-                            "without CURVE it shows the choice, the newest day against it and the projection.\n"
-                            "--reach: the age and date at which the flock reaches GRAMS (default: the curve's\n"
-                            "weight at the target age), JSON \"reach\": {weight, age, date}, null when not\n"
-                            "within 3 years."),
+         .description = QStringLiteral(
+             "chooses the reference curve of flock ID (scale-cli curve list) and its weight\n"
+             "column (mixed: the mean of both), the age its projection looks at (default 42) and\n"
+             "whether the window counts days of age;\n"
+             "without CURVE it shows the choice, the newest day against it and the projection.\n"
+             "--reach: the age and date at which the flock reaches GRAMS (default: the curve's\n"
+             "weight at the target age), JSON \"reach\": {weight, age, date}, null when not\n"
+             "within 3 years."),
          .options = {valueOption(QStringLiteral("--column"), QStringLiteral("1|2|mixed"), column),
                      valueOption(QStringLiteral("--age"), QStringLiteral("DAYS"), age),
                      flagOption(QStringLiteral("--age-axis")), flagOption(QStringLiteral("--clear")),
@@ -750,8 +771,10 @@ QList<CliCommand> flocksCommands()
          .synopsis = {QStringLiteral("(HOUSE | --flock ID) --png FILE [--width W --height H] [--unit g|lbs]"),
                       QStringLiteral("[--lang cn|de|en|ru|es] [--json]")},
          .options = {text("--png", "FILE"),
-                     valueOption(QStringLiteral("--width"), QStringLiteral("W"), numberFrom(2 * FlockChart::X0 + 10, 10000)),
-                     valueOption(QStringLiteral("--height"), QStringLiteral("H"), numberFrom(2 * FlockChart::B + 10, 10000)),
+                     valueOption(QStringLiteral("--width"), QStringLiteral("W"),
+                                 numberFrom(2 * FlockChart::X0 + 10, 10000)),
+                     valueOption(QStringLiteral("--height"), QStringLiteral("H"),
+                                 numberFrom(2 * FlockChart::B + 10, 10000)),
                      unitOption(), languageOption(), jsonOption(),
                      valueOption(QStringLiteral("--flock"), QStringLiteral("ID"), numberFrom(0, INT_MAX))},
          .maxArguments = 1,
@@ -766,22 +789,23 @@ QList<CliCommand> flocksCommands()
          .run = chart},
         {.name = QStringLiteral("flock status"),
          .synopsis = {QStringLiteral("[--json] [--fail-on-alarm]")},
-         .description =
-             QStringLiteral("every flock in its house with its newest weighed day (age, avg, percent of target)\n"
-                            "and its alarms: behind (below [Growth] alarmpercent, default 95, per cent of the\n"
-                            "target), nogain (not heavier than the weighed day before), uniformity (below\n"
-                            "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"
-                            "default 2, days ago). --fail-on-alarm exits with status 3 when any flock has one."),
+         .description = QStringLiteral(
+             "every flock in its house with its newest weighed day (age, avg, percent of target)\n"
+             "and its alarms: behind (below [Growth] alarmpercent, default 95, per cent of the\n"
+             "target), nogain (not heavier than the weighed day before), uniformity (below\n"
+             "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"
+             "default 2, days ago). --fail-on-alarm exits with status 3 when any flock has one."),
          .options = {jsonOption(), flagOption(QStringLiteral("--fail-on-alarm"))},
-         .run = [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&) {
-             return flockStatusCommand(dm, call.json(), call.has(QStringLiteral("--fail-on-alarm")), out);
-         }},
+         .run =
+             [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&) {
+                 return flockStatusCommand(dm, call.json(), call.has(QStringLiteral("--fail-on-alarm")), out);
+             }},
         {.name = QStringLiteral("flock compare"),
          .synopsis = {QStringLiteral("ID ID... [--png FILE] [--json]")},
-         .description =
-             QStringLiteral("two to six flocks by day of age: the averages at the ages all of them have with each\n"
-                            "flock's difference to the first; --png the chart of \"Vergleichen\", --json every\n"
-                            "flock's points {age, avg}."),
+         .description = QStringLiteral(
+             "two to six flocks by day of age: the averages at the ages all of them have with each\n"
+             "flock's difference to the first; --png the chart of \"Vergleichen\", --json every\n"
+             "flock's points {age, avg}."),
          .options = {text("--png", "FILE"), jsonOption()},
          .maxArguments = FlockComparison::MaxFlocks,
          .check =
@@ -800,12 +824,13 @@ QList<CliCommand> flocksCommands()
                  QList<int> ids;
                  for (const QString& a : call.arguments)
                      ids << a.toInt();
-                 return flockCompareCommand(dm, ids, call.value(QStringLiteral("--png")), call.json(), out, err);
+                 return flockCompareCommand(dm, ids, call.value(QStringLiteral("--png")), call.json(), out,
+                                            err);
              }},
         {.name = QStringLiteral("flock report"),
          .synopsis = {QStringLiteral("ID (--pdf FILE | --vrb FILE) [--lang cn|de|en|ru|es] [--unit g|lbs]")},
-         .description =
-             QStringLiteral("the flock report of \"Bericht\": master data, summary, chart and every day as a table."),
+         .description = QStringLiteral(
+             "the flock report of \"Bericht\": master data, summary, chart and every day as a table."),
          .options = {text("--pdf", "FILE"), text("--vrb", "FILE"), languageOption(), unitOption()},
          .maxArguments = 1,
          .check =
@@ -819,7 +844,8 @@ QList<CliCommand> flocksCommands()
          .run =
              [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err) {
                  return flockReportCommand(dm, call.arguments[0].toInt(), call.value(QStringLiteral("--pdf")),
-                                           call.value(QStringLiteral("--vrb")), call.value(QStringLiteral("--lang")),
+                                           call.value(QStringLiteral("--vrb")),
+                                           call.value(QStringLiteral("--lang")),
                                            call.value(QStringLiteral("--unit")), out, err);
              }},
     };

@@ -132,8 +132,9 @@ QList<CliCommand> growthCommands()
          .run = deleteCurve},
         {.name = QStringLiteral("curve band"),
          .synopsis = {QStringLiteral("[PERCENT]")},
-         .description = QStringLiteral("shows or sets [General] uniformityband (1-50 %, default 10) that the\n"
-                                       "growth views count uniformity with."),
+         .description =
+             QStringLiteral("shows or sets [General] uniformityband (1-50 %, default 10) that the\n"
+                            "growth views count uniformity with."),
          .maxArguments = 1,
          .check =
              [](const CliCall& call) {

@@ -54,8 +54,9 @@ QList<CliCommand> homeCommands()
 {
     return {
         {.name = QStringLiteral("init"),
-         .description = QStringLiteral("creates and seeds a program home (settings, empty database, language\n"
-                                       "file, logos) and prints its folder; nothing that exists is overwritten."),
+         .description =
+             QStringLiteral("creates and seeds a program home (settings, empty database, language\n"
+                            "file, logos) and prints its folder; nothing that exists is overwritten."),
          .runWithoutHome = initHome},
     };
 }

@@ -1,11 +1,11 @@
 #include "CliInsight.h"
 
-#include "data/SqlRunner.h"
-#include "data/Tdm.h"
+#include "core/Branding.h"
 #include "core/KorvaError.h"
 #include "core/WeightUnit.h"
+#include "data/SqlRunner.h"
+#include "data/Tdm.h"
 #include "growth/CompareChart.h"
-#include "core/Branding.h"
 #include "growth/FlockAlarms.h"
 #include "growth/FlockReport.h"
 #include "print/PageStore.h"
@@ -51,15 +51,16 @@ int flockStatusCommand(Tdm& dm, bool json, bool failOnAlarm, QTextStream& out)
         for (const FlockAlarm alarm : s.alarms)
             codes << alarmCode(alarm);
         if (json) {
-            array.append(QJsonObject{{QStringLiteral("_id"), s.flock.id},
-                                     {QStringLiteral("number"), s.flock.number},
-                                     {QStringLiteral("name"), s.flock.name},
-                                     {QStringLiteral("date"), s.date ? QJsonValue(sqlDate(*s.date)) : QJsonValue()},
-                                     {QStringLiteral("age"), s.age ? QJsonValue(*s.age) : QJsonValue()},
-                                     {QStringLiteral("avg"), optionalNumber(s.avg)},
-                                     {QStringLiteral("percent"), optionalNumber(s.percent)},
-                                     {QStringLiteral("uniformity"), optionalNumber(s.uniformity)},
-                                     {QStringLiteral("alarms"), QJsonArray::fromStringList(codes)}});
+            array.append(
+                QJsonObject{{QStringLiteral("_id"), s.flock.id},
+                            {QStringLiteral("number"), s.flock.number},
+                            {QStringLiteral("name"), s.flock.name},
+                            {QStringLiteral("date"), s.date ? QJsonValue(sqlDate(*s.date)) : QJsonValue()},
+                            {QStringLiteral("age"), s.age ? QJsonValue(*s.age) : QJsonValue()},
+                            {QStringLiteral("avg"), optionalNumber(s.avg)},
+                            {QStringLiteral("percent"), optionalNumber(s.percent)},
+                            {QStringLiteral("uniformity"), optionalNumber(s.uniformity)},
+                            {QStringLiteral("alarms"), QJsonArray::fromStringList(codes)}});
         } else {
             out << QStringLiteral("%1  %2  %3  day %4  %5 g  %6  %7\n")
                        .arg(s.flock.id, 4)

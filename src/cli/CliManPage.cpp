@@ -21,12 +21,14 @@ QString cliManPage(const QList<CliCommand>& commands, const QString& version)
 {
     QString page;
     page += QStringLiteral(".TH SCALE\\-CLI 1 \"\" \"korva %1\" \"User Commands\"\n").arg(version);
-    page += QStringLiteral(".SH NAME\nscale\\-cli \\- the weighing software of the bird scale, for scripts\n");
-    page += QStringLiteral(".SH SYNOPSIS\n"
-                           ".B scale\\-cli\n[\\fB\\-\\-home\\fR \\fIDIR\\fR] \\fICOMMAND\\fR [\\fIARGUMENTS\\fR] "
-                           "[\\fIOPTIONS\\fR]\n.br\n"
-                           ".B scale\\-cli\n\\fB\\-\\-help\\fR | \\fICOMMAND\\fR \\fB\\-\\-help\\fR\n.br\n"
-                           ".B scale\\-cli \\-\\-version\n");
+    page +=
+        QStringLiteral(".SH NAME\nscale\\-cli \\- the weighing software of the bird scale, for scripts\n");
+    page +=
+        QStringLiteral(".SH SYNOPSIS\n"
+                       ".B scale\\-cli\n[\\fB\\-\\-home\\fR \\fIDIR\\fR] \\fICOMMAND\\fR [\\fIARGUMENTS\\fR] "
+                       "[\\fIOPTIONS\\fR]\n.br\n"
+                       ".B scale\\-cli\n\\fB\\-\\-help\\fR | \\fICOMMAND\\fR \\fB\\-\\-help\\fR\n.br\n"
+                       ".B scale\\-cli \\-\\-version\n");
     page += QStringLiteral(
         ".SH DESCRIPTION\n"
         "scale\\-cli works headless on the program home of the desktop program \\fBscale\\fR(1): it reads a\n"
@@ -43,14 +45,16 @@ QString cliManPage(const QList<CliCommand>& commands, const QString& version)
     }
     page += QStringLiteral(
         ".SH OPTIONS\n"
-        ".TP\n.BI \\-\\-home \" DIR\"\nthe program home (settings.ini, korva.db, the language file); a command\n"
+        ".TP\n.BI \\-\\-home \" DIR\"\nthe program home (settings.ini, korva.db, the language file); a "
+        "command\n"
         "other than \\fBinit\\fR refuses a folder without settings.ini.\n"
         ".TP\n.BR \\-\\-help \", \" \\-h\nthe usage of the command named, else of every command.\n"
         ".TP\n.B \\-\\-version\nthe version of the program.\n");
-    page += QStringLiteral(".SH EXIT STATUS\n"
-                           "0 done, 1 failed (an unknown series, an unreadable database, a scale not found),\n"
-                           "2 bad usage: found before the program home is looked for, with the usage of\n"
-                           "the command.\n");
+    page +=
+        QStringLiteral(".SH EXIT STATUS\n"
+                       "0 done, 1 failed (an unknown series, an unreadable database, a scale not found),\n"
+                       "2 bad usage: found before the program home is looked for, with the usage of\n"
+                       "the command.\n");
     page += QStringLiteral(".SH ENVIRONMENT\n.TP\n.B KORVA_HOME\n"
                            "the program home when \\fB\\-\\-home\\fR is not given; without either, the\n"
                            "program folder when it holds settings.ini, else the per\\-user data folder.\n");

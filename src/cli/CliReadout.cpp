@@ -49,7 +49,8 @@ public:
             return mrCancel;
         if (id == QStringLiteral("noPermission"))
             return mrOk; // said in plain words when the read-out ends
-        if (request.type == MsgType::Error || request.type == MsgType::Warning || request.kind == DialogRequest::Kind::Plain)
+        if (request.type == MsgType::Error || request.type == MsgType::Warning ||
+            request.kind == DialogRequest::Kind::Plain)
             m_err << request.text << '\n';
         for (const DialogButton& b : request.buttons) {
             if (b.button == MsgButton::OK || b.button == MsgButton::Yes)
@@ -121,11 +122,12 @@ int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     if (call.json()) {
         QJsonArray list;
         for (const StoredSeries& s : stored) {
-            list.append(QJsonObject{{QStringLiteral("_id"), qint64(s.rowId)},
-                                    {QStringLiteral("testseries_id"), s.testseries_id},
-                                    {QStringLiteral("houses_id"), qint64(s.house)},
-                                    {QStringLiteral("date"), s.date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
-                                    {QStringLiteral("weighings"), s.weighings}});
+            list.append(
+                QJsonObject{{QStringLiteral("_id"), qint64(s.rowId)},
+                            {QStringLiteral("testseries_id"), s.testseries_id},
+                            {QStringLiteral("houses_id"), qint64(s.house)},
+                            {QStringLiteral("date"), s.date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                            {QStringLiteral("weighings"), s.weighings}});
         }
         out << QJsonDocument(QJsonObject{{QStringLiteral("serial"), flow.serialNumber()},
                                          {QStringLiteral("stored"), list}})
@@ -154,17 +156,19 @@ int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
                    .arg(port.isEmpty() ? QString() : QStringLiteral(" on %1").arg(port));
         return 1;
     case ReadoutFlow::Result::NoPermission:
-        err << QStringLiteral("no permission to open %1: the user must be a member of the group that owns "
-                              "it, %2 (usually dialout); add the user with 'sudo adduser $USER %2' and log in again\n")
-                   .arg(flow.deniedDevice(), flow.deniedGroup().isEmpty() ? QStringLiteral("dialout")
-                                                                          : flow.deniedGroup());
+        err << QStringLiteral(
+                   "no permission to open %1: the user must be a member of the group that owns "
+                   "it, %2 (usually dialout); add the user with 'sudo adduser $USER %2' and log in again\n")
+                   .arg(flow.deniedDevice(),
+                        flow.deniedGroup().isEmpty() ? QStringLiteral("dialout") : flow.deniedGroup());
         return 1;
     case ReadoutFlow::Result::Interrupted:
         err << "the link to the scale broke while reading; the series read completely are stored\n";
         return 1;
     case ReadoutFlow::Result::Declined:
         if (answers.sinceAsked)
-            err << QStringLiteral("no series of scale %1 starts on or after %2\n").arg(flow.serialNumber(), since);
+            err << QStringLiteral("no series of scale %1 starts on or after %2\n")
+                       .arg(flow.serialNumber(), since);
         else
             err << "the read-out was declined\n";
         return 1;

@@ -108,16 +108,18 @@ QList<CliCommand> reportCommands()
         {.name = QStringLiteral("report"),
          .synopsis = {QStringLiteral("ID (--pdf FILE | --vrb FILE)"),
                       QStringLiteral("[--lang cn|de|en|ru|es] [--unit g|lbs] [--range 0-8]")},
-         .description = QStringLiteral("the weighing report of the print button, as a PDF of A4 pages or as a\n"
-                                       "report file for the preview; --lang prints in that language, settings.ini\n"
-                                       "stays as it is."),
+         .description =
+             QStringLiteral("the weighing report of the print button, as a PDF of A4 pages or as a\n"
+                            "report file for the preview; --lang prints in that language, settings.ini\n"
+                            "stays as it is."),
          .options = {valueOption(QStringLiteral("--pdf"), QStringLiteral("FILE")),
-                     valueOption(QStringLiteral("--vrb"), QStringLiteral("FILE")), languageOption(), unitOption(),
-                     rangeOption()},
+                     valueOption(QStringLiteral("--vrb"), QStringLiteral("FILE")), languageOption(),
+                     unitOption(), rangeOption()},
          .maxArguments = 1,
          .check =
              [](const CliCall& call) {
-                 if (call.value(QStringLiteral("--pdf")).isEmpty() && call.value(QStringLiteral("--vrb")).isEmpty())
+                 if (call.value(QStringLiteral("--pdf")).isEmpty() &&
+                     call.value(QStringLiteral("--vrb")).isEmpty())
                      return QStringLiteral("report needs --pdf FILE or --vrb FILE");
                  return seriesIdCheck(call);
              },

@@ -20,13 +20,14 @@ int listSeries(const CliCall& call, Tdm& dm, QTextStream& out)
     if (call.json()) {
         QJsonArray list;
         for (const auto& s : series) {
-            list.append(QJsonObject{{QStringLiteral("_id"), s.id},
-                                    {QStringLiteral("date"), s.date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
-                                    {QStringLiteral("dev_sn"), s.dev_sn},
-                                    {QStringLiteral("houses_id"), s.houses_id},
-                                    {QStringLiteral("testseries_id"), s.testseries_id},
-                                    {QStringLiteral("birds"), s.birds},
-                                    {QStringLiteral("weighings"), s.weighings}});
+            list.append(
+                QJsonObject{{QStringLiteral("_id"), s.id},
+                            {QStringLiteral("date"), s.date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+                            {QStringLiteral("dev_sn"), s.dev_sn},
+                            {QStringLiteral("houses_id"), s.houses_id},
+                            {QStringLiteral("testseries_id"), s.testseries_id},
+                            {QStringLiteral("birds"), s.birds},
+                            {QStringLiteral("weighings"), s.weighings}});
         }
         out << QJsonDocument(list).toJson(QJsonDocument::Indented);
         return 0;
@@ -73,23 +74,26 @@ int showStatistics(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& 
     StatisticsValues values;
     SeriesStatistics(dm.con(), unit.UnitFactor).load(id, values);
 
-    const QJsonObject stats{{QStringLiteral("count"), values.Anzahl},   {QStringLiteral("average"), values.average},
-                            {QStringLiteral("min"), values.min},        {QStringLiteral("max"), values.max},
-                            {QStringLiteral("stddev"), values.stda},    {QStringLiteral("cv"), values.vari},
-                            {QStringLiteral("uniformity"), values.uni}, {QStringLiteral("multi"), values.multi},
-                            {QStringLiteral("unit"), unit.WeightUnit}};
+    const QJsonObject stats{
+        {QStringLiteral("count"), values.Anzahl},   {QStringLiteral("average"), values.average},
+        {QStringLiteral("min"), values.min},        {QStringLiteral("max"), values.max},
+        {QStringLiteral("stddev"), values.stda},    {QStringLiteral("cv"), values.vari},
+        {QStringLiteral("uniformity"), values.uni}, {QStringLiteral("multi"), values.multi},
+        {QStringLiteral("unit"), unit.WeightUnit}};
     if (call.json()) {
         out << QJsonDocument(stats).toJson(QJsonDocument::Indented);
         return 0;
     }
-    for (const QString& key : {QStringLiteral("count"), QStringLiteral("average"), QStringLiteral("min"),
-                               QStringLiteral("max"), QStringLiteral("stddev"), QStringLiteral("cv"),
-                               QStringLiteral("uniformity"), QStringLiteral("multi"), QStringLiteral("unit")}) {
+    for (const QString& key :
+         {QStringLiteral("count"), QStringLiteral("average"), QStringLiteral("min"), QStringLiteral("max"),
+          QStringLiteral("stddev"), QStringLiteral("cv"), QStringLiteral("uniformity"),
+          QStringLiteral("multi"), QStringLiteral("unit")}) {
         const QJsonValue v = stats.value(key);
         // The shortest text that reads back as the same number, as the JSON has it.
-        const QString text = v.isBool()     ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                             : v.isString() ? v.toString()
-                                            : QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        const QString text = v.isBool() ? (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                             : v.isString()
+                                 ? v.toString()
+                                 : QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         out << QStringLiteral("%1 %2\n").arg(key + u':', -12).arg(text);
     }
     return 0;
@@ -130,7 +134,8 @@ int showHistogram(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& e
         }
         loadLanguage(dm);
         HistogramChart chart(
-            histogram, dm.con(), state, [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
+            histogram, dm.con(), state,
+            [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },
             QSize(call.number(QStringLiteral("--width"), HistogramChart::MinimumSize.width()),
                   call.number(QStringLiteral("--height"), HistogramChart::MinimumSize.height())));
         chart.zeichnegrafik(id);
@@ -190,7 +195,8 @@ int existingSeries(const Tdm& dm, const CliCall& call, QTextStream& err)
 
 CliOption rangeOption()
 {
-    return valueOption(QStringLiteral("--range"), QStringLiteral("0-8"), numberFrom(0, Histogram::Ranges - 1));
+    return valueOption(QStringLiteral("--range"), QStringLiteral("0-8"),
+                       numberFrom(0, Histogram::Ranges - 1));
 }
 
 QList<CliCommand> statsCommands()
@@ -199,7 +205,8 @@ QList<CliCommand> statsCommands()
         {.name = QStringLiteral("series"),
          .synopsis = {QStringLiteral("[--json]")},
          .options = {jsonOption()},
-         .run = [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&) { return listSeries(call, dm, out); }},
+         .run = [](const CliCall& call, Tdm& dm, QTextStream& out,
+                   QTextStream&) { return listSeries(call, dm, out); }},
         {.name = QStringLiteral("stats"),
          .synopsis = {QStringLiteral("ID [--unit g|lbs] [--json]")},
          .options = {unitOption(), jsonOption()},
@@ -209,11 +216,12 @@ QList<CliCommand> statsCommands()
         {.name = QStringLiteral("histogram"),
          .synopsis = {QStringLiteral("ID [--png FILE] [--range 0-8] [--unit g|lbs]"),
                       QStringLiteral("[--width W --height H] [--json]")},
-         .description =
-             QStringLiteral("--png writes the histogram picture of the main window (W x H, at least and by\n"
-                            "default 644 x 314) without the arrow strip above it: the arrows are the values\n"
-                            "left and right of the output. --range is the entry of the range list (default 2)."),
-         .options = {valueOption(QStringLiteral("--png"), QStringLiteral("FILE")), rangeOption(), unitOption(),
+         .description = QStringLiteral(
+             "--png writes the histogram picture of the main window (W x H, at least and by\n"
+             "default 644 x 314) without the arrow strip above it: the arrows are the values\n"
+             "left and right of the output. --range is the entry of the range list (default 2)."),
+         .options = {valueOption(QStringLiteral("--png"), QStringLiteral("FILE")), rangeOption(),
+                     unitOption(),
                      valueOption(QStringLiteral("--width"), QStringLiteral("W"),
                                  numberFrom(HistogramChart::MinimumSize.width(), 10000)),
                      valueOption(QStringLiteral("--height"), QStringLiteral("H"),

@@ -89,9 +89,9 @@ int registerDevice(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& 
 {
     const QString serial = call.arguments[0];
     const bool generated = call.has(QStringLiteral("--generate"));
-    const QString password = generated
-                                 ? DeviceRegistration::generatePassword(call.number(QStringLiteral("--generate"), 0))
-                                 : call.value(QStringLiteral("--password"));
+    const QString password =
+        generated ? DeviceRegistration::generatePassword(call.number(QStringLiteral("--generate"), 0))
+                  : call.value(QStringLiteral("--password"));
     const CloudSettings settings(dm.settings());
     bool added = false;
     try {
@@ -122,7 +122,8 @@ QList<CliCommand> uploadCommands()
     return {
         {.name = QStringLiteral("upload"),
          .synopsis = {QStringLiteral("(--cloud | --server) [--json]")},
-         .options = {flagOption(QStringLiteral("--cloud")), flagOption(QStringLiteral("--server")), jsonOption()},
+         .options = {flagOption(QStringLiteral("--cloud")), flagOption(QStringLiteral("--server")),
+                     jsonOption()},
          .check =
              [](const CliCall& call) {
                  return call.has(QStringLiteral("--cloud")) == call.has(QStringLiteral("--server"))

@@ -5,18 +5,30 @@
 int modalResultOf(MsgButton button)
 {
     switch (button) {
-    case MsgButton::Yes: return mrYes;
-    case MsgButton::No: return mrNo;
-    case MsgButton::OK: return mrOk;
-    case MsgButton::Cancel: return mrCancel;
-    case MsgButton::Abort: return mrAbort;
-    case MsgButton::Retry: return mrRetry;
-    case MsgButton::Ignore: return mrIgnore;
-    case MsgButton::All: return mrAll;
-    case MsgButton::NoToAll: return mrNoToAll;
-    case MsgButton::YesToAll: return mrYesToAll;
-    case MsgButton::Help: return mrHelp;
-    case MsgButton::Close: return mrClose;
+    case MsgButton::Yes:
+        return mrYes;
+    case MsgButton::No:
+        return mrNo;
+    case MsgButton::OK:
+        return mrOk;
+    case MsgButton::Cancel:
+        return mrCancel;
+    case MsgButton::Abort:
+        return mrAbort;
+    case MsgButton::Retry:
+        return mrRetry;
+    case MsgButton::Ignore:
+        return mrIgnore;
+    case MsgButton::All:
+        return mrAll;
+    case MsgButton::NoToAll:
+        return mrNoToAll;
+    case MsgButton::YesToAll:
+        return mrYesToAll;
+    case MsgButton::Help:
+        return mrHelp;
+    case MsgButton::Close:
+        return mrClose;
     }
     return mrNone;
 }
@@ -24,18 +36,30 @@ int modalResultOf(MsgButton button)
 QString standardCaption(MsgButton button)
 {
     switch (button) {
-    case MsgButton::Yes: return QStringLiteral("Yes");
-    case MsgButton::No: return QStringLiteral("No");
-    case MsgButton::OK: return QStringLiteral("OK");
-    case MsgButton::Cancel: return QStringLiteral("Cancel");
-    case MsgButton::Abort: return QStringLiteral("Abort");
-    case MsgButton::Retry: return QStringLiteral("Retry");
-    case MsgButton::Ignore: return QStringLiteral("Ignore");
-    case MsgButton::All: return QStringLiteral("All");
-    case MsgButton::NoToAll: return QStringLiteral("No to All");
-    case MsgButton::YesToAll: return QStringLiteral("Yes to All");
-    case MsgButton::Help: return QStringLiteral("Help");
-    case MsgButton::Close: return QStringLiteral("Close");
+    case MsgButton::Yes:
+        return QStringLiteral("Yes");
+    case MsgButton::No:
+        return QStringLiteral("No");
+    case MsgButton::OK:
+        return QStringLiteral("OK");
+    case MsgButton::Cancel:
+        return QStringLiteral("Cancel");
+    case MsgButton::Abort:
+        return QStringLiteral("Abort");
+    case MsgButton::Retry:
+        return QStringLiteral("Retry");
+    case MsgButton::Ignore:
+        return QStringLiteral("Ignore");
+    case MsgButton::All:
+        return QStringLiteral("All");
+    case MsgButton::NoToAll:
+        return QStringLiteral("No to All");
+    case MsgButton::YesToAll:
+        return QStringLiteral("Yes to All");
+    case MsgButton::Help:
+        return QStringLiteral("Help");
+    case MsgButton::Close:
+        return QStringLiteral("Close");
     }
     return {};
 }

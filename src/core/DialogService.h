@@ -16,8 +16,19 @@ enum class MsgButton { Yes, No, OK, Cancel, Abort, Retry, Ignore, All, NoToAll, 
 
 // Modal results as the program compares them.
 enum ModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-    mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14
 };
 
 int modalResultOf(MsgButton button);
@@ -37,12 +48,12 @@ struct DialogRequest
     Kind kind = Kind::Message;
     MsgType type = MsgType::Information;
     QString title;
-    QString text;            // message text, or the prompt of an input box
+    QString text; // message text, or the prompt of an input box
     QList<DialogButton> buttons;
     int fontSize = 10;
-    QString inputText;       // input box: the incoming text; file dialogs: the proposed file
-    int maxLength = 300;     // input box
-    QString filter;          // file dialogs
+    QString inputText;   // input box: the incoming text; file dialogs: the proposed file
+    int maxLength = 300; // input box
+    QString filter;      // file dialogs
     QString okCaption = QStringLiteral("OK");
     QString cancelCaption = QStringLiteral("Abbrechen");
     // Names the question for programs that answer it without a person (tests, scale-cli); the

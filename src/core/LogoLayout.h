@@ -6,13 +6,7 @@
 #include <optional>
 
 // The windows that show a distributor's logo; each sizes it its own way.
-enum class LogoWindow
-{
-    Main,
-    Letterhead,
-    FlockCheckIn,
-    About
-};
+enum class LogoWindow { Main, Letterhead, FlockCheckIn, About };
 
 // How a window shows the logo of one distributor.
 struct LogoLayout

@@ -7,11 +7,16 @@ namespace {
 QString typeTitle(MsgType type)
 {
     switch (type) {
-    case MsgType::Warning: return QStringLiteral("Warning");
-    case MsgType::Error: return QStringLiteral("Error");
-    case MsgType::Information: return QStringLiteral("Information");
-    case MsgType::Confirmation: return QStringLiteral("Confirmation");
-    case MsgType::Custom: break;
+    case MsgType::Warning:
+        return QStringLiteral("Warning");
+    case MsgType::Error:
+        return QStringLiteral("Error");
+    case MsgType::Information:
+        return QStringLiteral("Information");
+    case MsgType::Confirmation:
+        return QStringLiteral("Confirmation");
+    case MsgType::Custom:
+        break;
     }
     return {};
 }
@@ -53,7 +58,8 @@ DialogRequest MessageDialogs::messageRequest(const QString& Msg, MsgType DlgTypt
 int MessageDialogs::MyMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
                                  const QStringList& Caption, const QString& id) const
 {
-    return DialogService::instance().showMessage(messageRequest(Msg, DlgTypt, std::move(Button), Caption, id));
+    return DialogService::instance().showMessage(
+        messageRequest(Msg, DlgTypt, std::move(Button), Caption, id));
 }
 
 int MessageDialogs::MyMessageDlgYN(const QString& Msg, const QString& id) const

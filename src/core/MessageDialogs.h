@@ -41,7 +41,8 @@ public:
     void ShowError(const QString& text) const;
 
     // Input box: only OK returns true and hands back the edited text; otherwise `text` stays.
-    bool InputTextDlg(const QString& caption, const QString& prompt, QString& text, const QString& id = {}) const;
+    bool InputTextDlg(const QString& caption, const QString& prompt, QString& text,
+                      const QString& id = {}) const;
 
 private:
     DialogRequest messageRequest(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,

@@ -10,12 +10,12 @@ public:
     explicit Settings(const QString& iniPath);
 
     QString databasePath() const;
-    QString language() const;     // "cn", "de", "en", "ru" or "es"; default "en"
-    QString distributor() const;  // default "vondral"
-    QString scaleName() const;    // default "vondral"
-    QString getCloud() const;     // "0" hides the upload menu
-    QString unit() const;         // "g" or "lbs"; default "g"
-    QString comPort() const;      // default "COM1"
+    QString language() const;    // "cn", "de", "en", "ru" or "es"; default "en"
+    QString distributor() const; // default "vondral"
+    QString scaleName() const;   // default "vondral"
+    QString getCloud() const;    // "0" hides the upload menu
+    QString unit() const;        // "g" or "lbs"; default "g"
+    QString comPort() const;     // default "COM1"
 
     bool setLanguage(const QString& code);
     bool setUnit(const QString& unit);

@@ -84,7 +84,6 @@ void setVersion(const QSqlDatabase& db, int version)
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
 }
 
-
 void upgradeStep(const QSqlDatabase& db, int from)
 {
     switch (from) {
@@ -97,7 +96,8 @@ void upgradeStep(const QSqlDatabase& db, int from)
         inTransaction(db, [&] {
             // Some version 0 files were made with the column already present.
             if (!hasColumn(db, QStringLiteral("measurements"), QStringLiteral("mt")))
-                runSql(db, {QStringLiteral("ALTER TABLE \"measurements\" ADD COLUMN \"mt\" INTEGER DEFAULT 1;")});
+                runSql(db,
+                       {QStringLiteral("ALTER TABLE \"measurements\" ADD COLUMN \"mt\" INTEGER DEFAULT 1;")});
             setVersion(db, 2);
         });
         break;
@@ -142,10 +142,13 @@ void create(const QSqlDatabase& db)
 
 void ensureIndexes(const QSqlDatabase& db)
 {
-    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS measurements_testseries ON measurements(testseries_id)")});
-    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_dev_sn ON testseries(dev_sn, testseries_id)")});
+    runSql(db, {QStringLiteral(
+                   "CREATE INDEX IF NOT EXISTS measurements_testseries ON measurements(testseries_id)")});
+    runSql(db, {QStringLiteral(
+                   "CREATE INDEX IF NOT EXISTS testseries_dev_sn ON testseries(dev_sn, testseries_id)")});
     runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_date ON testseries(date)")});
-    runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_flock ON testseries(flocks_id, date)")});
+    runSql(db,
+           {QStringLiteral("CREATE INDEX IF NOT EXISTS testseries_flock ON testseries(flocks_id, date)")});
     runSql(db, {QStringLiteral("CREATE INDEX IF NOT EXISTS statistic_flock ON statistic(flocks_id, date)")});
 }
 
@@ -164,7 +167,8 @@ void upgrade(const QSqlDatabase& db, int toVersion)
         upgradeStep(db, version);
         const int reached = userVersion(db);
         if (reached <= version)
-            throw KorvaError(QStringLiteral("Upgrade-Script v%1 -> v%2 is missing!").arg(version).arg(toVersion));
+            throw KorvaError(
+                QStringLiteral("Upgrade-Script v%1 -> v%2 is missing!").arg(version).arg(toVersion));
         version = reached;
     }
 }

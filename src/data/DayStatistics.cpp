@@ -10,8 +10,7 @@ namespace {
 
 // The series of the flock stored on `day`, whatever their time: a range on the stored text, so
 // the index on testseries(flocks_id, date) serves.
-const QString dayCondition =
-    QStringLiteral("WHERE t.flocks_id = :f AND t.date >= :d AND t.date < :next");
+const QString dayCondition = QStringLiteral("WHERE t.flocks_id = :f AND t.date >= :d AND t.date < :next");
 const QString weighingsOfTheDay =
     QStringLiteral("from testseries t join measurements m on m.testseries_id = t._id");
 
@@ -69,7 +68,8 @@ DayRow computeDay(const QSqlDatabase& db, int flockId, const QDate& day)
     row.date = day;
     const SqlParams params = dayParams(flockId, day);
 
-    QSqlQuery series = runSql(db, {QStringLiteral("SELECT count(*) from testseries t"), dayCondition}, params);
+    QSqlQuery series =
+        runSql(db, {QStringLiteral("SELECT count(*) from testseries t"), dayCondition}, params);
     row.sumUp = series.next() && series.value(0).toInt() > 1;
 
     QSqlQuery totals = runSql(db,
@@ -147,10 +147,11 @@ std::optional<DayRow> storeDay(const QSqlDatabase& db, int flockId, quint32 hous
 
 void refreshStoredDay(const QSqlDatabase& db, int flockId, const QDate& day)
 {
-    QSqlQuery stored = runSql(db,
-                              {QStringLiteral("SELECT houeses_id FROM statistic"),
-                               QStringLiteral("WHERE flocks_id = :f AND date >= :d AND date < :next LIMIT 1")},
-                              dayParams(flockId, day));
+    QSqlQuery stored =
+        runSql(db,
+               {QStringLiteral("SELECT houeses_id FROM statistic"),
+                QStringLiteral("WHERE flocks_id = :f AND date >= :d AND date < :next LIMIT 1")},
+               dayParams(flockId, day));
     if (!stored.next())
         return;
     const quint32 house = stored.value(0).toUInt();

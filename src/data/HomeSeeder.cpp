@@ -9,9 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -24,7 +24,8 @@ void copyResource(const QString& resource, const QString& destination)
         return;
     if (!QFile::copy(resource, destination))
         throw KorvaError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(destination)));
-    QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(destination,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 void createDatabase(const QString& path)
@@ -79,8 +80,10 @@ void addShippedTexts(const ProgramHome& home)
         if (!db.open())
             throw KorvaError(db.lastError().text());
         try {
-            runSql(db, {QStringLiteral("ATTACH DATABASE :file AS shipped")}, {{QStringLiteral(":file"), shipped}});
-            QSqlQuery tables = runSql(db, {QStringLiteral("SELECT name, sql FROM shipped.sqlite_master WHERE type = 'table'")});
+            runSql(db, {QStringLiteral("ATTACH DATABASE :file AS shipped")},
+                   {{QStringLiteral(":file"), shipped}});
+            QSqlQuery tables = runSql(
+                db, {QStringLiteral("SELECT name, sql FROM shipped.sqlite_master WHERE type = 'table'")});
             QList<std::pair<QString, QString>> found;
             while (tables.next())
                 found.append({tables.value(0).toString(), tables.value(1).toString()});
@@ -91,7 +94,8 @@ void addShippedTexts(const ProgramHome& home)
                     create.replace(QRegularExpression(QStringLiteral("^CREATE TABLE")),
                                    QStringLiteral("CREATE TABLE IF NOT EXISTS"));
                     runSql(db, {create});
-                    runSql(db, {QStringLiteral("INSERT OR IGNORE INTO main.%1 SELECT * FROM shipped.%1").arg(quotedIdentifier(table))});
+                    runSql(db, {QStringLiteral("INSERT OR IGNORE INTO main.%1 SELECT * FROM shipped.%1")
+                                    .arg(quotedIdentifier(table))});
                 }
             });
             runSql(db, {QStringLiteral("DETACH DATABASE shipped")});
@@ -120,5 +124,6 @@ void seedProgramHome(const ProgramHome& home)
     copyResource(QStringLiteral(":/seed/settings.ini"), draft);
     IniFile(draft).writeString(QStringLiteral("DB"), QStringLiteral("path"), home.databaseFile());
     if (!QFile::rename(draft, home.settingsFile()))
-        throw KorvaError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(home.settingsFile())));
+        throw KorvaError(
+            QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(home.settingsFile())));
 }

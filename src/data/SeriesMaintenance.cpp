@@ -19,8 +19,9 @@ bool SeriesMaintenance::deleteSeries(int id, int testseries_id, int languageInde
         return false;
     const MessageDialogs& dialogs = m_dm.dialogs();
     const int choice = dialogs.MyMessageDlg(
-        tr(QStringLiteral("Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE Messreihen aus "
-                          "der Datenbank löschen!")),
+        tr(QStringLiteral(
+            "Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE Messreihen aus "
+            "der Datenbank löschen!")),
         MsgType::Warning, {MsgButton::Yes, MsgButton::No, MsgButton::All},
         {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Ja Alle"))},
         QStringLiteral("deleteSeries"));
@@ -37,7 +38,8 @@ bool SeriesMaintenance::deleteSeries(int id, int testseries_id, int languageInde
     }
     if (choice == mrAll) {
         if (dialogs.MyMessageDlgYN(
-                tr(QStringLiteral("Sind Sie Sich sicher, dass Sie ALLE Messreihen aus der Datenbank löschen wollen?")),
+                tr(QStringLiteral(
+                    "Sind Sie Sich sicher, dass Sie ALLE Messreihen aus der Datenbank löschen wollen?")),
                 QStringLiteral("deleteAllSure")) != mrYes)
             return false;
         DeleteAllDB();
@@ -59,9 +61,10 @@ bool SeriesMaintenance::deleteWeighing(int seriesId, int measurementId)
         QStringLiteral("deleteWeighing"));
     if (choice != mrYes)
         return false;
-    if (dialogs.MyMessageDlgYN(tr(QStringLiteral("Sind Sie Sich sicher, dass Sie die Messung löschen wollen")) +
-                                   QStringLiteral(" ?"),
-                               QStringLiteral("deleteWeighingSure")) != mrYes)
+    if (dialogs.MyMessageDlgYN(
+            tr(QStringLiteral("Sind Sie Sich sicher, dass Sie die Messung löschen wollen")) +
+                QStringLiteral(" ?"),
+            QStringLiteral("deleteWeighingSure")) != mrYes)
         return false;
     DeleteRowMeasure(measurementId);
     return true;
@@ -75,11 +78,12 @@ void SeriesMaintenance::DeleteRow(int t)
 namespace {
 
 // The flock days whose weights come from the series chosen by `condition` (binding :t).
-QList<std::pair<int, QDate>> flockDaysOf(const QSqlDatabase& db, const QString& condition, const SqlParams& params)
+QList<std::pair<int, QDate>> flockDaysOf(const QSqlDatabase& db, const QString& condition,
+                                         const SqlParams& params)
 {
     QSqlQuery q = runSql(db,
-                         {QStringLiteral("SELECT DISTINCT t.flocks_id, date(t.date) FROM testseries t"), condition,
-                          QStringLiteral("AND t.flocks_id IS NOT NULL")},
+                         {QStringLiteral("SELECT DISTINCT t.flocks_id, date(t.date) FROM testseries t"),
+                          condition, QStringLiteral("AND t.flocks_id IS NOT NULL")},
                          params);
     QList<std::pair<int, QDate>> days;
     while (q.next()) {
@@ -105,7 +109,9 @@ void SeriesMaintenance::DeleteRows(const QList<int>& ids)
         for (const int t : ids) {
             const SqlParams params{{QStringLiteral(":t"), t}};
             const auto days = flockDaysOf(db, QStringLiteral("WHERE t._id = :t"), params);
-            runSql(db, {QStringLiteral("DELETE FROM measurements "), QStringLiteral("WHERE testseries_id =:t")}, params);
+            runSql(db,
+                   {QStringLiteral("DELETE FROM measurements "), QStringLiteral("WHERE testseries_id =:t")},
+                   params);
             runSql(db, {QStringLiteral("DELETE FROM testseries "), QStringLiteral("WHERE _id =:t")}, params);
             refreshDays(db, days);
         }
@@ -129,7 +135,8 @@ void SeriesMaintenance::DeleteRowMeasure(int t)
     const SqlParams params{{QStringLiteral(":t"), t}};
     inTransaction(db, [&] {
         const auto days = flockDaysOf(
-            db, QStringLiteral("WHERE t._id = (SELECT testseries_id FROM measurements WHERE _id = :t)"), params);
+            db, QStringLiteral("WHERE t._id = (SELECT testseries_id FROM measurements WHERE _id = :t)"),
+            params);
         runSql(db, {QStringLiteral("DELETE FROM measurements"), QStringLiteral("WHERE _id =:t")}, params);
         refreshDays(db, days);
     });
@@ -139,8 +146,9 @@ bool SeriesMaintenance::archiveOne()
 {
     const MessageDialogs& dialogs = m_dm.dialogs();
     QString input;
-    if (!dialogs.InputTextDlg(tr(QStringLiteral("Daten Archivieren")), tr(QStringLiteral("Geben sie eine Seriennummer ein")),
-                              input, QStringLiteral("archiveSerial")) ||
+    if (!dialogs.InputTextDlg(tr(QStringLiteral("Daten Archivieren")),
+                              tr(QStringLiteral("Geben sie eine Seriennummer ein")), input,
+                              QStringLiteral("archiveSerial")) ||
         input.isEmpty())
         return false;
     QSqlQuery q = runSql(m_dm.con(),
@@ -149,8 +157,8 @@ bool SeriesMaintenance::archiveOne()
                          {{QStringLiteral(":Input"), input}});
     const QString found = q.next() ? q.value(1).toString() : QString();
     if (found != input) {
-        dialogs.LargeMessageDlg(tr(QStringLiteral("Eingabe stimmt nicht mit Seriennummer überein")), MsgType::Error,
-                                {MsgButton::OK});
+        dialogs.LargeMessageDlg(tr(QStringLiteral("Eingabe stimmt nicht mit Seriennummer überein")),
+                                MsgType::Error, {MsgButton::OK});
         return false;
     }
     if (dialogs.LargeMessageDlg(tr(QStringLiteral("Sind Sie sich sicher, dass sie ")) + input +
@@ -166,8 +174,9 @@ bool SeriesMaintenance::archiveOne()
 
 bool SeriesMaintenance::archiveAll()
 {
-    if (m_dm.dialogs().LargeMessageDlg(tr(QStringLiteral("Sind sie sich sicher das sie alles archivieren wollen")),
-                                       MsgType::Confirmation, {MsgButton::Yes, MsgButton::No}) != mrYes)
+    if (m_dm.dialogs().LargeMessageDlg(
+            tr(QStringLiteral("Sind sie sich sicher das sie alles archivieren wollen")),
+            MsgType::Confirmation, {MsgButton::Yes, MsgButton::No}) != mrYes)
         return false;
     m_dm.AllesArchiviern();
     return true;
@@ -176,8 +185,9 @@ bool SeriesMaintenance::archiveAll()
 bool SeriesMaintenance::backup()
 {
     const MessageDialogs& dialogs = m_dm.dialogs();
-    if (dialogs.MyMessageDlg(tr(QStringLiteral("Wollen Sie ein Backup Ihrer Daten erstellen?")), MsgType::Confirmation,
-                             {MsgButton::Yes, MsgButton::No}, {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
+    if (dialogs.MyMessageDlg(tr(QStringLiteral("Wollen Sie ein Backup Ihrer Daten erstellen?")),
+                             MsgType::Confirmation, {MsgButton::Yes, MsgButton::No},
+                             {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
                              QStringLiteral("backup")) != mrYes)
         return false;
     m_dm.BackupDB(m_dm.DatabaseName());
@@ -200,7 +210,8 @@ void SeriesMaintenance::ResetTable(const QString& table)
 {
     // Table names come from the file itself; quoted so that no name can change the statement.
     if (table == QStringLiteral("sqlite_sequence"))
-        runSql(m_dm.con(), {QStringLiteral("UPDATE ") + quotedIdentifier(table), QStringLiteral("SET seq = 0")});
+        runSql(m_dm.con(),
+               {QStringLiteral("UPDATE ") + quotedIdentifier(table), QStringLiteral("SET seq = 0")});
     else
         runSql(m_dm.con(), {QStringLiteral("DELETE from ") + quotedIdentifier(table)});
 }

@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QUrl>
 #include <QSqlError>
+#include <QUrl>
 
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params)
 {
@@ -70,8 +70,9 @@ QString sqlDateTime(const QDateTime& dateTime)
 QDateTime dateTimeFromSql(const QVariant& value)
 {
     const QString text = value.toString().trimmed();
-    for (const QString& format : {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-ddThh:mm:ss"),
-                                 QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm")}) {
+    for (const QString& format :
+         {QStringLiteral("yyyy-MM-dd hh:mm:ss"), QStringLiteral("yyyy-MM-ddThh:mm:ss"),
+          QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd hh:mm")}) {
         const QDateTime dt = QDateTime::fromString(text, format);
         if (dt.isValid())
             return dt;

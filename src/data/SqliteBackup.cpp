@@ -67,7 +67,8 @@ void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
         QFile::remove(draft);
         throw;
     }
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(destinationFile).constData()) != 0) {
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(destinationFile).constData()) !=
+        0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(draft);
         throw KorvaError(QStringLiteral("%1: %2").arg(destinationFile, reason));

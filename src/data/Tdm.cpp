@@ -27,9 +27,7 @@ QString databaseUri(const QString& path)
 } // namespace
 
 Tdm::Tdm(const ProgramHome& home)
-    : Translator1(home.languageFile()),
-      Protokoll1(home.folder()),
-      m_home(home),
+    : Translator1(home.languageFile()), Protokoll1(home.folder()), m_home(home),
       m_connectionName(QStringLiteral("korva-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_dialogs([this](const QString& text) { return Translator1.Uebersetzen(text); })
 {
@@ -39,7 +37,8 @@ Tdm::Tdm(const ProgramHome& home)
 
 Tdm::~Tdm()
 {
-    for (GridQuery* q : {&fd_testseries, &fd_measurements, &fd_flocks, &fd_houseslist, &fd_testkern, &fd_measkern})
+    for (GridQuery* q :
+         {&fd_testseries, &fd_measurements, &fd_flocks, &fd_houseslist, &fd_testkern, &fd_measkern})
         q->prepareQuery();
     m_con.close();
     m_con = QSqlDatabase();
@@ -63,7 +62,8 @@ void Tdm::openConnection(const QString& path)
 {
     m_con = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (path.trimmed().isEmpty())
-        throw KorvaError(QStringLiteral("unable to open database file: no database path in settings.ini ([DB] path)"));
+        throw KorvaError(
+            QStringLiteral("unable to open database file: no database path in settings.ini ([DB] path)"));
     m_con.setDatabaseName(databaseUri(path));
     m_con.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_con.open()) {
@@ -86,7 +86,9 @@ void Tdm::bringSchemaUpToDate()
     const int version = GetDatabaseVersion();
     if (version < DatabaseSchema::CurrentVersion) {
         const QFileInfo file(settings().databasePath());
-        backupDatabase(m_con, file.dir().filePath(QStringLiteral("%1-v%2-backup.db").arg(file.completeBaseName()).arg(version)));
+        backupDatabase(m_con,
+                       file.dir().filePath(
+                           QStringLiteral("%1-v%2-backup.db").arg(file.completeBaseName()).arg(version)));
         UpgradeDatabase(DatabaseSchema::CurrentVersion);
     }
     try {
@@ -113,11 +115,12 @@ void Tdm::BackupDB(const QString& DBName)
 
 QDateTime Tdm::get_datum(const QString& sn)
 {
-    QSqlQuery q = runSql(m_con,
-                         {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone from testseries t"),
-                          QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
-                          QStringLiteral("DESC LIMIT 1")},
-                         {{QStringLiteral(":sn"), sn}});
+    QSqlQuery q =
+        runSql(m_con,
+               {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone from testseries t"),
+                QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
+                QStringLiteral("DESC LIMIT 1")},
+               {{QStringLiteral(":sn"), sn}});
     const bool found = q.next() && q.value(QStringLiteral("dev_sn")).toString() == sn;
     if (!found) {
         WaageNeu = true;
@@ -130,11 +133,12 @@ QDateTime Tdm::get_datum(const QString& sn)
 
 qint64 Tdm::get_UNIXT(const QString& sn)
 {
-    QSqlQuery q = runSql(m_con,
-                         {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone, t.UTC from testseries t"),
-                          QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
-                          QStringLiteral("DESC LIMIT 1")},
-                         {{QStringLiteral(":sn"), sn}});
+    QSqlQuery q = runSql(
+        m_con,
+        {QStringLiteral("SELECT t.testseries_id ,t.date, t.dev_sn, t.timezone, t.UTC from testseries t"),
+         QStringLiteral("where dev_sn = :sn"), QStringLiteral("ORDER by t.testseries_id"),
+         QStringLiteral("DESC LIMIT 1")},
+        {{QStringLiteral(":sn"), sn}});
     const bool hasRow = q.next();
     const bool found = hasRow && q.value(QStringLiteral("dev_sn")).toString() == sn;
     WaageNeu = !found;
@@ -168,11 +172,12 @@ bool Tdm::TestseriesExists(int id, const QString& sn)
     return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
 }
 
-quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
-                             quint32 utc, qint8 timezone)
+quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
+                             const QString& dev_sn, quint32 utc, qint8 timezone)
 {
     runSql(m_con,
-           {QStringLiteral("INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
+           {QStringLiteral(
+                "INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) VALUES "),
             QStringLiteral("(:testseries_id, :houses_id, :date, :dev_sn, :utc, :timezone)")},
            {{QStringLiteral(":testseries_id"), testseries_id},
             {QStringLiteral(":houses_id"), qint64(houses_id)},
@@ -184,8 +189,8 @@ quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTi
     return q.next() ? q.value(0).toUInt() : 0;
 }
 
-quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
-                               quint32 utc, qint8 timezone)
+quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date,
+                               const QString& dev_sn, quint32 utc, qint8 timezone)
 {
     try {
         return insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
@@ -198,14 +203,15 @@ quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDate
 void Tdm::insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt)
 {
     try {
-        runSql(m_con,
-               {QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) VALUES "),
-                QStringLiteral("(:testseries_id, :value, :timestamp, :number, :mt)")},
-               {{QStringLiteral(":testseries_id"), id_},
-                {QStringLiteral(":value"), value},
-                {QStringLiteral(":timestamp"), sqlDateTime(timestamp)},
-                {QStringLiteral(":number"), number},
-                {QStringLiteral(":mt"), mt}});
+        runSql(
+            m_con,
+            {QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) VALUES "),
+             QStringLiteral("(:testseries_id, :value, :timestamp, :number, :mt)")},
+            {{QStringLiteral(":testseries_id"), id_},
+             {QStringLiteral(":value"), value},
+             {QStringLiteral(":timestamp"), sqlDateTime(timestamp)},
+             {QStringLiteral(":number"), number},
+             {QStringLiteral(":mt"), mt}});
     } catch (const KorvaError& e) {
         m_dialogs.ShowMessage(e.message());
     }
@@ -221,8 +227,9 @@ quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& 
             if (id == 0)
                 throw KorvaError(QStringLiteral("The new series got no row id."));
             QSqlQuery insert(m_con);
-            if (!insert.prepare(QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
-                                               "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
+            if (!insert.prepare(
+                    QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
+                                   "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
                 throw KorvaError(sqlErrorText(m_con, insert.lastError()));
             for (const MeasureRow& w : weighings) {
                 insert.bindValue(QStringLiteral(":testseries_id"), id);
@@ -243,12 +250,13 @@ quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& 
 
 void Tdm::Measurements(int t, double faktor, const QString& weightUnit)
 {
-    fd_measurements.open(m_con,
-                         {QStringLiteral("SELECT m._id,m.number ,m.mt, m.timestamp, m.value/m.mt * :f as value, "
-                                         "m.testseries_id from measurements m"),
-                          QStringLiteral("left join testseries t on t._id = m.testseries_id"),
-                          QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
-                         {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
+    fd_measurements.open(
+        m_con,
+        {QStringLiteral("SELECT m._id,m.number ,m.mt, m.timestamp, m.value/m.mt * :f as value, "
+                        "m.testseries_id from measurements m"),
+         QStringLiteral("left join testseries t on t._id = m.testseries_id"),
+         QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
+        {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
     if (fd_measurements.rowCount() > 0) {
         if (weightUnit == QStringLiteral("lbs"))
             fd_measurements.setDisplayDecimals(QStringLiteral("value"), 3);
@@ -259,12 +267,13 @@ void Tdm::Measurements(int t, double faktor, const QString& weightUnit)
 
 void Tdm::showdbkernmeasure(int t, double faktor, const QString& weightUnit)
 {
-    fd_measkern.open(m_con,
-                     {QStringLiteral("SELECT m._id, m.timestamp as Zeitstempel, m.value/m.mt * :f as Gewicht, "
-                                     "m.testseries_id, m.number ,m.mt  from measurements m"),
-                      QStringLiteral("left join testseries t on t._id = m.testseries_id"),
-                      QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
-                     {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
+    fd_measkern.open(
+        m_con,
+        {QStringLiteral("SELECT m._id, m.timestamp as Zeitstempel, m.value/m.mt * :f as Gewicht, "
+                        "m.testseries_id, m.number ,m.mt  from measurements m"),
+         QStringLiteral("left join testseries t on t._id = m.testseries_id"),
+         QStringLiteral("WHERE m.testseries_id = :t"), QStringLiteral("order by m._id asc")},
+        {{QStringLiteral(":f"), faktor}, {QStringLiteral(":t"), t}});
     if (fd_measkern.rowCount() > 0) {
         if (weightUnit == QStringLiteral("lbs"))
             fd_measkern.setDisplayDecimals(QStringLiteral("Gewicht"), 3);
@@ -275,17 +284,19 @@ void Tdm::showdbkernmeasure(int t, double faktor, const QString& weightUnit)
 
 void Tdm::Showtestseries()
 {
-    fd_testseries.open(m_con, {QStringLiteral("SELECT t._id,date(t.date),f.description as description, t.farms_id ,"
-                                              "t.dev_sn, t.testseries_id, t.houses_id from testseries t"),
-                               QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
-                               QStringLiteral("order by t.date desc")});
+    fd_testseries.open(m_con,
+                       {QStringLiteral("SELECT t._id,date(t.date),f.description as description, t.farms_id ,"
+                                       "t.dev_sn, t.testseries_id, t.houses_id from testseries t"),
+                        QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
+                        QStringLiteral("order by t.date desc")});
 }
 
 void Tdm::FilterBySerial(const QString& serial)
 {
-    QStringList lines{QStringLiteral("SELECT t._id,date(t.date),t.farms_id, t.dev_sn, t.testseries_id, t.houses_id "
-                                     "from testseries t"),
-                      QStringLiteral("left join farms f on  t.farms_id  = f.number")};
+    QStringList lines{
+        QStringLiteral("SELECT t._id,date(t.date),t.farms_id, t.dev_sn, t.testseries_id, t.houses_id "
+                       "from testseries t"),
+        QStringLiteral("left join farms f on  t.farms_id  = f.number")};
     SqlParams params;
     if (!serial.isEmpty()) {
         lines << QStringLiteral("WHERE t.dev_sn = :sn");
@@ -311,12 +322,12 @@ void Tdm::FilterByHouse(int house)
 
 void Tdm::ShowFlocks()
 {
-    fd_flocks.open(m_con, {QStringLiteral("SELECT _id ,description as name, number , hatchdate as Schlupfdatum, "
-                                          "origin as Herrkunft, race as Tierart, check_in as Checkin , check_out "
-                                          "Checkout from flocks"),
-                              flocksOrder});
+    fd_flocks.open(m_con,
+                   {QStringLiteral("SELECT _id ,description as name, number , hatchdate as Schlupfdatum, "
+                                   "origin as Herrkunft, race as Tierart, check_in as Checkin , check_out "
+                                   "Checkout from flocks"),
+                    flocksOrder});
 }
-
 
 void Tdm::Showhouselist()
 {
@@ -331,7 +342,8 @@ void Tdm::showdbkern()
                      {QStringLiteral("SELECT t._id, t.date as date, t.dev_sn , t.houses_id,f.description as "
                                      "description, t.testseries_id from testseries t"),
                       QStringLiteral("left join flocks f on  t.flocks_id  = f._id"),
-                      QStringLiteral("where t.dev_sn = :t"), QStringLiteral("order by t.date desc, t._id desc")},
+                      QStringLiteral("where t.dev_sn = :t"),
+                      QStringLiteral("order by t.date desc, t._id desc")},
                      {{QStringLiteral(":t"), QStringLiteral("Kern440")}});
 }
 
@@ -353,27 +365,28 @@ QStringList distinctSorted(QSqlQuery query)
 
 QStringList Tdm::serialNumbers() const
 {
-    return distinctSorted(
-        runSql(m_con, {QStringLiteral("SELECT dev_sn from testseries"), QStringLiteral("ORDER BY dev_sn asc")}));
+    return distinctSorted(runSql(
+        m_con, {QStringLiteral("SELECT dev_sn from testseries"), QStringLiteral("ORDER BY dev_sn asc")}));
 }
 
 QStringList Tdm::houseNumbers() const
 {
-    return distinctSorted(
-        runSql(m_con, {QStringLiteral("SELECT houses_id from testseries"), QStringLiteral("ORDER BY houses_id asc")}));
+    return distinctSorted(runSql(m_con, {QStringLiteral("SELECT houses_id from testseries"),
+                                         QStringLiteral("ORDER BY houses_id asc")}));
 }
 
 QList<Tdm::SeriesSummary> Tdm::seriesSummaries() const
 {
-    QSqlQuery q = runSql(m_con, {QStringLiteral("SELECT t._id, t.date, t.dev_sn, t.houses_id, t.testseries_id,"),
-                                 QStringLiteral("  coalesce(sum(m.mt), 0) as birds, count(m._id) as weighings"),
-                                 QStringLiteral("from testseries t"),
-                                 QStringLiteral("left join measurements m on m.testseries_id = t._id"),
-                                 QStringLiteral("group by t._id order by t.date desc, t._id desc")});
+    QSqlQuery q =
+        runSql(m_con, {QStringLiteral("SELECT t._id, t.date, t.dev_sn, t.houses_id, t.testseries_id,"),
+                       QStringLiteral("  coalesce(sum(m.mt), 0) as birds, count(m._id) as weighings"),
+                       QStringLiteral("from testseries t"),
+                       QStringLiteral("left join measurements m on m.testseries_id = t._id"),
+                       QStringLiteral("group by t._id order by t.date desc, t._id desc")});
     QList<SeriesSummary> list;
     while (q.next()) {
-        list.append({q.value(0).toInt(), dateTimeFromSql(q.value(1)), q.value(2).toString(), q.value(3).toLongLong(),
-                     q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()});
+        list.append({q.value(0).toInt(), dateTimeFromSql(q.value(1)), q.value(2).toString(),
+                     q.value(3).toLongLong(), q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()});
     }
     return list;
 }
@@ -387,25 +400,31 @@ bool Tdm::seriesExists(int id) const
 
 void Tdm::SendCheck(int lastid)
 {
-    runSql(m_con, {QStringLiteral("UPDATE testseries"), QStringLiteral("SET send = 1"), QStringLiteral("WHERE _id = :t")},
+    runSql(m_con,
+           {QStringLiteral("UPDATE testseries"), QStringLiteral("SET send = 1"),
+            QStringLiteral("WHERE _id = :t")},
            {{QStringLiteral(":t"), lastid}});
 }
 
 void Tdm::UpdateCheckOut(int _id, const QDate& CheckOutDate)
 {
-    runSql(m_con, {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :k"), QStringLiteral("WHERE _id = :t")},
+    runSql(m_con,
+           {QStringLiteral("UPDATE flocks"), QStringLiteral("SET check_out = :k"),
+            QStringLiteral("WHERE _id = :t")},
            {{QStringLiteral(":k"), sqlDate(CheckOutDate)}, {QStringLiteral(":t"), _id}});
 }
 
 void Tdm::Archivieren(const QString& input)
 {
-    runSql(m_con,
-           {QStringLiteral("UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where dev_sn = :Input ")},
-           {{QStringLiteral(":Input"), input}});
+    runSql(
+        m_con,
+        {QStringLiteral("UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where dev_sn = :Input ")},
+        {{QStringLiteral(":Input"), input}});
 }
 
 void Tdm::AllesArchiviern()
 {
     runSql(m_con,
-           {QStringLiteral("UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where archiv_zaehler not null ")});
+           {QStringLiteral(
+               "UPDATE testseries SET archiv_zaehler = archiv_zaehler + 1 where archiv_zaehler not null ")});
 }

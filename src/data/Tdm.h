@@ -41,8 +41,8 @@ public:
     bool TestseriesExists(int id, const QString& sn);
 
     // Storing a series: errors are shown as a plain message; the series insert then returns 0.
-    quint32 insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
-                              quint32 utc, qint8 timezone);
+    quint32 insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date,
+                              const QString& dev_sn, quint32 utc, qint8 timezone);
     void insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt);
 
     // A whole series read from a scale: the series row and all its weighings in one transaction,
@@ -109,8 +109,8 @@ private:
     void openConnection(const QString& path);
     void bringSchemaUpToDate();
     // Inserts the series row and returns its new _id; throws on failure.
-    quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
-                            quint32 utc, qint8 timezone);
+    quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
+                            const QString& dev_sn, quint32 utc, qint8 timezone);
 
     ProgramHome m_home;
     QString m_connectionName;

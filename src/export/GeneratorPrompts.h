@@ -11,12 +11,7 @@ class Tdm;
 class GeneratorPrompts
 {
 public:
-    enum class Outcome
-    {
-        Answered,
-        Cancelled,
-        Refused
-    };
+    enum class Outcome { Answered, Cancelled, Refused };
 
     explicit GeneratorPrompts(Tdm& dm);
 

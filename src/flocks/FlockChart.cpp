@@ -308,11 +308,11 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     if (m_unit.isGrams()) {
         const int range = int(std::trunc(ymax - ymin));
         m_ystep = range < 100    ? 10
-                          : range < 200  ? 20
-                          : range < 500  ? 50
-                          : range < 1000 ? 100
-                          : range < 5000 ? 500
-                                         : 1000;
+                  : range < 200  ? 20
+                  : range < 500  ? 50
+                  : range < 1000 ? 100
+                  : range < 5000 ? 500
+                                 : 1000;
         for (double y = std::trunc(ymin / 100) * 100; ymax >= y; y += m_ystep)
             drawysk(y, Qt::black);
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DayStatistics.h"
 #include "core/WeightUnit.h"
+#include "data/DayStatistics.h"
 
 #include <QColor>
 #include <QDate>

@@ -36,9 +36,10 @@ QString refusalText(const FlockRefusal& refusal, const std::function<QString(con
                shortDate(refusal.date);
     case Reason::Overlap:
         return tr(QStringLiteral("Check-In")) + u' ' + shortDate(refusal.date) + QStringLiteral(": ") +
-               tr(QStringLiteral("Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls")) +
-               QStringLiteral(" \"") + refusal.other.name + QStringLiteral("\" (") + periodText(refusal.other) +
-               u')';
+               tr(QStringLiteral(
+                   "Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls")) +
+               QStringLiteral(" \"") + refusal.other.name + QStringLiteral("\" (") +
+               periodText(refusal.other) + u')';
     }
     return {};
 }
@@ -100,7 +101,7 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
     m_refusal = flocks.check(house, data, open ? open->id : 0);
     if (m_refusal)
         return m_refusal->reason == FlockRefusal::Reason::MissingFields ? Outcome::MissingFields
-                                                                          : Outcome::Refused;
+                                                                        : Outcome::Refused;
     if (!open) {
         m_flockId = flocks.insert(house, data);
         return Outcome::Inserted;

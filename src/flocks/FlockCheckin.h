@@ -16,8 +16,7 @@ class Tdm;
 class FlockCheckin
 {
 public:
-    enum class Outcome
-    {
+    enum class Outcome {
         NoHouse,
         MissingFields,
         Refused, // dates that cannot be stored: see refusal()

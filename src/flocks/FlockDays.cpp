@@ -104,7 +104,8 @@ std::optional<FlockRow> currentFlock(const QSqlDatabase& db, quint32 house)
 QList<DayRow> dayRows(const QSqlDatabase& db, int flockId)
 {
     QSqlQuery q = runSql(
-        db, {dayColumns, QStringLiteral("WHERE flocks_id = :f"), QStringLiteral("ORDER BY date ASC, _id ASC")},
+        db,
+        {dayColumns, QStringLiteral("WHERE flocks_id = :f"), QStringLiteral("ORDER BY date ASC, _id ASC")},
         {{QStringLiteral(":f"), flockId}});
     QList<DayRow> rows;
     while (q.next())

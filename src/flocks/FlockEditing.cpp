@@ -42,8 +42,8 @@ bool FlockEditing::edit(const FlockRow& flock, const FlockMasterData& data)
 {
     if (!store(flock, data))
         return false;
-    m_dm.dialogs().ShowMessage(tr(QStringLiteral("Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert")) +
-                               QStringLiteral("!"));
+    m_dm.dialogs().ShowMessage(
+        tr(QStringLiteral("Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert")) + QStringLiteral("!"));
     return true;
 }
 

@@ -21,8 +21,7 @@ struct FlockMasterData
 // Why master data cannot be stored; nothing is stored then.
 struct FlockRefusal
 {
-    enum class Reason
-    {
+    enum class Reason {
         MissingFields,         // name, origin or kind empty, or no hatch or check-in date
         CheckoutBeforeCheckin, // `date` is the check-out
         HatchAfterCheckin,     // `date` is the hatch date

@@ -33,8 +33,9 @@ QString CompareChart::tr(const QString& s) const
 
 QColor CompareChart::colour(qsizetype index)
 {
-    static const QColor colours[] = {QColor(0xD6, 0x27, 0x28), QColor(0x2C, 0xA0, 0x2C), QColor(0x94, 0x67, 0xBD),
-                                     QColor(0xFF, 0x7F, 0x0E), QColor(0x8C, 0x56, 0x4B), QColor(0x17, 0xBE, 0xCF)};
+    static const QColor colours[] = {QColor(0xD6, 0x27, 0x28), QColor(0x2C, 0xA0, 0x2C),
+                                     QColor(0x94, 0x67, 0xBD), QColor(0xFF, 0x7F, 0x0E),
+                                     QColor(0x8C, 0x56, 0x4B), QColor(0x17, 0xBE, 0xCF)};
     return colours[index % 6];
 }
 
@@ -90,10 +91,12 @@ void CompareChart::draw(const FlockComparison& comparison)
     p.setPen(Qt::black);
     p.drawLine(Left, H - Bottom, W - Right, H - Bottom);
     p.drawLine(Left, H - Bottom, Left, Top);
-    const QString xCaption = tr(QStringLiteral("Alter")) + QStringLiteral(" [") + tr(QStringLiteral("Tage")) + u']';
+    const QString xCaption =
+        tr(QStringLiteral("Alter")) + QStringLiteral(" [") + tr(QStringLiteral("Tage")) + u']';
     p.drawText(W - Right - metrics.horizontalAdvance(xCaption), H - 4, xCaption);
     p.drawText(5, metrics.ascent() + 2,
-               tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
+               tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) +
+                   QStringLiteral("]"));
     const QString title = tr(QStringLiteral("Herdenvergleich"));
     p.drawText((W - metrics.horizontalAdvance(title)) / 2, metrics.ascent() + 2, title);
 
@@ -135,8 +138,9 @@ void CompareChart::draw(const FlockComparison& comparison)
     // Legend in the top left corner of the plot, where growing flocks leave room.
     for (const FlockComparison::Flock& f : comparison.flocks) {
         m_legend << f.flock.name + QStringLiteral(", ") + tr(QStringLiteral("Stall-Nr")) + u' ' +
-                        QString::number(f.flock.number) + QStringLiteral(", ") + tr(QStringLiteral("Check-In")) +
-                        u' ' + QLocale().toString(f.flock.checkin, QLocale::ShortFormat);
+                        QString::number(f.flock.number) + QStringLiteral(", ") +
+                        tr(QStringLiteral("Check-In")) + u' ' +
+                        QLocale().toString(f.flock.checkin, QLocale::ShortFormat);
     }
     if (comparison.curve)
         m_legend << tr(QStringLiteral("Zielkurve")) + QStringLiteral(": ") + comparison.curve->name;

@@ -83,14 +83,16 @@ QList<CurvePoint> read(const QString& text)
         }
         if (!points.isEmpty()) {
             const CurvePoint& before = points.last();
-            for (const auto& [now, then] : {std::pair{std::optional(point.weight), std::optional(before.weight)},
-                                            std::pair{point.weight2, before.weight2}}) {
+            for (const auto& [now, then] :
+                 {std::pair{std::optional(point.weight), std::optional(before.weight)},
+                  std::pair{point.weight2, before.weight2}}) {
                 if (now && then && *now < *then * (1 - MaxFall) - 1e-9)
-                    throw lineError(lineNumber,
-                                    QStringLiteral("%1 g falls by more than 20 % from %2 g of day %3; is a point "
-                                                   "used as thousands separator (\"1.900\" reads as 1.9 g)?")
-                                        .arg(weightText(*now), weightText(*then))
-                                        .arg(before.day));
+                    throw lineError(
+                        lineNumber,
+                        QStringLiteral("%1 g falls by more than 20 % from %2 g of day %3; is a point "
+                                       "used as thousands separator (\"1.900\" reads as 1.9 g)?")
+                            .arg(weightText(*now), weightText(*then))
+                            .arg(before.day));
             }
         }
         points << point;

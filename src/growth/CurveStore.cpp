@@ -105,8 +105,8 @@ void CurveStore::ensureExamples()
                              {{QStringLiteral(":n"), example.name}});
         // A missing example comes back; one stored by an older program, and not replaced by the
         // farm's own table of that name, takes the newer fit (the flocks following it keep it).
-        if (!q.next() ||
-            (q.value(0).toString().startsWith(ExampleCurves::NotePrefix) && q.value(0).toString() != example.note))
+        if (!q.next() || (q.value(0).toString().startsWith(ExampleCurves::NotePrefix) &&
+                          q.value(0).toString() != example.note))
             save(example);
     }
 }

@@ -33,7 +33,7 @@ inline constexpr Gompertz broiler{4790, 0.0529, 29.3};
 inline constexpr Gompertz pullet{1900, 0.0224, 61.5};
 
 // The weights the broiler example was fitted to, by day of age.
-inline constexpr std::pair<int, double> broilerObjectives[] = {{0, 42},    {7, 190},   {14, 500},  {21, 990},
+inline constexpr std::pair<int, double> broilerObjectives[] = {{0, 42},    {7, 190},   {14, 500}, {21, 990},
                                                                {28, 1620}, {35, 2300}, {42, 2950}};
 
 GrowthCurve broilerCurve();

@@ -25,7 +25,8 @@ double readNumber(const Settings& settings, const QString& key, double fallback,
 AlarmLimits AlarmLimits::read(const Settings& settings)
 {
     AlarmLimits limits;
-    limits.percent = readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000, limits.set);
+    limits.percent =
+        readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000, limits.set);
     limits.uniformity =
         readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0, 100, limits.set);
     limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, 3650, limits.set));
@@ -112,7 +113,8 @@ QString alarmText(const FlockStatus& status, const std::function<QString(const Q
     for (const FlockAlarm alarm : status.alarms) {
         switch (alarm) {
         case FlockAlarm::Behind:
-            parts << fixedText(status.percent.value_or(0), 2) + QStringLiteral(" % ") + tr(QStringLiteral("vom Ziel"));
+            parts << fixedText(status.percent.value_or(0), 2) + QStringLiteral(" % ") +
+                         tr(QStringLiteral("vom Ziel"));
             break;
         case FlockAlarm::NoGain:
             parts << tr(QStringLiteral("keine Zunahme"));
@@ -122,7 +124,8 @@ QString alarmText(const FlockStatus& status, const std::function<QString(const Q
                          QStringLiteral(" %");
             break;
         case FlockAlarm::Stale:
-            parts << tr(QStringLiteral("keine Wiegung seit %1 Tagen")).arg(status.daysSinceNewest.value_or(0));
+            parts
+                << tr(QStringLiteral("keine Wiegung seit %1 Tagen")).arg(status.daysSinceNewest.value_or(0));
             break;
         }
     }
@@ -150,7 +153,8 @@ QString statusLine(const QList<FlockStatus>& flocks, const std::function<QString
     QStringList lines;
     for (const FlockStatus& s : flocks) {
         if (!s.alarms.isEmpty())
-            lines << tr(QStringLiteral("Herde")) + u' ' + s.flock.name + QStringLiteral(": ") + alarmText(s, tr);
+            lines << tr(QStringLiteral("Herde")) + u' ' + s.flock.name + QStringLiteral(": ") +
+                         alarmText(s, tr);
     }
     return lines.join(QStringLiteral("; "));
 }

@@ -29,13 +29,7 @@ struct AlarmLimits
     static AlarmLimits read(const Settings& settings);
 };
 
-enum class FlockAlarm
-{
-    Behind,
-    NoGain,
-    Uniformity,
-    Stale
-};
+enum class FlockAlarm { Behind, NoGain, Uniformity, Stale };
 
 // "behind", "nogain", "uniformity" or "stale".
 QString alarmCode(FlockAlarm alarm);
@@ -44,12 +38,12 @@ QString alarmCode(FlockAlarm alarm);
 struct FlockStatus
 {
     FlockRow flock;
-    bool curve = false; // the flock follows a reference curve
+    bool curve = false;        // the flock follows a reference curve
     std::optional<QDate> date; // the newest weighed day
     std::optional<int> age;
     std::optional<double> avg;
-    std::optional<double> percent;     // of the target, with a curve
-    std::optional<double> uniformity;  // in the band of the limits
+    std::optional<double> percent;      // of the target, with a curve
+    std::optional<double> uniformity;   // in the band of the limits
     std::optional<int> daysSinceNewest; // days from the newest daily row (or the check-in) to today
     QList<FlockAlarm> alarms;
 };

@@ -73,7 +73,8 @@ FlockSummary FlockSummary::of(const FlockGrowth& growth)
 
 FlockReport::FlockReport(Tdm& dm, PageStore& store, PicturePool& pictures, const SelectionState& selection,
                          QDateTime printTime)
-    : m_dm(dm), m_store(store), m_pictures(pictures), m_selection(selection), m_printTime(std::move(printTime))
+    : m_dm(dm), m_store(store), m_pictures(pictures), m_selection(selection),
+      m_printTime(std::move(printTime))
 {
 }
 
@@ -139,8 +140,9 @@ void FlockReport::masterData(const FlockGrowth& growth, const FlockSummary& summ
 {
     const int seite = m_store.seite;
     const FlockRow& f = growth.flock;
-    m_store.Printtext(seite, 57, 158, 12, Bold, arial, tr(QStringLiteral("Herdenbericht")) + QStringLiteral(" - ") + f.name,
-                      leftAligned, Qt::black);
+    m_store.Printtext(seite, 57, 158, 12, Bold, arial,
+                      tr(QStringLiteral("Herdenbericht")) + QStringLiteral(" - ") + f.name, leftAligned,
+                      Qt::black);
     const auto pair = [&](int x, int y, const QString& key, const QString& value) {
         m_store.Printtext(seite, x, y, 8, 0, arial, tr(key) + QStringLiteral(":"), leftAligned, Qt::black);
         m_store.Printtext(seite, x + 130, y, 8, Bold, arial, value, leftAligned, Qt::black);
@@ -151,12 +153,11 @@ void FlockReport::masterData(const FlockGrowth& growth, const FlockSummary& summ
     pair(57, 199, QStringLiteral("Herrkunft"), f.origin);
     pair(357, 199, QStringLiteral("Tierart"), f.race);
     pair(57, 213, QStringLiteral("Schlupfdatum"), shortDate(f.hatchdate));
-    pair(357, 213, QStringLiteral("Check-In"), shortDate(f.checkin) + QStringLiteral(" - ") +
-                                                  (f.open() ? QString() : shortDate(f.checkout)));
+    pair(357, 213, QStringLiteral("Check-In"),
+         shortDate(f.checkin) + QStringLiteral(" - ") + (f.open() ? QString() : shortDate(f.checkout)));
     pair(57, 227, QStringLiteral("Zielkurve"),
-         growth.curve ? growth.curve->name + GrowthChart::columnText(*growth.target, [this](const QString& t) {
-             return tr(t);
-         })
+         growth.curve ? growth.curve->name + GrowthChart::columnText(
+                                                 *growth.target, [this](const QString& t) { return tr(t); })
                       : tr(QStringLiteral("Keine")));
     pair(357, 227, QStringLiteral("Tage gewogen"), QString::number(summary.daysWeighed));
 
@@ -166,7 +167,8 @@ void FlockReport::masterData(const FlockGrowth& growth, const FlockSummary& summ
     if (summary.lastAvg) {
         last = weight(*summary.lastAvg) + u' ' + unit;
         if (summary.lastAge)
-            last += QStringLiteral(" (") + tr(QStringLiteral("Tag")) + QStringLiteral(" %1)").arg(*summary.lastAge);
+            last += QStringLiteral(" (") + tr(QStringLiteral("Tag")) +
+                    QStringLiteral(" %1)").arg(*summary.lastAge);
     }
     pair(57, 251, QStringLiteral("Letzter Durchschnitt"), last);
     pair(357, 251, QStringLiteral("vom Ziel"),
@@ -203,31 +205,36 @@ void FlockReport::chart(const FlockGrowth& growth, int top, int bottom)
     for (qsizetype i = 0; i < c.weightTickPixels().size(); ++i) {
         const int y = c.weightTickPixels()[i];
         m_store.PrintLine(seite, X(X0 - 4), Y(y), X(X0), Y(y), 1);
-        m_store.Printtext(seite, X(X0 - 6), Y(y - 5), 6, 0, arial, c.weightLabels().value(i), rightAligned, Qt::black);
+        m_store.Printtext(seite, X(X0 - 6), Y(y - 5), 6, 0, arial, c.weightLabels().value(i), rightAligned,
+                          Qt::black);
     }
     for (qsizetype i = 0; i < c.timeTickPixels().size(); ++i) {
         const int x = c.timeTickPixels()[i];
         m_store.PrintLine(seite, X(x), Y(H - B), X(x), Y(H - B + 4), 1);
-        m_store.Printtext(seite, X(x), Y(H - B + 6), 6, 0, arial, c.timeLabels().value(i), centred, Qt::black);
+        m_store.Printtext(seite, X(x), Y(H - B + 6), 6, 0, arial, c.timeLabels().value(i), centred,
+                          Qt::black);
     }
     for (int u = 25; u <= 100; u += 25) {
         const int y = c.uniformityY(u);
         m_store.PrintLine(seite, X(W - X0 + 5), Y(y), X(W - X0 + 9), Y(y), 1);
-        m_store.Printtext(seite, X(W - X0 + 12), Y(y - 5), 6, 0, arial, QString::number(u), leftAligned, Qt::black);
+        m_store.Printtext(seite, X(W - X0 + 12), Y(y - 5), 6, 0, arial, QString::number(u), leftAligned,
+                          Qt::black);
     }
     const QString unit = tr(m_selection.unit.WeightUnit);
-    m_store.Printtext(seite, X(5), Y(6), 7, 0, arial, tr(QStringLiteral("Gewicht")) + QStringLiteral(" [") + unit + u']',
-                      leftAligned, Qt::black);
-    m_store.Printtext(seite, X(W - 5), Y(6), 7, 0, arial, tr(QStringLiteral("Uniformität")) + QStringLiteral(" [%]"),
-                      rightAligned, Qt::black);
+    m_store.Printtext(seite, X(5), Y(6), 7, 0, arial,
+                      tr(QStringLiteral("Gewicht")) + QStringLiteral(" [") + unit + u']', leftAligned,
+                      Qt::black);
+    m_store.Printtext(seite, X(W - 5), Y(6), 7, 0, arial,
+                      tr(QStringLiteral("Uniformität")) + QStringLiteral(" [%]"), rightAligned, Qt::black);
     const bool weeks = std::trunc(c.xmax()) >= 60;
     m_store.Printtext(seite, X(W - X0), Y(H - B + 16), 7, 0, arial,
                       tr(weeks ? QStringLiteral("Woche") : QStringLiteral("Tag")), rightAligned, Qt::black);
 
     // The target line under the points, as a black line: lines print black.
     if (growth.curve && growth.target) {
-        const QList<QPointF> line = targetLinePoints(c, *growth.curve, growth.flock.hatchdate,
-                                                     m_selection.unit.UnitFactor, growth.target->curveColumn());
+        const QList<QPointF> line =
+            targetLinePoints(c, *growth.curve, growth.flock.hatchdate, m_selection.unit.UnitFactor,
+                             growth.target->curveColumn());
         for (qsizetype i = 1; i < line.size(); ++i) {
             const int y1 = std::max(c.pixelY(line[i - 1].y()), B);
             const int y2 = std::max(c.pixelY(line[i].y()), B);
@@ -277,7 +284,8 @@ void FlockReport::tableHeader(int y)
     head(AgeRight, rightAligned, tr(QStringLiteral("Alter")), {});
     head(CountRight, rightAligned, tr(QStringLiteral("Anzahl")), {});
     head(AvgRight, rightAligned, tr(QStringLiteral("Durchschnitt")), u'[' + unit + u']');
-    head(GainRight, rightAligned, tr(QStringLiteral("Zunahme")), u'[' + unit + u'/' + tr(QStringLiteral("Tag")) + u']');
+    head(GainRight, rightAligned, tr(QStringLiteral("Zunahme")),
+         u'[' + unit + u'/' + tr(QStringLiteral("Tag")) + u']');
     head(CvRight, rightAligned, tr(QStringLiteral("VK")), QStringLiteral("[%]"));
     head(UniRight, rightAligned, tr(QStringLiteral("Uniformität")), QStringLiteral("[%]"));
     head(PercentRight, rightAligned, tr(QStringLiteral("vom Ziel")), QStringLiteral("[%]"));

@@ -13,8 +13,8 @@ struct GrowthReach
 {
     static constexpr int Years = 3; // a weight not reached within this is not reached
 
-    double weight = 0;        // grams
-    std::optional<int> age;   // none when not reached (or without a hatch date)
+    double weight = 0;         // grams
+    std::optional<int> age;    // none when not reached (or without a hatch date)
     std::optional<QDate> date; // none when not reached
 
     // The weight a farmer asks about by default: the curve's weight at the flock's target age.

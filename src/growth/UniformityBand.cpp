@@ -1,8 +1,8 @@
 #include "UniformityBand.h"
 
 #include "core/Settings.h"
-#include "data/SqlRunner.h"
 #include "data/DayStatistics.h"
+#include "data/SqlRunner.h"
 
 namespace UniformityBand {
 

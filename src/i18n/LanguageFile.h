@@ -13,12 +13,7 @@
 class LanguageFile
 {
 public:
-    enum class Access
-    {
-        Read,
-        ReadWrite,
-        Create
-    };
+    enum class Access { Read, ReadWrite, Create };
 
     // Throws KorvaError with the driver's text when the file cannot be opened.
     LanguageFile(const QString& path, Access access);

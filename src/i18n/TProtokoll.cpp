@@ -63,9 +63,8 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
         m_pathFile = m_Datei;
         m_path = QFile::encodeName(QDir(folder).filePath(m_Datei));
     }
-    const QByteArray line = (stamp(now) + QLatin1Char(' ') + user +
-                             QStringLiteral(": ") + s + QLatin1Char('\n'))
-                                .toUtf8();
+    const QByteArray line =
+        (stamp(now) + QLatin1Char(' ') + user + QStringLiteral(": ") + s + QLatin1Char('\n')).toUtf8();
     openFile(folder);
     // One write of the whole line: it reaches the file at once, with no buffer of ours to lose.
     const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
@@ -93,7 +92,9 @@ void TProtokoll::openFile(const QString& folder)
             throw KorvaError(folder + QStringLiteral(": ") + QString::fromStdString(error.message()));
         fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     }
-    struct stat opened{};
+    struct stat opened
+    {
+    };
     if (fd >= 0 && ::fstat(fd, &opened) != 0) {
         const int error = errno;
         ::close(fd);
@@ -112,7 +113,9 @@ bool TProtokoll::stillAtPath() const
 {
     // A user who deletes or moves the day's file while the program runs gets a new one with the
     // next line, as when every line opened the file by its name.
-    struct stat atPath{};
+    struct stat atPath
+    {
+    };
     return ::stat(m_path.constData(), &atPath) == 0 && quint64(atPath.st_dev) == m_device &&
            quint64(atPath.st_ino) == m_inode;
 }

@@ -16,10 +16,10 @@ constexpr char16_t EscapedWide = u'u';
 constexpr char16_t SingleBytes = u'.';
 
 const QColor table[] = {
-    QColor(0, 0, 0),       QColor(128, 128, 128), QColor(0, 0, 255),   QColor(255, 255, 0),
-    QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(128, 0, 0),   QColor(128, 128, 0),
-    QColor(0, 0, 128),     QColor(128, 0, 128),   QColor(0, 128, 128), QColor(192, 192, 192),
-    QColor(0, 255, 0),     QColor(255, 0, 255),   QColor(0, 255, 255), QColor(240, 240, 240),
+    QColor(0, 0, 0),   QColor(128, 128, 128), QColor(0, 0, 255),   QColor(255, 255, 0),
+    QColor(255, 0, 0), QColor(0, 128, 0),     QColor(128, 0, 0),   QColor(128, 128, 0),
+    QColor(0, 0, 128), QColor(128, 0, 128),   QColor(0, 128, 128), QColor(192, 192, 192),
+    QColor(0, 255, 0), QColor(255, 0, 255),   QColor(0, 255, 255), QColor(240, 240, 240),
 };
 
 bool isHexDigit(char16_t c)

@@ -24,11 +24,11 @@ struct Record
     int style = 0;                      // text: style code; rectangle: line style (2 dotted)
     QString fontName;
     QString text;
-    QString alignment;                  // "L", "R" or "Z"
-    int colour = 0;                     // text colour code; rectangle: fill code
-    int frameColour = 0;                // rectangle
-    int pen = 1;                        // line: pen width in device pixels
-    int picture = 0;                    // picture number 1..14
+    QString alignment;   // "L", "R" or "Z"
+    int colour = 0;      // text colour code; rectangle: fill code
+    int frameColour = 0; // rectangle
+    int pen = 1;         // line: pen width in device pixels
+    int picture = 0;     // picture number 1..14
 };
 
 // Values outside 0…65535 cannot be stored: they are clamped. No byte of a number is ever 177:

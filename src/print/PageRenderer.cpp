@@ -38,8 +38,8 @@ const PageRenderer::DeviceFont& PageRenderer::deviceFont(const QString& name, in
 {
     const int dpi = device ? device->logicalDpiY() : 0;
     for (const DeviceFont& f : m_fonts) {
-        if (f.points == points && f.style == style && f.pixelsPerInch == PixelsPerInch && f.device == device &&
-            f.deviceDpi == dpi && f.name == name)
+        if (f.points == points && f.style == style && f.pixelsPerInch == PixelsPerInch &&
+            f.device == device && f.deviceDpi == dpi && f.name == name)
             return f;
     }
     if (m_fonts.size() >= 32)
@@ -49,8 +49,9 @@ const PageRenderer::DeviceFont& PageRenderer::deviceFont(const QString& name, in
     return m_fonts.back();
 }
 
-void PageRenderer::Printtext(QPainter& painter, int x, int y, int groesse, int FontStyle, const QString& FontName,
-                             const QString& Text, const QString& Richtung, const QColor& Farbe) const
+void PageRenderer::Printtext(QPainter& painter, int x, int y, int groesse, int FontStyle,
+                             const QString& FontName, const QString& Text, const QString& Richtung,
+                             const QColor& Farbe) const
 {
     const DeviceFont& cached = deviceFont(FontName, groesse, FontStyle, painter.device());
     const QFontMetrics& metrics = cached.metrics;
@@ -106,7 +107,8 @@ void PageRenderer::draw(QPainter& painter, const QList<PageRecords::Record>& rec
         case Kind::Picture: {
             const QImage image = m_pictures.image(r.picture);
             if (!image.isNull()) {
-                const QRect target(QPoint(deviceX(r.x1), deviceY(r.y1)), QPoint(deviceX(r.x2) - 1, deviceY(r.y2) - 1));
+                const QRect target(QPoint(deviceX(r.x1), deviceY(r.y1)),
+                                   QPoint(deviceX(r.x2) - 1, deviceY(r.y2) - 1));
                 painter.drawImage(target, image);
             }
             break;

@@ -27,8 +27,8 @@ public:
     double FaktorX = 1;
     double FaktorY = 1;
     int PixelsPerInch = 96;
-    QString pageCount;  // replaces "<anzahl>" and all that follows it
-    int max = 0;        // replaces "<max>" and all that follows it
+    QString pageCount; // replaces "<anzahl>" and all that follows it
+    int max = 0;       // replaces "<max>" and all that follows it
 
     void draw(QPainter& painter, const QString& page) const;
     void draw(QPainter& painter, const QList<PageRecords::Record>& records) const;
@@ -60,7 +60,8 @@ private:
         QFont font;
         QFontMetrics metrics;
     };
-    const DeviceFont& deviceFont(const QString& name, int points, int style, const QPaintDevice* device) const;
+    const DeviceFont& deviceFont(const QString& name, int points, int style,
+                                 const QPaintDevice* device) const;
 
     const PicturePool& m_pictures;
     mutable std::vector<DeviceFont> m_fonts;

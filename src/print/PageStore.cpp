@@ -43,8 +43,8 @@ void PageStore::PrintLine(int seite, int x1, int y1, int x2, int y2, int pen)
     append(seite, PageRecords::lineRecord(x1, y1, x2, y2, pen));
 }
 
-void PageStore::PrintRectangle(int seite, int x1, int y1, int x2, int y2, const QColor& HFarbe, const QColor& VFarbe,
-                               int Style)
+void PageStore::PrintRectangle(int seite, int x1, int y1, int x2, int y2, const QColor& HFarbe,
+                               const QColor& VFarbe, int Style)
 {
     append(seite, PageRecords::rectangleRecord(x1, y1, x2, y2, HFarbe, VFarbe, Style));
 }

@@ -20,15 +20,15 @@ public:
     void setPage(int number, const QString& records);
     void clearPage(int number);
 
-    void Printtext(int seite, int x, int y, int groesse, int FontStyle, const QString& FontName, const QString& Text,
-                   const QString& Richtung, const QColor& Farbe);
+    void Printtext(int seite, int x, int y, int groesse, int FontStyle, const QString& FontName,
+                   const QString& Text, const QString& Richtung, const QColor& Farbe);
     void PrintLine(int seite, int x1, int y1, int x2, int y2, int pen);
     void PrintRectangle(int seite, int x1, int y1, int x2, int y2, const QColor& HFarbe, const QColor& VFarbe,
                         int Style);
     void Logo(int seite, int bild, int x1, int y1, int x2, int y2);
 
-    int seite = 1;          // the page being filled
-    int max = 0;            // replaces "<max>" when a page is drawn
+    int seite = 1;                                // the page being filled
+    int max = 0;                                  // replaces "<max>" when a page is drawn
     QString ausrichtung = QStringLiteral("Hoch"); // "Hoch" portrait, "Quer" landscape
 
     bool landscape() const { return ausrichtung == QStringLiteral("Quer"); }

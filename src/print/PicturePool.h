@@ -13,9 +13,20 @@ class PicturePool
 {
 public:
     enum Picture {
-        DesignerSlot = 1, MakerEmblem = 2, Histogram = 3, ProductPhoto = 4, LogoWide = 5, LogoTall = 6,
-        LogoSquare = 7, TrendArrows = 8, LeftArrow = 9, RightArrow = 10, SecondDistributor = 11,
-        ThirdDistributor = 12, FourthDistributor = 13, LogoSquareAgain = 14
+        DesignerSlot = 1,
+        MakerEmblem = 2,
+        Histogram = 3,
+        ProductPhoto = 4,
+        LogoWide = 5,
+        LogoTall = 6,
+        LogoSquare = 7,
+        TrendArrows = 8,
+        LeftArrow = 9,
+        RightArrow = 10,
+        SecondDistributor = 11,
+        ThirdDistributor = 12,
+        FourthDistributor = 13,
+        LogoSquareAgain = 14
     };
     using Source = std::function<QImage()>;
 

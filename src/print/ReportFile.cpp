@@ -38,7 +38,8 @@ LoadResult DateiLaden(const QString& dateiname, PageStore& store)
         return result;
     result.exists = true;
     if (!file.open(QIODevice::ReadOnly))
-        throw KorvaError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dateiname), file.errorString()));
+        throw KorvaError(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(dateiname), file.errorString()));
     const QByteArray bytes = file.readAll();
     store.clearPage(1);
     const char first = bytes.isEmpty() ? '\0' : bytes[0];

@@ -10,9 +10,9 @@ namespace ReportFile {
 
 struct LoadResult
 {
-    int pages = 0;          // number of 177 bytes read
+    int pages = 0; // number of 177 bytes read
     bool exists = false;
-    bool valid = false;     // the first byte was 'Q' or 'H'
+    bool valid = false; // the first byte was 'Q' or 'H'
 };
 
 // Writes pages 1…pageCount; ".vrb" is appended to a name that does not contain it. Returns the

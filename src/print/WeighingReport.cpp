@@ -305,8 +305,8 @@ void WeighingReport::PrintData(int t)
         m_store.Printtext(seite, weightRight + dx, rowY[k], 8, 0, arial,
                           Floatformatierung(q.value(1).toDouble(), unit), QStringLiteral("R"), Qt::black);
         rowY[k] += 17;
-        log(QLatin1String("Drucken") + QString::number(seite) + QLatin1String(": Daten ") + QString::number(onPage) +
-            QLatin1String(" xKor142 yKor") + QString::number(rowY[k]));
+        log(QLatin1String("Drucken") + QString::number(seite) + QLatin1String(": Daten ") +
+            QString::number(onPage) + QLatin1String(" xKor142 yKor") + QString::number(rowY[k]));
         const bool full = firstPage ? onPage == FirstPageRows && Anzahl > FirstPageRows
                                     : onPage == PageRows && (seite - 1) * PageRows < Anzahl - FirstPageRows;
         if (full) {

@@ -9,15 +9,15 @@
 // One weighing as decoded from the scale's memory, with the columns of the weights grid.
 struct WeightRow
 {
-    int nr = 0;          // running number from 1
-    quint32 addr = 0;    // memory address of the record
-    int zeit = 0;        // seconds since the start of the day
-    qint64 ut = 0;       // UTC Unix seconds
-    int tz = 0;          // zone hours in force
+    int nr = 0;            // running number from 1
+    quint32 addr = 0;      // memory address of the record
+    int zeit = 0;          // seconds since the start of the day
+    qint64 ut = 0;         // UTC Unix seconds
+    int tz = 0;            // zone hours in force
     QDateTime zeitstempel; // local time of the scale: UTC plus the zone hours (no computer zone)
-    int gewicht = 0;     // weight of all animals of the weighing
-    QByteArray data;     // the raw record
-    int multitier = 1;   // animals weighed together
+    int gewicht = 0;       // weight of all animals of the weighing
+    QByteArray data;       // the raw record
+    int multitier = 1;     // animals weighed together
 };
 
 // Decodes the data pages of one series: start block, date blocks, animals markers, erased and

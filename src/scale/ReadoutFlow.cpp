@@ -14,8 +14,9 @@
 namespace {
 
 constexpr int Step_Open = 0, Step_CommError = 1, Step_Serial = 2, Step_NoSerial = 3, Step_Debug = 5,
-              Step_StoreAll = 6, Step_StoreSince = 7, Step_ListOld = 8, Step_Version = 9, Step_VersionCheck = 10,
-              Step_List = 11, Step_Decide = 12, Step_Clock = 13, Step_StayOpen = 31, Step_Close = 99;
+              Step_StoreAll = 6, Step_StoreSince = 7, Step_ListOld = 8, Step_Version = 9,
+              Step_VersionCheck = 10, Step_List = 11, Step_Decide = 12, Step_Clock = 13, Step_StayOpen = 31,
+              Step_Close = 99;
 
 constexpr qint64 Fortnight = 1209600;
 
@@ -110,7 +111,8 @@ void ReadoutFlow::runStep()
                 tr(QStringLiteral("Seriennummer nicht gefunden! Überprüfen Sie ob die Waage angeschaltet und "
                                   "richtig angeschlossen ist und probieren Sie es nochmal.")),
                 MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
-                {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("noSerial")) == mrOk) {
+                {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))},
+                QStringLiteral("noSerial")) == mrOk) {
             m_session.scalesearch();
             m_step = Step_Open;
         } else {
@@ -156,8 +158,9 @@ void ReadoutFlow::runStep()
             m_step = Step_Decide;
             if (firstReadout) {
                 const int answer = m_dm.dialogs().MyMessageDlgOK(
-                    tr(QStringLiteral("Ihre Waagenversion benötigt ein Update für diese Software! Aus "
-                                      "Sicherheitsgründen werden nur die Daten der letzten 2 Wochen eingelesen.")),
+                    tr(QStringLiteral(
+                        "Ihre Waagenversion benötigt ein Update für diese Software! Aus "
+                        "Sicherheitsgründen werden nur die Daten der letzten 2 Wochen eingelesen.")),
                     MsgType::Confirmation, QStringLiteral("updateNote"));
                 if (answer != mrOk)
                     m_step = Step_Close;
@@ -192,11 +195,13 @@ void ReadoutFlow::stepNoPermission()
 {
     m_deniedDevice = m_link.com().triedDevice();
     m_deniedGroup = DeviceAccess::owningGroup(m_deniedDevice);
-    setStatusLine(tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") + m_deniedDevice);
+    setStatusLine(tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") +
+                  m_deniedDevice);
     m_dm.dialogs().MyMessageDlgOK(
-        tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") + m_deniedDevice +
-            QStringLiteral(".\n") +
-            tr(QStringLiteral("Der Benutzer muss Mitglied der Gruppe sein, der das Gerät gehört (meist dialout)")) +
+        tr(QStringLiteral("Keine Berechtigung für die Schnittstelle")) + QStringLiteral(" ") +
+            m_deniedDevice + QStringLiteral(".\n") +
+            tr(QStringLiteral(
+                "Der Benutzer muss Mitglied der Gruppe sein, der das Gerät gehört (meist dialout)")) +
             QStringLiteral(": ") + m_deniedGroup,
         MsgType::Error, QStringLiteral("noPermission"));
     m_result = Result::NoPermission;
@@ -220,8 +225,9 @@ void ReadoutFlow::stepCommunicationError()
     m_infoLine.clear();
     setStatusLine(tr(QStringLiteral("Kommunikationsfehler")) + QStringLiteral("!"));
     const int answer = m_dm.dialogs().MyMessageDlg(
-        tr(QStringLiteral("Waage konnte nicht gefunden werden! Gehen Sie sicher das die Waage angeschaltet ist, "
-                          "prüfen Sie das Kabel und versuchen sie das nochmal")) +
+        tr(QStringLiteral(
+            "Waage konnte nicht gefunden werden! Gehen Sie sicher das die Waage angeschaltet ist, "
+            "prüfen Sie das Kabel und versuchen sie das nochmal")) +
             QStringLiteral("."),
         MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
         {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("communicationError"));
@@ -234,8 +240,8 @@ void ReadoutFlow::stepCommunicationError()
     const int configured = SerialPortList::portNumberOf(m_session.portName());
     m_link.ports().refresh();
     if (m_link.ports().count() != m_link.knownPortCount() || !m_link.ports().contains(configured)) {
-        if (m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Die Waage wird gesucht!")), MsgType::Confirmation,
-                                          QStringLiteral("searching")) == mrOk) {
+        if (m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Die Waage wird gesucht!")),
+                                          MsgType::Confirmation, QStringLiteral("searching")) == mrOk) {
             setStatusLine(tr(QStringLiteral("Suche Schnittstelle")) + QStringLiteral("."));
             m_session.scalesearch();
         }
@@ -258,9 +264,10 @@ void ReadoutFlow::stepDecide()
         } else if (!alive || waageNeu || !m_listComplete) {
             m_step = Step_Open;
         } else {
-            dialogs.MyMessageDlgOK(tr(QStringLiteral("Keine neuen Messdaten verfügbar! Der letzte Datensatz war am")) +
-                                       QStringLiteral(" ") + scaleTimeText(m_newestStored),
-                                   MsgType::Confirmation, QStringLiteral("noNewData"));
+            dialogs.MyMessageDlgOK(
+                tr(QStringLiteral("Keine neuen Messdaten verfügbar! Der letzte Datensatz war am")) +
+                    QStringLiteral(" ") + scaleTimeText(m_newestStored),
+                MsgType::Confirmation, QStringLiteral("noNewData"));
             m_result = Result::NothingNew;
             m_step = Step_Close;
         }
@@ -271,8 +278,8 @@ void ReadoutFlow::stepDecide()
         return;
     }
     if (!waageNeu) {
-        const int answer = dialogs.MyMessageDlgYN(tr(QStringLiteral("Neue Messdaten! Wollen Sie diese speichern?")),
-                                                  QStringLiteral("saveNew"));
+        const int answer = dialogs.MyMessageDlgYN(
+            tr(QStringLiteral("Neue Messdaten! Wollen Sie diese speichern?")), QStringLiteral("saveNew"));
         if (answer == mrYes) {
             m_step = Step_StoreAll;
         } else {
@@ -324,8 +331,8 @@ void ReadoutFlow::stepStore(bool stored)
 {
     const MessageDialogs& dialogs = m_dm.dialogs();
     if (stored) {
-        dialogs.MyMessageDlgOK(tr(QStringLiteral("Sie haben die Daten erfolgreich eingelesen!")), MsgType::Confirmation,
-                               QStringLiteral("stored"));
+        dialogs.MyMessageDlgOK(tr(QStringLiteral("Sie haben die Daten erfolgreich eingelesen!")),
+                               MsgType::Confirmation, QStringLiteral("stored"));
         m_newSeriesCount = 0;
         m_dm.WaageNeu = false;
         m_result = Result::Stored;
@@ -335,8 +342,9 @@ void ReadoutFlow::stepStore(bool stored)
     m_infoLine.clear();
     Q_EMIT changed();
     const int answer = dialogs.MyMessageDlg(
-        tr(QStringLiteral("Die Waage wurde beim Einspeichern der Messreihen unterbrochen. Überprüfen Sie ob die "
-                          "Waage korrekt angeschlossen ist und probieren Sie es nochmal.")),
+        tr(QStringLiteral(
+            "Die Waage wurde beim Einspeichern der Messreihen unterbrochen. Überprüfen Sie ob die "
+            "Waage korrekt angeschlossen ist und probieren Sie es nochmal.")),
         MsgType::Warning, {MsgButton::OK, MsgButton::Cancel},
         {tr(QStringLiteral("Ok")), tr(QStringLiteral("Abbrechen"))}, QStringLiteral("interrupted"));
     if (answer == mrOk) {
@@ -420,7 +428,8 @@ bool ReadoutFlow::headerfoundVersion()
         // The newest stored local date as UTC, then the stored UTC time of that series. Old firmware
         // may answer only the first request: the list is complete at the first list end, and the
         // records of a second list are merged into it.
-        const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(), QTimeZone::systemTimeZone());
+        const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(),
+                                    QTimeZone::systemTimeZone());
         requestList(quint32(newestLocal.toSecsSinceEpoch() + 1));
         requestList(quint32(m_dm.get_UNIXT(m_session.serialNumber()) + 1), true);
     }
@@ -455,17 +464,21 @@ void ReadoutFlow::Safedaten(int row)
     weighings.reserve(m_decoder.rows().size());
     for (const WeightRow& w : m_decoder.rows())
         weighings.append({w.gewicht, w.zeitstempel, w.nr, w.multitier});
-    const quint32 id = m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_session.serialNumber(),
-                                        series.record.start, series.record.zone, weighings);
+    const quint32 id =
+        m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_session.serialNumber(),
+                         series.record.start, series.record.zone, weighings);
     if (id > 0) {
-        m_stored.append({id, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
+        m_stored.append(
+            {id, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
         m_dm.Protokoll1.Schreiben(QStringLiteral("Daten eingespeichert"));
     }
 }
 
 bool ReadoutFlow::storeRows(const QList<int>& rows)
 {
-    const auto linkAlive = [this] { return (m_link.status() & ~(ScaleLink::PortListed | ScaleLink::PortOpen)) != 0; };
+    const auto linkAlive = [this] {
+        return (m_link.status() & ~(ScaleLink::PortListed | ScaleLink::PortOpen)) != 0;
+    };
     for (int row : rows) {
         m_seriesComplete = false;
         GetMessdaten(row);
@@ -473,8 +486,8 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
         // answer the same.
         int askedAt = PageRetry::WaitTicks;
         m_session.waitTicks(m_pageWait, 100, [&] {
-            if (PageRetry::due(m_pageWait, askedAt) && m_decoder.testseries_mode() != 255 && !m_seriesFailed &&
-                linkAlive()) {
+            if (PageRetry::due(m_pageWait, askedAt) && m_decoder.testseries_mode() != 255 &&
+                !m_seriesFailed && linkAlive()) {
                 askedAt = m_pageWait;
                 m_link.send_command(ScaleCommand::readPage(m_decoder.nextAddress()));
             }
@@ -482,7 +495,8 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
         });
         if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
             Safedaten(row);
-        if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_session.aborted() || m_session.linkBroken())
+        if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_session.aborted() ||
+            m_session.linkBroken())
             break;
     }
     return m_seriesComplete;
@@ -560,9 +574,10 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
         m_listTrace << QStringLiteral("[2]");
         m_listComplete = true;
         // The halves carry their own blanks in German; the format puts them in for every language.
-        setStatusLine(QStringLiteral("%1 %2 %3").arg(tr(QStringLiteral("Waage mit der Seriennummer ")).trimmed(),
-                                                     m_session.serialNumber(),
-                                                     tr(QStringLiteral(" wurde erfolgreich ausgelesen")).trimmed()));
+        setStatusLine(QStringLiteral("%1 %2 %3")
+                          .arg(tr(QStringLiteral("Waage mit der Seriennummer ")).trimmed(),
+                               m_session.serialNumber(),
+                               tr(QStringLiteral(" wurde erfolgreich ausgelesen")).trimmed()));
         break;
     default:
         break;
@@ -589,13 +604,15 @@ void ReadoutFlow::onPage(const QByteArray& payload)
         m_dm.Protokoll1.Schreiben(QString::number(m_decoder.firstByte()));
         m_pageTrace << QStringLiteral("ORD: %1").arg(m_decoder.firstByte());
         if (m_decoder.startBlockId() >= 0)
-            m_pageTrace << QStringLiteral("%1 TestseriesID = %2").arg(m_decoder.startBlockId()).arg(m_decoder.seriesId());
+            m_pageTrace << QStringLiteral("%1 TestseriesID = %2")
+                               .arg(m_decoder.startBlockId())
+                               .arg(m_decoder.seriesId());
     }
     switch (outcome) {
     case PageDecoder::Outcome::StartBlockMissing:
         m_seriesFailed = true;
-        m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Startblock nicht gefunden")), MsgType::Confirmation,
-                                      QStringLiteral("startBlockMissing"));
+        m_dm.dialogs().MyMessageDlgOK(tr(QStringLiteral("Fehler: Startblock nicht gefunden")),
+                                      MsgType::Confirmation, QStringLiteral("startBlockMissing"));
         break;
     case PageDecoder::Outcome::WrongSeriesId:
         m_seriesFailed = true;

@@ -37,7 +37,17 @@ class ReadoutFlow : public QObject
     Q_OBJECT
 
 public:
-    enum class Result { Running, Stored, NothingNew, NoSeries, Declined, NotFound, NoPermission, Interrupted, Debug };
+    enum class Result {
+        Running,
+        Stored,
+        NothingNew,
+        NoSeries,
+        Declined,
+        NotFound,
+        NoPermission,
+        Interrupted,
+        Debug
+    };
 
     ReadoutFlow(Tdm& dm, ScaleLink& link, QObject* parent = nullptr);
 

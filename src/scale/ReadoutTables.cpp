@@ -10,11 +10,12 @@ ReadoutTable::ReadoutTable(const ReadoutFlow& flow, Kind kind, QObject* parent)
 QStringList ReadoutTable::columnTitles(Kind kind)
 {
     if (kind == Kind::SeriesList)
-        return {QStringLiteral("ID"),     QStringLiteral("UT"),     QStringLiteral("TZ"),      QStringLiteral("Zeitstempel"),
-                QStringLiteral("Addr"),   QStringLiteral("Anzahl"), QStringLiteral("Stall-Nr")};
-    return {QStringLiteral("Nr"),          QStringLiteral("Addr"),    QStringLiteral("Zeit"),
-            QStringLiteral("UT"),          QStringLiteral("TZ"),      QStringLiteral("Zeitstempel"),
-            QStringLiteral("Gewicht"),     QStringLiteral("DATA"),    QStringLiteral("Multitier")};
+        return {QStringLiteral("ID"),          QStringLiteral("UT"),   QStringLiteral("TZ"),
+                QStringLiteral("Zeitstempel"), QStringLiteral("Addr"), QStringLiteral("Anzahl"),
+                QStringLiteral("Stall-Nr")};
+    return {QStringLiteral("Nr"),      QStringLiteral("Addr"), QStringLiteral("Zeit"),
+            QStringLiteral("UT"),      QStringLiteral("TZ"),   QStringLiteral("Zeitstempel"),
+            QStringLiteral("Gewicht"), QStringLiteral("DATA"), QStringLiteral("Multitier")};
 }
 
 QList<int> ReadoutTable::hiddenColumns(Kind kind)
@@ -52,30 +53,48 @@ QString ReadoutTable::cellText(int row, int column) const
             return {};
         const SeriesListRow& r = m_flow.listRows()[row];
         switch (column) {
-        case 0: return QString::number(r.record.id);
-        case 1: return QString::number(r.record.start);
-        case 2: return QString::number(r.record.zone);
-        case 3: return scaleTimeText(r.zeitstempel);
-        case 4: return QString::number(r.record.address, 16).toUpper();
-        case 5: return QString::number(r.record.count);
-        case 6: return QString::number(r.record.house);
-        default: return {};
+        case 0:
+            return QString::number(r.record.id);
+        case 1:
+            return QString::number(r.record.start);
+        case 2:
+            return QString::number(r.record.zone);
+        case 3:
+            return scaleTimeText(r.zeitstempel);
+        case 4:
+            return QString::number(r.record.address, 16).toUpper();
+        case 5:
+            return QString::number(r.record.count);
+        case 6:
+            return QString::number(r.record.house);
+        default:
+            return {};
         }
     }
     if (row >= m_flow.weightRows().size())
         return {};
     const WeightRow& w = m_flow.weightRows()[row];
     switch (column) {
-    case 0: return QString::number(w.nr);
-    case 1: return QString::number(w.addr, 16).toUpper();
-    case 2: return QString::number(w.zeit);
-    case 3: return QString::number(w.ut);
-    case 4: return QString::number(w.tz);
-    case 5: return scaleTimeText(w.zeitstempel);
-    case 6: return QString::number(w.gewicht);
-    case 7: return QString::fromLatin1(w.data.toHex().toUpper()).rightJustified(4, u'0');
-    case 8: return QString::number(w.multitier);
-    default: return {};
+    case 0:
+        return QString::number(w.nr);
+    case 1:
+        return QString::number(w.addr, 16).toUpper();
+    case 2:
+        return QString::number(w.zeit);
+    case 3:
+        return QString::number(w.ut);
+    case 4:
+        return QString::number(w.tz);
+    case 5:
+        return scaleTimeText(w.zeitstempel);
+    case 6:
+        return QString::number(w.gewicht);
+    case 7:
+        return QString::fromLatin1(w.data.toHex().toUpper()).rightJustified(4, u'0');
+    case 8:
+        return QString::number(w.multitier);
+    default:
+        return {};
     }
 }
 

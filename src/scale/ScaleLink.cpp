@@ -6,10 +6,7 @@
 #include <QTimer>
 
 ScaleLink::ScaleLink(SerialPortList& ports, TProtokoll& log, QObject* parent)
-    : QObject(parent),
-      m_ports(ports),
-      m_log(log),
-      m_receiver([this](const QByteArray& payload) {
+    : QObject(parent), m_ports(ports), m_log(log), m_receiver([this](const QByteArray& payload) {
           ++m_telegrams;
           m_trace.telegramComplete();
           m_log.Schreiben(QStringLiteral("Telegramm gelesen"));

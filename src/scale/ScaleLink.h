@@ -63,8 +63,8 @@ public:
     int knownPortCount() const { return m_portCount; }
     void rememberPortCount() { m_portCount = m_ports.count(); }
 
-    int replyTimeout = 0;   // ticks until the link counts as gone without any answer
-    int portWatchdog = 0;   // ticks until the port list is checked again
+    int replyTimeout = 0; // ticks until the link counts as gone without any answer
+    int portWatchdog = 0; // ticks until the port list is checked again
     int rxTicks() const { return m_ticks; }
     int txBytes() const { return m_sentBytes; }
     qint64 rxBytes() const { return m_receivedBytes; }

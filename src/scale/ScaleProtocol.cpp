@@ -20,7 +20,10 @@ QByteArray bytes(std::initializer_list<int> list)
 
 namespace ScaleCommand {
 
-QByteArray readSerial() { return bytes({'S', 0x00}); }
+QByteArray readSerial()
+{
+    return bytes({'S', 0x00});
+}
 
 QByteArray writeSerial(const QByteArray& serial)
 {
@@ -29,8 +32,14 @@ QByteArray writeSerial(const QByteArray& serial)
     return out + text;
 }
 
-QByteArray readClock() { return bytes({'U'}); }
-QByteArray readClockWithCode() { return bytes({'U', 0x00}); }
+QByteArray readClock()
+{
+    return bytes({'U'});
+}
+QByteArray readClockWithCode()
+{
+    return bytes({'U', 0x00});
+}
 
 QByteArray setClock(qint8 zone, quint32 utc)
 {
@@ -39,7 +48,10 @@ QByteArray setClock(qint8 zone, quint32 utc)
     return out;
 }
 
-QByteArray readVersion() { return bytes({'V'}); }
+QByteArray readVersion()
+{
+    return bytes({'V'});
+}
 
 QByteArray listSeries(quint32 from)
 {
@@ -55,18 +67,27 @@ QByteArray readPage(quint32 address)
     return out;
 }
 
-QByteArray readParameters() { return bytes({'P', 0x00}); }
+QByteArray readParameters()
+{
+    return bytes({'P', 0x00});
+}
 
 QByteArray writeParameters(const ScaleParameters& p)
 {
-    QByteArray out = bytes({'P', 0x01, p.abweichung, p.timeout, p.betriebsart, p.beep ? 1 : 0, p.debugMode,
-                            p.zwangstara});
+    QByteArray out =
+        bytes({'P', 0x01, p.abweichung, p.timeout, p.betriebsart, p.beep ? 1 : 0, p.debugMode, p.zwangstara});
     appendBe(out, p.mindestgewicht, 2);
     return out;
 }
 
-QByteArray initBluetooth() { return bytes({'B'}); }
-QByteArray bluetoothTest(quint8 x, quint8 y) { return bytes({'A', x, y}); }
+QByteArray initBluetooth()
+{
+    return bytes({'B'});
+}
+QByteArray bluetoothTest(quint8 x, quint8 y)
+{
+    return bytes({'A', x, y});
+}
 
 } // namespace ScaleCommand
 

@@ -13,24 +13,24 @@ struct ScaleParameters
     quint16 kalXMin = 0;
     quint16 kalYMax = 0;
     quint16 kalYMin = 0;
-    quint8 betriebsart = 0;    // operating mode: 0 normal, 1 Flash
-    quint8 debugMode = 0;      // 0 off, 1 normal
-    quint8 beep = 0;           // stability beep
+    quint8 betriebsart = 0; // operating mode: 0 normal, 1 Flash
+    quint8 debugMode = 0;   // 0 off, 1 normal
+    quint8 beep = 0;        // stability beep
     quint8 timeout = 0;
-    quint8 zwangstara = 0;     // forced tare: 0 none, 1 ask, 2 automatic
-    quint32 ad1kg = 0;         // converter reading at 1 kg
-    quint32 adTara = 0;        // converter reading at tare
-    quint8 abweichung = 0;     // deviation, per cent
+    quint8 zwangstara = 0; // forced tare: 0 none, 1 ask, 2 automatic
+    quint32 ad1kg = 0;     // converter reading at 1 kg
+    quint32 adTara = 0;    // converter reading at tare
+    quint8 abweichung = 0; // deviation, per cent
     quint16 mindestgewicht = 0;
 };
 
 struct SeriesListRecord
 {
     quint16 id = 0;
-    quint32 start = 0;         // UTC Unix seconds
-    qint8 zone = 0;            // hours east of UTC
-    quint32 address = 0;       // first data page
-    quint16 count = 0;         // number of weights
+    quint32 start = 0;   // UTC Unix seconds
+    qint8 zone = 0;      // hours east of UTC
+    quint32 address = 0; // first data page
+    quint16 count = 0;   // number of weights
     quint32 house = 0;
 };
 
@@ -65,14 +65,14 @@ struct Clock
     qint8 zone;
     quint32 utc;
 };
-std::optional<Clock> clock(const QByteArray& payload);             // U z t(4)
+std::optional<Clock> clock(const QByteArray& payload);                           // U z t(4)
 std::optional<QList<SeriesListRecord>> seriesRecords(const QByteArray& payload); // G 01 n records
-std::optional<ScaleParameters> parameters(const QByteArray& payload);           // P 00 + 25 bytes
+std::optional<ScaleParameters> parameters(const QByteArray& payload);            // P 00 + 25 bytes
 struct Page
 {
     quint32 address;
     QByteArray data; // 128 bytes
 };
-std::optional<Page> page(const QByteArray& payload);               // i a(3) + 128 bytes
+std::optional<Page> page(const QByteArray& payload); // i a(3) + 128 bytes
 
 } // namespace ScaleAnswer

@@ -15,10 +15,7 @@ const QString ReferenceVersion = QStringLiteral("V1.8.0");
 } // namespace
 
 ScaleSession::ScaleSession(Tdm& dm, ScaleLink& link, QObject* parent)
-    : QObject(parent),
-      clockZone(QDateTime::currentDateTime().offsetFromUtc() / 3600),
-      m_dm(dm),
-      m_link(link)
+    : QObject(parent), clockZone(QDateTime::currentDateTime().offsetFromUtc() / 3600), m_dm(dm), m_link(link)
 {
     connect(&m_link, &ScaleLink::telegram, this, &ScaleSession::check_com_data);
     connect(&m_link, &ScaleLink::broken, this, [this] {
@@ -181,8 +178,8 @@ void ScaleSession::check_com_data(const QByteArray& payload)
                                        MsgType::Confirmation, QStringLiteral("serialRefused"));
             } else if (payload[2] == 0x01) {
                 m_serialWritten = true;
-                dialogs.MyMessageDlgOK(tr(QStringLiteral("Serienummer wurde übernommen!")), MsgType::Confirmation,
-                                       QStringLiteral("serialAccepted"));
+                dialogs.MyMessageDlgOK(tr(QStringLiteral("Serienummer wurde übernommen!")),
+                                       MsgType::Confirmation, QStringLiteral("serialAccepted"));
             }
         }
         break;

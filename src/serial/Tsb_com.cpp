@@ -227,10 +227,10 @@ bool Tsb_com::checkLine()
     // A node removed and made again for another device is not the device this port talks to.
     struct stat opened;
     struct stat named;
-    const bool replaced = fstat(hPort, &opened) == 0 &&
-                          (::stat(QFile::encodeName(m_triedDevice).constData(), &named) != 0 ||
-                           named.st_dev != opened.st_dev || named.st_ino != opened.st_ino ||
-                           named.st_rdev != opened.st_rdev);
+    const bool replaced =
+        fstat(hPort, &opened) == 0 &&
+        (::stat(QFile::encodeName(m_triedDevice).constData(), &named) != 0 || named.st_dev != opened.st_dev ||
+         named.st_ino != opened.st_ino || named.st_rdev != opened.st_rdev);
     if (failed || replaced)
         loseDevice();
     return isOpen();

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 namespace {
-const QStringList codes{QStringLiteral("cn"), QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("ru"),
-                        QStringLiteral("es")};
+const QStringList codes{QStringLiteral("cn"), QStringLiteral("de"), QStringLiteral("en"),
+                        QStringLiteral("ru"), QStringLiteral("es")};
 }
 
 int languageIndexOf(const QString& code)

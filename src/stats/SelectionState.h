@@ -12,7 +12,7 @@ struct SelectionState
     TDatenbankData DatenbankData;
     StatisticsValues statistics;
     WeightUnit unit;
-    int LanguageIndex = 0;      // 0 cn, 1 de, 2 en, 3 ru, 4 es
+    int LanguageIndex = 0; // 0 cn, 1 de, 2 en, 3 ru, 4 es
     QString DistributorCode;
     QString ScaleName;
 };

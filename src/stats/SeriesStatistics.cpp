@@ -6,7 +6,9 @@
 #include <QSqlQuery>
 #include <cmath>
 
-SeriesStatistics::SeriesStatistics(const QSqlDatabase& db, double unitFactor) : m_db(db), m_factor(unitFactor) {}
+SeriesStatistics::SeriesStatistics(const QSqlDatabase& db, double unitFactor) : m_db(db), m_factor(unitFactor)
+{
+}
 
 void SeriesStatistics::load(int t, StatisticsValues& values) const
 {
@@ -31,10 +33,12 @@ void SeriesStatistics::getValues(int t, StatisticsValues& values) const
 {
     QSqlQuery q = runSql(
         m_db,
-        {QStringLiteral("SELECT m.testseries_id, min((m.value/m.mt)* :f) as Min, max((m.value/m.mt)* :f) as Max, "
-                        "(sum(m.value)/sum(m.mt)* :f) as Average,"),
-         QStringLiteral("sum(m.mt) as Count1, count(m.mt) as Count,  min(time(m.timestamp)) as MinTime, "
-                        "max(time(m.timestamp)) as MaxTime, m.timestamp as datee, m.mt as mt from Measurements m"),
+        {QStringLiteral(
+             "SELECT m.testseries_id, min((m.value/m.mt)* :f) as Min, max((m.value/m.mt)* :f) as Max, "
+             "(sum(m.value)/sum(m.mt)* :f) as Average,"),
+         QStringLiteral(
+             "sum(m.mt) as Count1, count(m.mt) as Count,  min(time(m.timestamp)) as MinTime, "
+             "max(time(m.timestamp)) as MaxTime, m.timestamp as datee, m.mt as mt from Measurements m"),
          QStringLiteral("left join testseries t on t._id = m.testseries_id"),
          QStringLiteral("WHERE m.testseries_id = :t")},
         {{QStringLiteral(":f"), m_factor}, {QStringLiteral(":t"), t}});
@@ -56,8 +60,9 @@ void SeriesStatistics::getValues(int t, StatisticsValues& values) const
 
 void SeriesStatistics::getSTDA(int t, StatisticsValues& values) const
 {
-    QSqlQuery q = runSql(m_db, {QStringLiteral("Select m._id, m.value from Measurements m"),
-                                QStringLiteral("where m.testseries_id = :t")},
+    QSqlQuery q = runSql(m_db,
+                         {QStringLiteral("Select m._id, m.value from Measurements m"),
+                          QStringLiteral("where m.testseries_id = :t")},
                          {{QStringLiteral(":t"), t}});
     double sumOfSquares = 0;
     while (q.next()) {
@@ -84,12 +89,12 @@ void SeriesStatistics::getUni(int t, StatisticsValues& values) const
     if (count == 0)
         return;
     const double average = all.value(QStringLiteral("Average")).toDouble();
-    QSqlQuery inside = runSql(m_db,
-                              {QStringLiteral("SELECT COUNT(*) as CountValue  from measurements m"),
-                               QStringLiteral("WHERE m.testseries_id = :t  AND (value* :f) BETWEEN :Average*0.9 "
-                                              "and :Average *1.1 ")},
-                              {{QStringLiteral(":t"), t}, {QStringLiteral(":f"), m_factor},
-                               {QStringLiteral(":Average"), average}});
+    QSqlQuery inside = runSql(
+        m_db,
+        {QStringLiteral("SELECT COUNT(*) as CountValue  from measurements m"),
+         QStringLiteral("WHERE m.testseries_id = :t  AND (value* :f) BETWEEN :Average*0.9 "
+                        "and :Average *1.1 ")},
+        {{QStringLiteral(":t"), t}, {QStringLiteral(":f"), m_factor}, {QStringLiteral(":Average"), average}});
     const int uniform = inside.next() ? inside.value(QStringLiteral("CountValue")).toInt() : 0;
     values.uni = uniform * 100.0 / count;
 }

@@ -2,8 +2,9 @@
 
 #include "core/WeightUnit.h"
 
-void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max, double stda,
-                double vari, double uni, double durchschnitt, const StatisticsGridContext& context)
+void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max,
+                double stda, double vari, double uni, double durchschnitt,
+                const StatisticsGridContext& context)
 {
     const auto tr = [&](const QString& text) { return context.translate ? context.translate(text) : text; };
     constexpr int Russian = 3;
@@ -18,7 +19,8 @@ void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, doub
     const bool grams = context.WeightUnit == QStringLiteral("g");
     const QString minText = Floatformatierung(min, context.WeightUnit) + unit;
     const QString maxText = Floatformatierung(max, context.WeightUnit) + unit;
-    const QString averageText = fixedText(durchschnitt, grams ? 2 : 3) + unit + QStringLiteral(" ") + QStringLiteral("ø");
+    const QString averageText =
+        fixedText(durchschnitt, grams ? 2 : 3) + unit + QStringLiteral(" ") + QStringLiteral("ø");
     const QString countText = QString::number(Anzahl);
     const QString stdaText = fixedText(stda, 2) + unit;
     const QString uniText = Anzahl <= 0 ? QStringLiteral("0%") : fixedText(uni, 2) + QStringLiteral("%");

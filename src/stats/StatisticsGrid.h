@@ -32,5 +32,6 @@ struct StatisticsGridContext
 
 // Fills the cells of `grid` with the statistics in the given layout; cells the layout does not
 // name keep their text. In layout 1 the coefficient of variation is already in per cent.
-void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max, double stda,
-                double vari, double uni, double durchschnitt, const StatisticsGridContext& context);
+void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max,
+                double stda, double vari, double uni, double durchschnitt,
+                const StatisticsGridContext& context);

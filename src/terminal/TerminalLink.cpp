@@ -146,7 +146,8 @@ TickReport TerminalLink::tick()
 
 void TerminalLink::receive(TickReport& report)
 {
-    for (int waiting = m_com.GetInCount(); waiting >= 1 && waiting <= burstLimit && report.received < m_tickBudget;
+    for (int waiting = m_com.GetInCount();
+         waiting >= 1 && waiting <= burstLimit && report.received < m_tickBudget;
          waiting = m_com.GetInCount()) {
         m_reconnectGuard = guardWhileReceiving;
         const quint8 b = m_com.ReadChar();

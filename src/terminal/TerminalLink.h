@@ -34,12 +34,7 @@ struct TickReport
 class TerminalLink
 {
 public:
-    enum class LineEnd
-    {
-        None,
-        Cr,
-        CrLf
-    };
+    enum class LineEnd { None, Cr, CrLf };
 
     struct FileResult
     {

@@ -10,17 +10,7 @@
 // reach it, and freeing wrappers in any order never frees a node twice or leaves one behind.
 struct JsonNode : std::enable_shared_from_this<JsonNode>
 {
-    enum class Kind
-    {
-        Null,
-        False,
-        True,
-        Integer,
-        Real,
-        String,
-        Object,
-        Array
-    };
+    enum class Kind { Null, False, True, Integer, Real, String, Object, Array };
 
     explicit JsonNode(Kind k = Kind::Null) : kind(k) {}
 

@@ -3,28 +3,28 @@
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/ui/TfrmMain.h"
 #include "core/AppFonts.h"
 #include "core/Branding.h"
 #include "core/ui/QtDialogService.h"
-#include "app/ui/TfrmMain.h"
 #include "data/Tdm.h"
 #include "print/ui/TDruckVorschau.h"
 #include "scale/ui/TfrmScale.h"
 #include "scale/ui/TfrmSettings.h"
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
-#include <QHeaderView>
+#include <QPushButton>
 #include <QSqlQuery>
-#include <QToolButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -53,7 +53,10 @@ struct MainWindowFixture
                     !window.findChild<QWidget*>("Pnlstat")->isVisible());
     }
     template <typename T> T* child(const char* name) { return window.findChild<T*>(name); }
-    QString stat(int column, int row) { return child<QTableWidget>("statistikgrid1")->item(row, column)->text(); }
+    QString stat(int column, int row)
+    {
+        return child<QTableWidget>("statistikgrid1")->item(row, column)->text();
+    }
 
     DialogResponder dialogs;
     Tdm dm;
@@ -80,9 +83,15 @@ private Q_SLOTS:
         home.settings().file().writeString("General", "lang", "de");
         {
             SeriesFixture fx(home.filePath("korva.db"));
-            fx.add({.sn = "1111-2222", .house = 4, .number = 1, .date = QDateTime(QDate(2026, 3, 1), QTime(6, 0)),
+            fx.add({.sn = "1111-2222",
+                    .house = 4,
+                    .number = 1,
+                    .date = QDateTime(QDate(2026, 3, 1), QTime(6, 0)),
                     .weighings = {{1000}, {1100}, {1200}, {1300}}});
-            fx.add({.sn = "3333-4444", .house = 2, .number = 9, .date = QDateTime(QDate(2026, 3, 2), QTime(6, 0)),
+            fx.add({.sn = "3333-4444",
+                    .house = 2,
+                    .number = 9,
+                    .date = QDateTime(QDate(2026, 3, 2), QTime(6, 0)),
                     .weighings = {{1000}, {3300, 3}}});
         }
         MainWindowFixture f(home);
@@ -94,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(series->model()->rowCount(), 2);
         QCOMPARE(series->currentIndex().row(), 0);
         QVERIFY(f.child<QWidget>("Pnlstat")->isVisible());
-        QCOMPARE(f.stat(4, 1), QString("4"));          // three birds + one
+        QCOMPARE(f.stat(4, 1), QString("4")); // three birds + one
         QVERIFY(f.child<QLabel>("lblmulti")->isVisible());
         QCOMPARE(f.child<QLabel>("lblmulti")->text(), QString("Multitier erkannt"));
 
@@ -325,7 +334,8 @@ private Q_SLOTS:
         scale.parameters.deviation = 7;
         scale.parameters.minimumWeight = 250;
         const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
-        scale.series = {{3, start, 2, 5, {{start, 1000, 1}}}, {4, start + 3600, 2, 6, {{start + 3600, 1300, 2}}}};
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}}},
+                        {4, start + 3600, 2, 6, {{start + 3600, 1300, 2}}}};
         ScaleSim::ScaleSimulator sim(scale);
         sim.setBaud(0);
         sim.setPortMap(home.filePath("comports.ini"), 7);
@@ -435,7 +445,8 @@ private Q_SLOTS:
             widgets += f.window.frmScale().findChildren<QWidget*>();
             for (QWidget* w : widgets) {
                 if (!w->objectName().isEmpty())
-                    shown.insert(w->window()->objectName() + "/" + w->objectName(), w->isVisibleTo(w->window()));
+                    shown.insert(w->window()->objectName() + "/" + w->objectName(),
+                                 w->isVisibleTo(w->window()));
             }
             for (QAction* a : f.window.findChildren<QAction*>())
                 if (!a->objectName().isEmpty())
@@ -474,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(checked(), QList<int>{2});
         QVERIFY(!f.child<QWidget>("FastEnglish")->isVisible());
 
-        QAction* german = menu->actions()[1]; // "Sprache1" also names the submenu itself
+        QAction* german = menu->actions()[1];  // "Sprache1" also names the submenu itself
         german->setText("&" + german->text()); // as a menu may show it
         german->trigger();
         QCOMPARE(home.settings().language(), QString("de"));

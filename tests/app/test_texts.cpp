@@ -14,8 +14,8 @@ namespace {
 // literals joined as the compiler joins them.
 QStringList translatedTexts(const QString& source)
 {
-    static const QRegularExpression call(
-        QStringLiteral("(?:\\btr|Uebersetzen)\\(\\s*QStringLiteral\\(((?:\\s*\"(?:[^\"\\\\]|\\\\.)*\")+)\\s*\\)"));
+    static const QRegularExpression call(QStringLiteral(
+        "(?:\\btr|Uebersetzen)\\(\\s*QStringLiteral\\(((?:\\s*\"(?:[^\"\\\\]|\\\\.)*\")+)\\s*\\)"));
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
     QStringList texts;
     auto calls = call.globalMatch(source);
@@ -24,7 +24,8 @@ QStringList translatedTexts(const QString& source)
         auto parts = literal.globalMatch(calls.next().captured(1));
         while (parts.hasNext())
             text += parts.next().captured(1);
-        text.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        text.replace(QStringLiteral("\\\""), QStringLiteral("\""))
+            .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
         texts << text;
     }
     return texts;

@@ -393,8 +393,8 @@ void ChickWindowTest::lidRecordsNothingAndAFailedStoreIsShownOnce()
     QCOMPARE(rig.responder.requests().size(), 1);
     QVERIFY(rig.responder.requests()[0].text.contains(QStringLiteral("measurements")));
     QTRY_COMPARE_WITH_TIMEOUT(
-        rig.status(), QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."),
-        5000);
+        rig.status(),
+        QStringLiteral("Die Messreihe wurde nicht gespeichert. Bitte drücken Sie „Abschließen“."), 5000);
     QCOMPARE(rig.child<QTableView>("grdSeries")->model()->rowCount(), 0);
 
     runSql(rig.dm.con(), {QStringLiteral("ALTER TABLE measurements_away RENAME TO measurements")});
@@ -417,7 +417,8 @@ void ChickWindowTest::seriesNewestFirstWithTheirTime()
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Datum"));
     const QString newest = m->data(m->index(0, 1)).toString();
     const QString older = m->data(m->index(1, 1)).toString();
-    QVERIFY2(QDateTime::fromString(newest, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(), qPrintable(newest));
+    QVERIFY2(QDateTime::fromString(newest, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(),
+             qPrintable(newest));
     QVERIFY2(newest > older, qPrintable(newest + " " + older));
     QCOMPARE(m->data(m->index(0, m->columnCount() - 1)).toInt(), 2);
     QCOMPARE(m->data(m->index(1, m->columnCount() - 1)).toInt(), 1);

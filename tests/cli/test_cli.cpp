@@ -1,8 +1,8 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
+#include "ScaleSimulator.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "ScaleSimulator.h"
 #include "cli/CliApp.h"
 #include "data/SqlRunner.h"
 #include "print/PageRecords.h"
@@ -44,9 +44,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         SeriesFixture fx(m_home.filePath("korva.db"));
-        m_plain = fx.add({.sn = "1111-2222", .house = 3, .number = 17, .date = QDateTime(QDate(2026, 5, 1), QTime(5, 0)),
+        m_plain = fx.add({.sn = "1111-2222",
+                          .house = 3,
+                          .number = 17,
+                          .date = QDateTime(QDate(2026, 5, 1), QTime(5, 0)),
                           .weighings = {{1000}, {1100}, {1200}, {1300}}});
-        m_multi = fx.add({.sn = "1111-2222", .house = 3, .number = 18, .date = QDateTime(QDate(2026, 5, 2), QTime(5, 0)),
+        m_multi = fx.add({.sn = "1111-2222",
+                          .house = 3,
+                          .number = 18,
+                          .date = QDateTime(QDate(2026, 5, 2), QTime(5, 0)),
                           .weighings = {{3001, 2}, {1000}}});
     }
 
@@ -85,8 +91,8 @@ private Q_SLOTS:
         QFETCH(bool, multi);
         QFETCH(QString, unit);
         QFETCH(double, factor);
-        const Run run = cli({"--home", m_home.path(), "stats", QString::number(multi ? m_multi : m_plain), "--unit",
-                             unit, "--json"});
+        const Run run = cli({"--home", m_home.path(), "stats", QString::number(multi ? m_multi : m_plain),
+                             "--unit", unit, "--json"});
         QCOMPARE(run.status, 0);
         const QJsonObject s = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(s["multi"].toBool(), multi);
@@ -137,10 +143,12 @@ private Q_SLOTS:
         QTest::newRow("unknown series") << QStringList{"stats", "999"} << 1 << "no series with _id 999";
         QTest::newRow("id not a number") << QStringList{"stats", "abc"} << 2 << "stats needs one series id";
         QTest::newRow("unknown option") << QStringList{"series", "--fast"} << 2 << "unknown option --fast";
-        QTest::newRow("bad unit") << QStringList{"stats", "1", "--unit", "kg"} << 2 << "--unit must be g or lbs";
+        QTest::newRow("bad unit") << QStringList{"stats", "1", "--unit", "kg"} << 2
+                                  << "--unit must be g or lbs";
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command frobnicate";
-        QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2 << "--since needs a date";
+        QTest::newRow("bad date") << QStringList{"readout", "--since", "1.3.2026"} << 2
+                                  << "--since needs a date";
         QTest::newRow("all and since")
             << QStringList{"readout", "--all", "--since", "2026-03-01"} << 2 << "exclude each other";
         const QString plain = QString::number(m_plain);
@@ -158,15 +166,15 @@ private Q_SLOTS:
         QTest::newRow("picture not writable")
             << QStringList{"histogram", plain, "--png", "/nonexistent/h.png"} << 1
             << "cannot write /nonexistent/h.png";
-        QTest::newRow("report without output") << QStringList{"report", plain} << 2
-                                               << "report needs --pdf FILE or --vrb FILE";
+        QTest::newRow("report without output")
+            << QStringList{"report", plain} << 2 << "report needs --pdf FILE or --vrb FILE";
         QTest::newRow("report in an unknown language")
             << QStringList{"report", plain, "--pdf", "r.pdf", "--lang", "fr"} << 2
             << "--lang must be cn, de, en, ru or es";
-        QTest::newRow("unknown report series") << QStringList{"report", "999", "--vrb", "r.vrb"} << 1
-                                               << "no series with _id 999";
-        QTest::newRow("report not writable")
-            << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"} << 1 << "Cannot write /nonexistent";
+        QTest::newRow("unknown report series")
+            << QStringList{"report", "999", "--vrb", "r.vrb"} << 1 << "no series with _id 999";
+        QTest::newRow("report not writable") << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"}
+                                             << 1 << "Cannot write /nonexistent";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -247,11 +255,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("cn") << "cn" << "KORVA - 统计分析" << "g";
-        QTest::newRow("de") << "de" << "KORVA - Auswertung" << "g";
-        QTest::newRow("en") << "en" << "KORVA - Evaluation" << "g";
-        QTest::newRow("ru") << "ru" << "KORVA - Анализ" << "г";
-        QTest::newRow("es") << "es" << "KORVA - Evaluación" << "g";
+        QTest::newRow("cn") << "cn"
+                            << "KORVA - 统计分析"
+                            << "g";
+        QTest::newRow("de") << "de"
+                            << "KORVA - Auswertung"
+                            << "g";
+        QTest::newRow("en") << "en"
+                            << "KORVA - Evaluation"
+                            << "g";
+        QTest::newRow("ru") << "ru"
+                            << "KORVA - Анализ"
+                            << "г";
+        QTest::newRow("es") << "es"
+                            << "KORVA - Evaluación"
+                            << "g";
     }
     void reportInEveryLanguage()
     {
@@ -266,7 +284,8 @@ private Q_SLOTS:
         const QString pdf = dir.filePath("report.pdf");
         const QString id = QString::number(m_plain);
         const QString vrb = dir.filePath("report");
-        const Run run = cli({"--home", m_home.path(), "report", id, "--lang", lang, "--pdf", pdf, "--vrb", vrb});
+        const Run run =
+            cli({"--home", m_home.path(), "report", id, "--lang", lang, "--pdf", pdf, "--vrb", vrb});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.contains(dir.filePath("report.vrb") + ": 1 pages"), qPrintable(run.out));
         QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -314,14 +333,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("absent");
-        QTest::newRow("help") << QStringList{"--help"} << "scale-cli [--home DIR] readout" << "";
-        QTest::newRow("short help") << QStringList{"-h"} << "scale-cli [--home DIR] init" << "";
+        QTest::newRow("help") << QStringList{"--help"} << "scale-cli [--home DIR] readout"
+                              << "";
+        QTest::newRow("short help") << QStringList{"-h"} << "scale-cli [--home DIR] init"
+                                    << "";
         QTest::newRow("help of a command")
-            << QStringList{"histogram", "--help"} << "--png writes the histogram picture" << "readout";
+            << QStringList{"histogram", "--help"} << "--png writes the histogram picture"
+            << "readout";
         QTest::newRow("help of init") << QStringList{"init", "--help"} << "nothing that exists is overwritten"
                                       << "histogram";
-        QTest::newRow("help of the flock commands")
-            << QStringList{"flock", "--help"} << "flock checkin HOUSE" << "histogram";
+        QTest::newRow("help of the flock commands") << QStringList{"flock", "--help"} << "flock checkin HOUSE"
+                                                    << "histogram";
         QTest::newRow("version") << QStringList{"--version"} << "scale-cli " KORVA_VERSION << "usage";
     }
     void helpAndVersionOnStandardOutput()
@@ -415,7 +437,8 @@ private Q_SLOTS:
         home.settings().setComPort("COM5");
         const Run known = cli(base);
         QCOMPARE(known.status, 0);
-        QVERIFY2(known.out.contains("scale series 9, house 4, 2026-03-10 07:00:00): 1 weighings"), qPrintable(known.out));
+        QVERIFY2(known.out.contains("scale series 9, house 4, 2026-03-10 07:00:00): 1 weighings"),
+                 qPrintable(known.out));
         const Run nothing = cli(base);
         QCOMPARE(nothing.status, 0);
         QVERIFY(nothing.out.contains("no new series on scale 0042-0042"));

@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,7 +59,8 @@ private Q_SLOTS:
             QVERIFY2(bool(c.run) != bool(c.runWithoutHome), qPrintable(c.name));
             for (const CliOption& o : c.options) {
                 QVERIFY2(o.name.startsWith("--") && !o.name.contains(u'='), qPrintable(o.name));
-                QVERIFY2(o.name != "--home" && o.name != "--help" && o.name != "--version", qPrintable(o.name));
+                QVERIFY2(o.name != "--home" && o.name != "--help" && o.name != "--version",
+                         qPrintable(o.name));
                 QVERIFY2(takesValue.value(o.name, o.takesValue()) == o.takesValue(),
                          qPrintable(c.name + u' ' + o.name));
                 takesValue.insert(o.name, o.takesValue());
@@ -129,7 +130,8 @@ private Q_SLOTS:
                     QTest::newRow(qPrintable(c.name + u' ' + o.name)) << c.name << o.name;
             }
         }
-        QTest::newRow("global --home") << "series" << "--home";
+        QTest::newRow("global --home") << "series"
+                                       << "--home";
     }
     void everyValueInBothSpellings()
     {
@@ -137,12 +139,14 @@ private Q_SLOTS:
         QFETCH(QString, option);
         const QStringList name = command.split(u' ');
         for (const QString& value : {QStringLiteral("a=b"), QStringLiteral("--x"), QString()}) {
-            for (const QStringList& given : {QStringList{option + u'=' + value}, QStringList{option, value}}) {
+            for (const QStringList& given :
+                 {QStringList{option + u'=' + value}, QStringList{option, value}}) {
                 for (const bool before : {true, false}) {
                     const QStringList arguments =
                         before ? given + name + QStringList{"arg"} : name + QStringList{"arg"} + given;
                     const CliCommandLine line = readCommandLine(cliCommands(), arguments);
-                    QVERIFY2(line.call.command && line.call.command->name == command, qPrintable(arguments.join(u' ')));
+                    QVERIFY2(line.call.command && line.call.command->name == command,
+                             qPrintable(arguments.join(u' ')));
                     QCOMPARE(line.call.arguments, QStringList{"arg"});
                     if (option == "--home")
                         QCOMPARE(line.call.home, value);
@@ -189,19 +193,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("command");
-        QTest::newRow("series id missing") << QStringList{"stats"} << "stats needs one series id" << "stats";
+        QTest::newRow("series id missing") << QStringList{"stats"} << "stats needs one series id"
+                                           << "stats";
         QTest::newRow("option twice")
-            << QStringList{"stats", "1", "--unit", "g", "--unit=lbs"} << "--unit is given more than once" << "stats";
+            << QStringList{"stats", "1", "--unit", "g", "--unit=lbs"} << "--unit is given more than once"
+            << "stats";
         QTest::newRow("bad value") << QStringList{"flock", "chart", "3", "--json", "--width=5"}
-                                   << "--width must be a number from 110 to 10000" << "flock chart";
+                                   << "--width must be a number from 110 to 10000"
+                                   << "flock chart";
         QTest::newRow("arguments to a command without")
-            << QStringList{"series", "extra"} << "series takes no arguments" << "series";
+            << QStringList{"series", "extra"} << "series takes no arguments"
+            << "series";
         QTest::newRow("too many arguments")
-            << QStringList{"curve", "band", "10", "20"} << "curve band takes at most one argument" << "curve band";
-        QTest::newRow("generator number") << QStringList{"testdata", "series", "--count", "zehn", "--start", "1"}
-                                          << "--count must be a whole number from 0 to 2147483647"
-                                          << "testdata series";
-        QTest::newRow("curve names") << QStringList{"curve", "import", "Broiler"} << "curve import needs a name and a file"
+            << QStringList{"curve", "band", "10", "20"} << "curve band takes at most one argument"
+            << "curve band";
+        QTest::newRow("generator number")
+            << QStringList{"testdata", "series", "--count", "zehn", "--start", "1"}
+            << "--count must be a whole number from 0 to 2147483647"
+            << "testdata series";
+        QTest::newRow("curve names") << QStringList{"curve", "import", "Broiler"}
+                                     << "curve import needs a name and a file"
                                      << "curve import";
     }
     void usageErrorsComeBeforeTheHome()
@@ -220,7 +231,8 @@ private Q_SLOTS:
     {
         const CliRun run = runCliInProcess({"--home", nowhere(), "testdata", "normal"});
         QCOMPARE(run.status, 2);
-        QVERIFY2(run.err.startsWith("testdata needs gauss or series\nusage: scale-cli [--home DIR] testdata gauss"),
+        QVERIFY2(run.err.startsWith(
+                     "testdata needs gauss or series\nusage: scale-cli [--home DIR] testdata gauss"),
                  qPrintable(run.err));
         QCOMPARE(run.err.count("usage:"), 1);
         QVERIFY(!run.err.contains("histogram"));
@@ -247,7 +259,8 @@ private Q_SLOTS:
         const QString warnings = QString::fromUtf8(man.readAllStandardError());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
         // man marks bold text with backspaces when its output is no terminal.
-        const QString shown = QString::fromUtf8(man.readAllStandardOutput()).remove(QRegularExpression(".\b"));
+        const QString shown =
+            QString::fromUtf8(man.readAllStandardOutput()).remove(QRegularExpression(".\b"));
         QVERIFY(shown.contains("korva 9.8.7.6"));
         for (const CliCommand& c : cliCommands()) {
             QVERIFY2(shown.contains(c.name), qPrintable(c.name));
@@ -259,7 +272,8 @@ private Q_SLOTS:
     // "--" ends the options: a curve may be named like one.
     void doubleDashEndsTheOptions()
     {
-        const CliCommandLine line = readCommandLine(cliCommands(), {"curve", "delete", "--json", "--", "--odd"});
+        const CliCommandLine line =
+            readCommandLine(cliCommands(), {"curve", "delete", "--json", "--", "--odd"});
         QCOMPARE(line.error, QString("curve delete does not take --json"));
         const CliCommandLine named = readCommandLine(cliCommands(), {"curve", "delete", "--", "--odd"});
         QVERIFY(named.error.isEmpty());

@@ -32,7 +32,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.ini");
         // CRLF, a comment, names in other case, a value with blanks and '=', ANSI text.
-        writeFile(path, "; written by hand\r\n[general]\r\nLANG = de\r\ntxt2=Hauptstra\xdf" "e 5\r\n"
+        writeFile(path, "; written by hand\r\n[general]\r\nLANG = de\r\ntxt2=Hauptstra\xdf"
+                        "e 5\r\n"
                         "txt1 = a=b c \r\n\r\n[DB]\r\npath=/data/korva.db\r\n");
         const IniFile ini(path);
         QCOMPARE(ini.readString("General", "lang"), QString("de"));
@@ -44,7 +45,7 @@ private Q_SLOTS:
 
         const Settings settings(path);
         QCOMPARE(settings.language(), QString("de"));
-        QCOMPARE(settings.unit(), QString("g"));              // missing key: the default
+        QCOMPARE(settings.unit(), QString("g")); // missing key: the default
         QCOMPARE(settings.distributor(), QString("vondral"));
         QCOMPARE(settings.comPort(), QString("COM1"));
     }
@@ -58,8 +59,9 @@ private Q_SLOTS:
         QVERIFY(ini.writeString("General", "unit", "lbs"));
         QVERIFY(ini.writeString("General", "png", "Logos/ä.png"));
         QVERIFY(ini.writeString("kern", "comport", "3"));
-        QCOMPARE(readFile(path), QByteArray("; keep me\n[General]\nlang=en\nunit=lbs\npng=Logos/\xc3\xa4.png\n\n[DB]\n"
-                                            "path=x.db\n\n[kern]\ncomport=3\n"));
+        QCOMPARE(readFile(path),
+                 QByteArray("; keep me\n[General]\nlang=en\nunit=lbs\npng=Logos/\xc3\xa4.png\n\n[DB]\n"
+                            "path=x.db\n\n[kern]\ncomport=3\n"));
         QCOMPARE(ini.readString("General", "png"), QString("Logos/ä.png"));
 
         // A file that does not exist yet is created.

@@ -41,11 +41,12 @@ private Q_SLOTS:
 
         // A series as the read-out stores it starts unsent and unarchived; a weighing without mt is
         // one bird.
-        const quint32 id = dm.insert_testseries(7, 3, QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1)), "1111-2222",
-                                                1767600001, -5);
+        const quint32 id = dm.insert_testseries(7, 3, QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1)),
+                                                "1111-2222", 1767600001, -5);
         QVERIFY(id > 0);
         runSql(dm.con(), {"INSERT INTO measurements (testseries_id, value) VALUES (:t, 1200)"}, {{":t", id}});
-        QSqlQuery row = runSql(dm.con(), {"SELECT send, archiv_zaehler, timezone, date, houses_id FROM testseries"});
+        QSqlQuery row =
+            runSql(dm.con(), {"SELECT send, archiv_zaehler, timezone, date, houses_id FROM testseries"});
         QVERIFY(row.next());
         QCOMPARE(row.value("send").toInt(), 0);
         QCOMPARE(row.value("archiv_zaehler").toInt(), 0);
@@ -62,7 +63,8 @@ private Q_SLOTS:
             db.setDatabaseName(home.filePath("Translator.sqlite"));
             QVERIFY(db.open());
             runSql(db, {"DELETE FROM English WHERE Bezeichnung = 'Druckdatum'"});
-            runSql(db, {"UPDATE English SET Translation = 'Read the scale now' WHERE Bezeichnung = 'Waageeinlesen'"});
+            runSql(db, {"UPDATE English SET Translation = 'Read the scale now' WHERE Bezeichnung = "
+                        "'Waageeinlesen'"});
             runSql(db, {"DROP TABLE \"Spanish - Español\""});
             db.close();
         }
@@ -182,11 +184,13 @@ private Q_SLOTS:
         const int valueColumn = dm.fd_measurements.fieldIndex("value");
         QCOMPARE(dm.fd_measurements.value(0, "value").toInt(), 1250);
         QCOMPARE(dm.fd_measurements.value(1, "value").toInt(), 1250);
-        QCOMPARE(dm.fd_measurements.data(dm.fd_measurements.index(2, valueColumn)).toString(), QString("1000"));
+        QCOMPARE(dm.fd_measurements.data(dm.fd_measurements.index(2, valueColumn)).toString(),
+                 QString("1000"));
 
         QLocale::setDefault(QLocale::c());
         dm.Measurements(id, 0.00220462, "lbs");
-        QCOMPARE(dm.fd_measurements.data(dm.fd_measurements.index(2, valueColumn)).toString(), QString("2.205"));
+        QCOMPARE(dm.fd_measurements.data(dm.fd_measurements.index(2, valueColumn)).toString(),
+                 QString("2.205"));
 
         dm.Measurements(empty, 0.00220462, "lbs");
         QCOMPARE(dm.fd_measurements.rowCount(), 0);
@@ -198,9 +202,12 @@ private Q_SLOTS:
         Tdm dm(home.home());
         SeriesFixture fx(home.filePath("korva.db"));
         runSql(fx.db(), {"INSERT INTO flocks (number, description) VALUES (2, 'Herde A')"});
-        fx.add({.sn = "2222-0000", .house = 2, .number = 1, .date = QDateTime(QDate(2026, 1, 3), QTime(6, 0))});
-        fx.add({.sn = "1111-0000", .house = 1, .number = 1, .date = QDateTime(QDate(2026, 1, 5), QTime(6, 0))});
-        fx.add({.sn = "2222-0000", .house = 2, .number = 2, .date = QDateTime(QDate(2026, 1, 4), QTime(6, 0))});
+        fx.add(
+            {.sn = "2222-0000", .house = 2, .number = 1, .date = QDateTime(QDate(2026, 1, 3), QTime(6, 0))});
+        fx.add(
+            {.sn = "1111-0000", .house = 1, .number = 1, .date = QDateTime(QDate(2026, 1, 5), QTime(6, 0))});
+        fx.add(
+            {.sn = "2222-0000", .house = 2, .number = 2, .date = QDateTime(QDate(2026, 1, 4), QTime(6, 0))});
         runSql(fx.db(), {"UPDATE testseries SET flocks_id = 1 WHERE houses_id = 2"});
 
         QCOMPARE(dm.serialNumbers(), QStringList({"1111-0000", "2222-0000"}));
@@ -271,15 +278,18 @@ private Q_SLOTS:
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
             db.setDatabaseName(file);
             QVERIFY(db.open());
-            runSql(db, {"CREATE TABLE testseries (_id INTEGER PRIMARY KEY AUTOINCREMENT, testseries_id INTEGER, "
-                        "houses_id INTEGER, date TEXT, dev_sn TEXT, UTC INTEGER, timezone INTEGER, flocks_id "
-                        "INTEGER, farms_id INTEGER, archiv_zaehler INTEGER DEFAULT 0, send INTEGER DEFAULT 0, "
-                        "comment TEXT, index_id INTEGER)"});
-            runSql(db, {QString("CREATE TABLE measurements (_id INTEGER PRIMARY KEY AUTOINCREMENT, testseries_id "
-                                "INTEGER, value INTEGER, timestamp TEXT, number INTEGER%1)")
-                            .arg(withMt ? ", mt INTEGER DEFAULT 1" : "")});
+            runSql(db,
+                   {"CREATE TABLE testseries (_id INTEGER PRIMARY KEY AUTOINCREMENT, testseries_id INTEGER, "
+                    "houses_id INTEGER, date TEXT, dev_sn TEXT, UTC INTEGER, timezone INTEGER, flocks_id "
+                    "INTEGER, farms_id INTEGER, archiv_zaehler INTEGER DEFAULT 0, send INTEGER DEFAULT 0, "
+                    "comment TEXT, index_id INTEGER)"});
+            runSql(db,
+                   {QString("CREATE TABLE measurements (_id INTEGER PRIMARY KEY AUTOINCREMENT, testseries_id "
+                            "INTEGER, value INTEGER, timestamp TEXT, number INTEGER%1)")
+                        .arg(withMt ? ", mt INTEGER DEFAULT 1" : "")});
             runSql(db, {"CREATE TABLE farms (number INTEGER, description TEXT)"});
-            runSql(db, {"CREATE TABLE flocks (_id INTEGER PRIMARY KEY AUTOINCREMENT, number INTEGER, description TEXT)"});
+            runSql(db, {"CREATE TABLE flocks (_id INTEGER PRIMARY KEY AUTOINCREMENT, number INTEGER, "
+                        "description TEXT)"});
             runSql(db, {"INSERT INTO testseries (testseries_id, houses_id, date, dev_sn) VALUES (4, 1, "
                         "'2019-05-01 07:00:00', 'AAAA-BBBB')"});
             runSql(db, {"INSERT INTO measurements (testseries_id, value, timestamp, number) VALUES (1, 1830, "
@@ -333,8 +343,10 @@ private Q_SLOTS:
             runSql(db, {"DROP INDEX IF EXISTS statistic_flock"});
             runSql(db, {"ALTER TABLE statistic DROP COLUMN flocks_id"});
             runSql(db, {"INSERT INTO flocks (number, description, check_in) VALUES (1, 'A', '2026-01-10')"});
-            runSql(db, {"INSERT INTO statistic (date, houeses_id, savg, scount) VALUES ('2026-01-10', 1, 45.5, 2), "
-                        "('2026-01-11', 1, 50, 2), ('2026-01-11', 2, 70, 1)"});
+            runSql(
+                db,
+                {"INSERT INTO statistic (date, houeses_id, savg, scount) VALUES ('2026-01-10', 1, 45.5, 2), "
+                 "('2026-01-11', 1, 50, 2), ('2026-01-11', 2, 70, 1)"});
             runSql(db, {"PRAGMA user_version = 3"});
             db.close();
         }

@@ -113,14 +113,16 @@ private Q_SLOTS:
         QSqlQuery q = runSql(f.dm.con(), {"SELECT _id FROM measurements WHERE value = 1100"});
         QVERIFY(q.next());
         QVERIFY(f.maintenance.deleteWeighing(f.first, q.value(0).toInt()));
-        QCOMPARE(f.dialogs.requestsWithId("deleteWeighing")[0].buttonCaptions(), QStringList({"Ja", "Nein", "Abbrechen"}));
+        QCOMPARE(f.dialogs.requestsWithId("deleteWeighing")[0].buttonCaptions(),
+                 QStringList({"Ja", "Nein", "Abbrechen"}));
         QCOMPARE(count(f.dm.con(), "measurements"), 3);
     }
 
     void aFailedSeriesDeletionLeavesTheWeighings()
     {
         Fixture f;
-        runSql(f.dm.con(), {"CREATE TRIGGER keep BEFORE DELETE ON testseries BEGIN SELECT RAISE(ABORT, 'locked'); END"});
+        runSql(f.dm.con(),
+               {"CREATE TRIGGER keep BEFORE DELETE ON testseries BEGIN SELECT RAISE(ABORT, 'locked'); END"});
         QVERIFY_THROWS_EXCEPTION(KorvaError, f.maintenance.DeleteRow(f.first));
         QCOMPARE(count(f.dm.con(), "measurements"), 4);
         QCOMPARE(count(f.dm.con(), "testseries"), 2);
@@ -135,17 +137,23 @@ private Q_SLOTS:
         Tdm dm(home.home());
         SeriesFixture fx(home.filePath("korva.db"));
         const QDate day(2026, 3, 2);
-        const int a = fx.add({.number = 1, .date = QDateTime(day, QTime(6, 0)), .weighings = {{1000}, {1100}}});
+        const int a =
+            fx.add({.number = 1, .date = QDateTime(day, QTime(6, 0)), .weighings = {{1000}, {1100}}});
         fx.add({.number = 2, .date = QDateTime(day, QTime(15, 0)), .weighings = {{1300}}});
-        const int c = fx.add({.number = 3, .date = QDateTime(day.addDays(1), QTime(6, 0)), .weighings = {{1500}}});
-        runSql(dm.con(), {"INSERT INTO flocks (number, description, check_in) VALUES (1, 'A', '2026-03-01')"});
+        const int c =
+            fx.add({.number = 3, .date = QDateTime(day.addDays(1), QTime(6, 0)), .weighings = {{1500}}});
+        runSql(dm.con(),
+               {"INSERT INTO flocks (number, description, check_in) VALUES (1, 'A', '2026-03-01')"});
         runSql(dm.con(), {"UPDATE testseries SET flocks_id = 1"});
         QVERIFY(storeDay(dm.con(), 1, 1, day));
         QVERIFY(storeDay(dm.con(), 1, 1, day.addDays(1)));
-        runSql(dm.con(), {"INSERT INTO statistic (date, houeses_id, flocks_id, scount) VALUES ('2026-02-20', 1, 1, 9)"});
+        runSql(
+            dm.con(),
+            {"INSERT INTO statistic (date, houeses_id, flocks_id, scount) VALUES ('2026-02-20', 1, 1, 9)"});
         SeriesMaintenance maintenance(dm);
         const auto day1 = [&](const char* column) {
-            return scalar(dm.con(), QString("SELECT %1 FROM statistic WHERE date = '2026-03-02'").arg(column));
+            return scalar(dm.con(),
+                          QString("SELECT %1 FROM statistic WHERE date = '2026-03-02'").arg(column));
         };
         QCOMPARE(day1("scount").toInt(), 3);
         QCOMPARE(day1("sumUp").toInt(), 1);
@@ -158,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(day1("sumUp").toInt(), 0);
 
         // The only weighing of the next day goes: so does its row.
-        QSqlQuery w = runSql(dm.con(), {"SELECT _id FROM measurements WHERE testseries_id = :t"}, {{":t", c}});
+        QSqlQuery w =
+            runSql(dm.con(), {"SELECT _id FROM measurements WHERE testseries_id = :t"}, {{":t", c}});
         QVERIFY(w.next());
         const int weighing = w.value(0).toInt();
         w.finish();
@@ -211,7 +220,8 @@ private Q_SLOTS:
         f.dialogs.answerFor("backup", mrYes);
         QVERIFY(f.maintenance.backup());
         QVERIFY(QFile::exists(f.home.filePath("korva_kopie.db")));
-        QCOMPARE(f.dialogs.requestsWithId("backup")[0].text, QString("Wollen Sie ein Backup Ihrer Daten erstellen?"));
+        QCOMPARE(f.dialogs.requestsWithId("backup")[0].text,
+                 QString("Wollen Sie ein Backup Ihrer Daten erstellen?"));
     }
 };
 

@@ -3,8 +3,8 @@
 #include "DialogResponder.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
-#include "data/Tdm.h"
 #include "data/DayStatistics.h"
+#include "data/Tdm.h"
 
 #include <QList>
 #include <QString>

@@ -112,8 +112,8 @@ private Q_SLOTS:
         // The first week takes 8 days, the later ones 7; the unfinished last week (days 36–40)
         // is a point of its own at the end of its week, and the axis reaches it.
         QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42}));
-        QCOMPARE(chart.points()[0].avg, 180.0); // days 0–7: (40 + … + 320) / 8
-        QCOMPARE(chart.points()[1].avg, 480.0); // days 8–14
+        QCOMPARE(chart.points()[0].avg, 180.0);  // days 0–7: (40 + … + 320) / 8
+        QCOMPARE(chart.points()[1].avg, 480.0);  // days 8–14
         QCOMPARE(chart.points()[5].avg, 1560.0); // days 36–40
         QCOMPARE(chart.xmax(), 42.0);
         QCOMPARE(chart.points().last().px, W - 50);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         byAge.plotflock(7, rows, maxOf(rows));
         // Ages 1–7, 8–14, …, 36–42, each at its last age: x is the age less the first row's age.
         QCOMPARE(xs(byAge), (QList<double>{6, 13, 20, 27, 34, 41}));
-        QCOMPARE(byAge.points()[0].avg, 200.0); // ages 1–7
+        QCOMPARE(byAge.points()[0].avg, 200.0);      // ages 1–7
         QCOMPARE(byAge.points().last().avg, 1600.0); // ages 36–42
         QCOMPARE(byAge.points().last().px, 50 + int(41 * (W - 100) / 42.0));
     }
@@ -237,8 +237,8 @@ private Q_SLOTS:
         const QList<DayRow> rows = days(50, {14});
         const FlockChart chart = draw(rows, maxOf(rows));
         QCOMPARE(xs(chart), (QList<double>{7, 14, 21, 28, 35, 42, 49, 56}));
-        QCOMPARE(chart.points()[1].avg, 460.0); // days 8–13
-        QCOMPARE(chart.points()[2].avg, 760.0); // days 15–21
+        QCOMPARE(chart.points()[1].avg, 460.0);      // days 8–13
+        QCOMPARE(chart.points()[2].avg, 760.0);      // days 15–21
         QCOMPARE(chart.points().last().avg, 2040.0); // day 50 alone
         QVERIFY(chart.points().last().px <= W - 50);
     }

@@ -84,8 +84,9 @@ private Q_SLOTS:
             << QString("100 ").repeated(33) + QString("101 ").repeated(7) << 40 << 100.18 << 0.38 << 0.38
             << 100.0;
         // 117 × 1512 g and 83 × 1513 g: exactly 1512.415, held as 1512.41499…
-        QTest::newRow("the same on a large mean") << QString("1512 ").repeated(117) + QString("1513 ").repeated(83)
-                                                  << 200 << 1512.42 << 0.49 << 0.03 << 100.0;
+        QTest::newRow("the same on a large mean")
+            << QString("1512 ").repeated(117) + QString("1513 ").repeated(83) << 200 << 1512.42 << 0.49
+            << 0.03 << 100.0;
     }
 
     void dayValues()
@@ -237,10 +238,11 @@ private Q_SLOTS:
         QCOMPARE(daysB.size(), 2);
         QCOMPARE(daysB.first().date, b);
         QCOMPARE(daysB.first().avg, 44.0);
-        QCOMPARE(f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id IS NULL AND _id IN (%1, %2)")
-                             .arg(early)
-                             .arg(between)),
-                 2);
+        QCOMPARE(
+            f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id IS NULL AND _id IN (%1, %2)")
+                        .arg(early)
+                        .arg(between)),
+            2);
         QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE houses_id = 2 AND flocks_id IS NULL"), 1);
         // The flock window's order: the open flock first.
         QCOMPARE(flockRows(f.dm.con()).first().id, idB);
@@ -281,14 +283,16 @@ private Q_SLOTS:
         QTest::newRow("check-out before check-in")
             << in << in << in.addDays(-1) << int(R::CheckoutBeforeCheckin)
             << "Das Check-Out-Datum liegt vor dem Check-In-Datum: " + shortDate(in.addDays(-1));
-        QTest::newRow("hatch after check-in") << in.addDays(1) << in << QDate() << int(R::HatchAfterCheckin)
-                                              << "Das Schlupfdatum liegt nach dem Check-In-Datum: " +
-                                                     shortDate(in.addDays(1));
+        QTest::newRow("hatch after check-in")
+            << in.addDays(1) << in << QDate() << int(R::HatchAfterCheckin)
+            << "Das Schlupfdatum liegt nach dem Check-In-Datum: " + shortDate(in.addDays(1));
         QTest::newRow("check-in inside the earlier flock")
             << QDate(2026, 1, 20) << QDate(2026, 2, 10) << QDate() << int(R::Overlap)
-            << QString("Check-In %1: Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls "
-                       "\"A\" (%2 - %3)")
-                   .arg(shortDate(QDate(2026, 2, 10)), shortDate(QDate(2026, 1, 10)), shortDate(QDate(2026, 2, 20)));
+            << QString(
+                   "Check-In %1: Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls "
+                   "\"A\" (%2 - %3)")
+                   .arg(shortDate(QDate(2026, 2, 10)), shortDate(QDate(2026, 1, 10)),
+                        shortDate(QDate(2026, 2, 20)));
         QTest::newRow("check-in on the earlier flock's check-out day")
             << QDate(2026, 2, 19) << QDate(2026, 2, 20) << QDate() << int(R::Overlap) << "";
         QTest::newRow("an open flock before the earlier one would swallow it")
@@ -303,13 +307,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         FlockFixture f;
         f.addSeries(1, at(QDate(2026, 2, 15), 7), "1000");
-        QCOMPARE(FlockCheckin(f.dm).store(1, {"A", "Nord", "Broiler", QDate(2026, 1, 9), QDate(2026, 1, 10),
-                                              QDate(2026, 2, 20)}),
+        QCOMPARE(FlockCheckin(f.dm).store(
+                     1, {"A", "Nord", "Broiler", QDate(2026, 1, 9), QDate(2026, 1, 10), QDate(2026, 2, 20)}),
                  FlockCheckin::Outcome::Inserted);
         f.responder.clear();
         FlockCheckin second(f.dm);
-        const FlockMasterData data{"B", "Süd", "Pute", hatch, checkin,
-                                   checkout.isValid() ? std::optional(checkout) : std::nullopt};
+        const FlockMasterData data{
+            "B", "Süd", "Pute", hatch, checkin, checkout.isValid() ? std::optional(checkout) : std::nullopt};
         QCOMPARE(second.btn_SpeichernClick(1, data), FlockCheckin::Outcome::Refused);
         QTEST(int(second.refusal()->reason), "reason");
         if (!message.isEmpty())

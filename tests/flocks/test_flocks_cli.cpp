@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(run.status, 0);
         const QJsonObject chart = run.json().object();
         QVERIFY(chart["weekly"].toBool());
-        QCOMPARE(chart["xmax"].toDouble(), 49.0); // days 43–44 are a last point at the end of week 7
+        QCOMPARE(chart["xmax"].toDouble(), 49.0);   // days 43–44 are a last point at the end of week 7
         QCOMPARE(chart["ymax"].toDouble(), 3500.0); // largest maximum 2252 g
         const QJsonArray points = chart["points"].toArray();
         QCOMPARE(points.size(), 7);
@@ -148,7 +148,8 @@ private Q_SLOTS:
         const QJsonArray daysB = cli(f, {"flock", "days", "1", "--json"}).json().array();
         QCOMPARE(daysB.size(), 3);
         QCOMPARE(daysB[0]["date"].toString(), QString("2026-03-01"));
-        const QJsonArray daysA = cli(f, {"flock", "days", "--flock", QString::number(idA), "--json"}).json().array();
+        const QJsonArray daysA =
+            cli(f, {"flock", "days", "--flock", QString::number(idA), "--json"}).json().array();
         QCOMPARE(daysA.size(), 30);
         for (const char* key : {"date", "min", "max", "avg", "count", "sd", "cv", "uniformity", "sumUp"})
             QVERIFY2(daysA[0].toObject().contains(key), key);
@@ -160,8 +161,8 @@ private Q_SLOTS:
         QCOMPARE(refused.err.count('\n'), 1);
 
         // A left earlier: its days after that go.
-        const Run edited =
-            cli(f, {"flock", "edit", QString::number(idA), "--checkout", "2026-01-19", "--name", "A1", "--json"});
+        const Run edited = cli(
+            f, {"flock", "edit", QString::number(idA), "--checkout", "2026-01-19", "--name", "A1", "--json"});
         QCOMPARE(edited.status, 0);
         QCOMPARE(edited.json()["days"].toInt(), 10);
         QCOMPARE(edited.json()["name"].toString(), QString("A1"));

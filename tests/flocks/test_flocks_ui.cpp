@@ -222,7 +222,8 @@ private Q_SLOTS:
             const QDate in = start.addDays(70 * i);
             f.addDays(1, in, 35 + i); // each flock weighed on its own days, one day more than the last
             const std::optional<QDate> out = i < 3 ? std::optional(in.addDays(42)) : std::nullopt;
-            ids << flocks.insert(1, {QString("Durchgang %1").arg(i + 1), "Nord", "Broiler", in.addDays(-1), in, out});
+            ids << flocks.insert(
+                1, {QString("Durchgang %1").arg(i + 1), "Nord", "Broiler", in.addDays(-1), in, out});
         }
         f.addDays(2, start.addDays(100), 10);
         ids << flocks.insert(2, {"Stall 2", "Süd", "Pute", start.addDays(99), start.addDays(100), {}});
@@ -289,8 +290,9 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->rowCount(), 4);
         QCOMPARE(f.count("SELECT count(*) FROM testseries"), series);
         QCOMPARE(dayRows(f.dm.con(), deleted).size(), 0);
-        QVERIFY(f.responder.requestsWithId("flock-delete").first().text.startsWith(
-            "Wollen Sie die Herde wirklich löschen?"));
+        QVERIFY(f.responder.requestsWithId("flock-delete")
+                    .first()
+                    .text.startsWith("Wollen Sie die Herde wirklich löschen?"));
     }
 
     // The dialog names the house; with a flock in it, it shows that flock as stored and saving

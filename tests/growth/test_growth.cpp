@@ -83,9 +83,10 @@ private slots:
             << "day;weight\n34;1800\n35;1.900\n"
             << "line 3: 1.9 g falls by more than 20 % from 1800 g of day 34; is a point used as thousands "
                "separator (\"1.900\" reads as 1.9 g)?";
-        QTest::newRow("a fall in the second column") << "d;hen;cock\n0;40;42\n1;50;33\n"
-                                                     << "line 3: 33 g falls by more than 20 % from 42 g of day 0; is a "
-                                                        "point used as thousands separator (\"1.900\" reads as 1.9 g)?";
+        QTest::newRow("a fall in the second column")
+            << "d;hen;cock\n0;40;42\n1;50;33\n"
+            << "line 3: 33 g falls by more than 20 % from 42 g of day 0; is a "
+               "point used as thousands separator (\"1.900\" reads as 1.9 g)?";
         QTest::newRow("a fall of exactly 20 % is kept") << "day;weight\n0;100\n1;80\n"
                                                         << "0:100 1:80";
         QTest::newRow("header only") << "day;weight\n"
@@ -141,9 +142,11 @@ private slots:
     {
         FlockFixture f;
         CurveStore store(f.dm.con());
-        const GrowthCurve old{0, "Beispiel Broiler",
-                              "Example from a Gompertz model (A=6000 g, b=0.0457/day, ti=35 days), not a breed standard",
-                              {{0, 42, std::nullopt}, {1, 45, std::nullopt}}};
+        const GrowthCurve old{
+            0,
+            "Beispiel Broiler",
+            "Example from a Gompertz model (A=6000 g, b=0.0457/day, ti=35 days), not a breed standard",
+            {{0, 42, std::nullopt}, {1, 45, std::nullopt}}};
         const int id = store.save(old);
         GrowthCurve own{0, "Beispiel Junghenne", "pullets.csv", {{0, 36, std::nullopt}}};
         store.save(own);
@@ -232,7 +235,8 @@ private slots:
         f.addSeries(4, QDateTime(day, QTime(7, 0)), "880 1120 3000x3 1050 950");
         // An earlier flock of the same house weighed other birds: they must not count.
         f.addSeries(4, QDateTime(day.addDays(-60), QTime(7, 0)), "100 5000");
-        FlockStore(f.dm.con()).insert(4, {"Vorher", "N", "B", day.addDays(-61), day.addDays(-60), day.addDays(-30)});
+        FlockStore(f.dm.con())
+            .insert(4, {"Vorher", "N", "B", day.addDays(-61), day.addDays(-60), day.addDays(-30)});
         const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-20), day, {}});
         Settings settings = f.dm.settings();
         QCOMPARE(UniformityBand::band(settings), 10);
@@ -250,8 +254,9 @@ private slots:
         // The window's values read the stored uniformity and leave the weights alone.
         QCOMPARE(FlockGrowth::load(f.dm.con(), flock).days.value(0).uniformity, roundTo2(5 * 100.0 / 7));
         // The stored daily row keeps ±10 %.
-        QCOMPARE(f.value(QString("SELECT suniformity FROM statistic WHERE flocks_id = %1").arg(id)).toDouble(),
-                 roundTo2(5 * 100.0 / 7));
+        QCOMPARE(
+            f.value(QString("SELECT suniformity FROM statistic WHERE flocks_id = %1").arg(id)).toDouble(),
+            roundTo2(5 * 100.0 / 7));
         settings.file().writeString("General", "uniformityband", "abc");
         QCOMPARE(UniformityBand::band(settings), 10);
     }

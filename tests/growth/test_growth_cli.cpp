@@ -4,10 +4,10 @@
 #include "data/SqlRunner.h"
 #include "growth/ExampleCurves.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -91,7 +91,8 @@ private slots:
 
         const QString out = f.home.filePath("out.csv");
         QCOMPARE(cli(f, {"curve", "export", "Farm table", out}).status, 0);
-        QCOMPARE(readFile(out), QString("day;weight;weight2\n0;40;41\n1;50.25;56\n2;60.5;71\n3;2749.25;2800\n"));
+        QCOMPARE(readFile(out),
+                 QString("day;weight;weight2\n0;40;41\n1;50.25;56\n2;60.5;71\n3;2749.25;2800\n"));
         QCOMPARE(cli(f, {"curve", "export", "Nothing", out}).status, 1);
         QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 0);
         QCOMPARE(cli(f, {"curve", "delete", "Farm table"}).status, 1);
@@ -222,8 +223,9 @@ private slots:
         QCOMPARE(cli(f, {"flock", "target", id, "Beispiel Broiler", "--age", "35"}).status, 0);
         // A little below the curve's day 35, as the flock's days are on the curve to a gram.
         const int grams = int(*ExampleCurves::broilerCurve().targetAt(35)) - 5;
-        const QJsonObject reach =
-            cli(f, {"flock", "target", id, "--reach", QString::number(grams), "--json"}).json()["reach"].toObject();
+        const QJsonObject reach = cli(f, {"flock", "target", id, "--reach", QString::number(grams), "--json"})
+                                      .json()["reach"]
+                                      .toObject();
         QCOMPARE(reach["weight"].toDouble(), double(grams));
         QCOMPARE(reach["age"].toInt(), 35);
         QCOMPARE(reach["date"].toString(), sqlDate(hatch.addDays(35)));
@@ -243,8 +245,8 @@ private slots:
         QCOMPARE(cli(f, {"flock", "checkout", QString::number(b), "2026-02-20"}).status, 0);
         const int c = addBroilerFlock(f, 6, 0.95, QDate(2026, 3, 1));
         const QString png = f.home.filePath("compare.png");
-        const Run run = cli(f, {"flock", "compare", QString::number(c), QString::number(a), QString::number(b),
-                                "--png", png, "--json"});
+        const Run run = cli(f, {"flock", "compare", QString::number(c), QString::number(a),
+                                QString::number(b), "--png", png, "--json"});
         QCOMPARE(run.status, 0);
         const QJsonArray flocks = run.json()["flocks"].toArray();
         QCOMPARE(flocks.size(), 3);
@@ -254,7 +256,8 @@ private slots:
         QCOMPARE(points.size(), 12);
         QCOMPARE(points[0]["age"].toInt(), 1);
         QCOMPARE(points[11]["age"].toInt(), 12);
-        QVERIFY(std::abs(points[11]["avg"].toDouble() - 1.05 * *ExampleCurves::broilerCurve().targetAt(12)) <= 1);
+        QVERIFY(std::abs(points[11]["avg"].toDouble() - 1.05 * *ExampleCurves::broilerCurve().targetAt(12)) <=
+                1);
         QCOMPARE(QImage(png).size(), QSize(900, 420));
         // The text form: the ages all three have, the differences to the first.
         QCOMPARE(cli(f, {"flock", "compare", QString::number(c), QString::number(a)}).out.count('\n'), 7);
@@ -304,8 +307,8 @@ private slots:
         const auto [de, german] = text("de");
         QCOMPARE(de.status, 0);
         QCOMPARE(de.out, f.home.filePath("de.pdf") + ": 2 pages\n");
-        for (const char* expected : {"Herdenbericht - Broiler 12", "Tage gewogen", "Beispiel Broiler", "Seite 2 / 2",
-                                     "Uniformität", "vom Ziel"})
+        for (const char* expected : {"Herdenbericht - Broiler 12", "Tage gewogen", "Beispiel Broiler",
+                                     "Seite 2 / 2", "Uniformität", "vom Ziel"})
             QVERIFY2(german.contains(expected), expected);
         const auto [en, english] = text("en");
         QCOMPARE(en.status, 0);

@@ -135,7 +135,8 @@ private slots:
         QVERIFY2(lines[3].startsWith("Prognose Tag 40: ") && lines[3].endsWith(" g"), qPrintable(lines[3]));
         QVERIFY(std::abs(lines[3].mid(17).chopped(2).toDouble() - projected) <= 2);
         // At 95 % the flock reaches the curve's weight of day 40 two days later.
-        const QString reach = QString::number(*ExampleCurves::broilerCurve().targetAt(40)) + " g erreicht: Tag 42, " +
+        const QString reach = QString::number(*ExampleCurves::broilerCurve().targetAt(40)) +
+                              " g erreicht: Tag 42, " +
                               QLocale().toString(QDate(2026, 4, 12), QLocale::ShortFormat);
         QCOMPARE(lines[4], reach);
 

@@ -54,8 +54,8 @@ GrowthCurve flatCurve()
 
 // A flock of house `house` weighed on the days of age `ages`, its birds at `factor` times the
 // example broiler curve.
-int addFlock(FlockFixture& f, const QString& name, int house, const QDate& hatched, QList<int> ages, double factor,
-             std::optional<QDate> checkout = std::nullopt)
+int addFlock(FlockFixture& f, const QString& name, int house, const QDate& hatched, QList<int> ages,
+             double factor, std::optional<QDate> checkout = std::nullopt)
 {
     const GrowthCurve curve = ExampleCurves::broilerCurve();
     for (const int age : ages) {
@@ -104,14 +104,17 @@ private slots:
         QTest::newRow("95.00 % is on track") << 900.0 << 950.0 << 80.0 << 0 << true << QStringList{};
         QTest::newRow("94.99 % is behind") << 900.0 << 949.9 << 80.0 << 0 << true << QStringList{"behind"};
         QTest::newRow("no curve, never behind") << 100.0 << 200.0 << 80.0 << 0 << false << QStringList{};
-        QTest::newRow("equal averages gain nothing") << 950.0 << 950.0 << 80.0 << 0 << true << QStringList{"nogain"};
-        QTest::newRow("a lighter day gains nothing") << 990.0 << 980.0 << 80.0 << 1 << false << QStringList{"nogain"};
+        QTest::newRow("equal averages gain nothing")
+            << 950.0 << 950.0 << 80.0 << 0 << true << QStringList{"nogain"};
+        QTest::newRow("a lighter day gains nothing")
+            << 990.0 << 980.0 << 80.0 << 1 << false << QStringList{"nogain"};
         QTest::newRow("uniformity 70 is enough") << 900.0 << 1000.0 << 70.0 << 0 << true << QStringList{};
-        QTest::newRow("uniformity 69.99 is low") << 900.0 << 1000.0 << 69.99 << 0 << true << QStringList{"uniformity"};
+        QTest::newRow("uniformity 69.99 is low")
+            << 900.0 << 1000.0 << 69.99 << 0 << true << QStringList{"uniformity"};
         QTest::newRow("2 days old is fresh") << 900.0 << 1000.0 << 80.0 << 2 << true << QStringList{};
         QTest::newRow("3 days old is stale") << 900.0 << 1000.0 << 80.0 << 3 << true << QStringList{"stale"};
-        QTest::newRow("everything at once") << 950.0 << 900.0 << 50.0 << 5 << true
-                                            << QStringList{"behind", "nogain", "uniformity", "stale"};
+        QTest::newRow("everything at once")
+            << 950.0 << 900.0 << 50.0 << 5 << true << QStringList{"behind", "nogain", "uniformity", "stale"};
     }
 
     void alarmsAtTheirEdges()
@@ -123,7 +126,8 @@ private slots:
         QFETCH(bool, curve);
         const FlockGrowth g = growthOf({dayRow(20, before), dayRow(21, newest, uniformity)},
                                        curve ? std::optional(flatCurve()) : std::nullopt);
-        const FlockStatus status = FlockAlarms::statusOf(g, AlarmLimits{}, hatch.addDays(21 + daysOld), std::nullopt);
+        const FlockStatus status =
+            FlockAlarms::statusOf(g, AlarmLimits{}, hatch.addDays(21 + daysOld), std::nullopt);
         QTEST(codesOf(status), "codes");
         QCOMPARE(status.age.value(), 21);
         QCOMPARE(status.percent.has_value(), curve);
@@ -192,7 +196,8 @@ private slots:
         QList<DayRow> rows;
         for (int a = 1; a <= 21; ++a) {
             // Early days far off must not count: only ages 15 to 21 do.
-            const double along = curve ? *broiler.targetAt(a) * (a < 15 ? 0.5 : factor) : 1000 - 40 * (21 - a);
+            const double along =
+                curve ? *broiler.targetAt(a) * (a < 15 ? 0.5 : factor) : 1000 - 40 * (21 - a);
             rows << dayRow(a, along);
         }
         const FlockGrowth g = growthOf(rows, curve ? std::optional(broiler) : std::nullopt);
@@ -257,7 +262,9 @@ private slots:
 
         CompareChart chart({}, WeightUnit{});
         chart.draw(cmp);
-        const auto checkin = [](int y, int m, int d) { return QLocale().toString(QDate(y, m, d), QLocale::ShortFormat); };
+        const auto checkin = [](int y, int m, int d) {
+            return QLocale().toString(QDate(y, m, d), QLocale::ShortFormat);
+        };
         QCOMPARE(chart.legend(), (QStringList{"Winter, Stall-Nr 1, Check-In " + checkin(2026, 1, 1),
                                               "Spring, Stall-Nr 2, Check-In " + checkin(2026, 2, 10),
                                               "Summer, Stall-Nr 1, Check-In " + checkin(2026, 3, 15),

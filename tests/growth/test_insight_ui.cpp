@@ -140,7 +140,7 @@ private slots:
             dialog->close();
         });
         child<QAction>(window, "Vergleichen")->trigger();
-        QCOMPARE(rows, 9); // days of age 1 to 9
+        QCOMPARE(rows, 9);                                           // days of age 1 to 9
         QVERIFY2(difference.contains("(-"), qPrintable(difference)); // the first flock is 8 % heavier
 
         // "Wann erreicht?" for 1000 g, then "Bericht" of the selected flock.

@@ -1,6 +1,6 @@
-#include "i18n/TProtokoll.h"
 #include "DialogResponder.h"
 #include "core/KorvaError.h"
+#include "i18n/TProtokoll.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "i18n/TranslationRows.h"
 #include "DialogResponder.h"
+#include "i18n/TranslationRows.h"
 
 #include <QTest>
 

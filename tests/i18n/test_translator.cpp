@@ -1,7 +1,7 @@
-#include "i18n/TTranslator.h"
-#include "LanguageFixture.h"
 #include "DialogResponder.h"
+#include "LanguageFixture.h"
 #include "core/KorvaError.h"
+#include "i18n/TTranslator.h"
 #include "i18n/TranslationKey.h"
 
 #include <QDir>

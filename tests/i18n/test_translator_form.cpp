@@ -1,7 +1,7 @@
-#include "i18n/ui/TTranslatorForm.h"
 #include "DialogResponder.h"
 #include "LanguageFixture.h"
 #include "i18n/TTranslator.h"
+#include "i18n/ui/TTranslatorForm.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -234,13 +234,13 @@ private Q_SLOTS:
         QTest::newRow("digit") << int(Qt::Key_7) << "7" << 0 << Key::Accept;
         QTest::newRow("letter") << int(Qt::Key_A) << "a" << 0 << Key::Reject;
         QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << 0 << Key::Reject;
-        QTest::newRow("paste with Ctrl+V") << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier)
-                                           << Key::Reject;
+        QTest::newRow("paste with Ctrl+V")
+            << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier) << Key::Reject;
         QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << 0 << Key::Accept;
         QTest::newRow("arrow") << int(Qt::Key_Left) << "" << 0 << Key::Accept;
         QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 0 << Key::FocusNext;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier)
-                                      << Key::FocusNext;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier) << Key::FocusNext;
         QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << "\r" << int(Qt::ShiftModifier)
                                      << Key::FocusPrevious;
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         s.d.fieldLeft(s.page, TemplateDesigner::Field::Y); // an empty field changes nothing
         QCOMPARE(s.position(0), QPoint(300, 100));
         QCOMPARE(s.position(1), QPoint(300, 300));
-        QCOMPARE(s.position(2), QPoint(400, 400)); // not selected
+        QCOMPARE(s.position(2), QPoint(400, 400));    // not selected
         QCOMPARE(s.d.Objekte()[0].Hoehe, textHeight); // a text's size follows its font
         QCOMPARE(s.d.Objekte()[1].Hoehe, 40);
         QCOMPARE(s.page.pixelColor(300, 300), TemplateDesigner::SelektiertesObjekt); // redrawn there
@@ -335,8 +335,8 @@ private Q_SLOTS:
         QCOMPARE(records[2].kind, Record::Kind::Line);
         QCOMPARE(QList<int>({records[2].x1, records[2].y1, records[2].x2, records[2].y2, records[2].pen}),
                  QList<int>({50, 120, 640, 118, 1}));
-        QCOMPARE(records[3].colour, 4);      // fill yellow
-        QCOMPARE(records[3].frameColour, 5); // frame red
+        QCOMPARE(records[3].colour, 4);                                  // fill yellow
+        QCOMPARE(records[3].frameColour, 5);                             // frame red
         QCOMPARE(store.page(2), PageRecords::lineRecord(1, 2, 3, 4, 1)); // other pages untouched
 
         s.d.BerichtvorlageSpeichern(store, true);

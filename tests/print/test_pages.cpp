@@ -92,8 +92,16 @@ private Q_SLOTS:
         for (int code = 0; code < 16; ++code)
             QCOMPARE(PageRecords::FontStyleToInt(PageRecords::IntToFontStyle(code)), code);
         // "Ã¤" is Latin-1 whose bytes also read as UTF-8; the clef lies beyond 16 bits.
-        const QStringList texts{"Gewicht ± 10 %", "称重报告 均匀度", "Средний вес", "a\x1b" "b", "",
-                                "Größe", "Ã¤ Â©", "Schlüssel 𝄞", "Ø 称 ±"};
+        const QStringList texts{"Gewicht ± 10 %",
+                                "称重报告 均匀度",
+                                "Средний вес",
+                                "a\x1b"
+                                "b",
+                                "",
+                                "Größe",
+                                "Ã¤ Â©",
+                                "Schlüssel 𝄞",
+                                "Ø 称 ±"};
         for (const QString& text : texts) {
             const QString record = PageRecords::textRecord(10, 20, 9, 0, "Tahoma", text, "R", Qt::red);
             const Record r = PageRecords::parse(record)[0];
@@ -116,7 +124,8 @@ private Q_SLOTS:
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QByteArray bytes = in.readAll();
-        QVERIFY(bytes.contains(QByteArray("Uniformit\xe4t Gr\xf6\xdf" "e")));
+        QVERIFY(bytes.contains(QByteArray("Uniformit\xe4t Gr\xf6\xdf"
+                                          "e")));
         QVERIFY(!bytes.contains('\xc3'));
     }
 
@@ -126,18 +135,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Latin-1") << QByteArray("Gr\xf6\xdf" "e") << "Größe";
-        QTest::newRow("UTF-8 with the plus-minus escaped")
-            << QByteArray("Gr\xc3\xb6\xc3\x9f" "e \xc2\x1b!") << "Größe ±";
+        QTest::newRow("Latin-1") << QByteArray("Gr\xf6\xdf"
+                                               "e")
+                                 << "Größe";
+        QTest::newRow("UTF-8 with the plus-minus escaped") << QByteArray("Gr\xc3\xb6\xc3\x9f"
+                                                                         "e \xc2\x1b!")
+                                                           << "Größe ±";
         QTest::newRow("UTF-8 Chinese") << QByteArray("\xe7\xa7\xb0\xe9\x87\x8d") << "称重";
-        QTest::newRow("escape escaped") << QByteArray("a\x1b\x1b" "b") << "a\x1b" "b";
+        QTest::newRow("escape escaped") << QByteArray("a\x1b\x1b"
+                                                      "b")
+                                        << "a\x1b"
+                                           "b";
     }
     void olderTextsStillRead()
     {
         QFETCH(QByteArray, bytes);
         // 'H', one text record, the page end.
-        QByteArray file = QByteArray("HT\0\x32\0\x32\0\x0a\0\0Arial\0", 16) + bytes +
-                          QByteArray("\0L\0\0\x01\xb1", 6);
+        QByteArray file =
+            QByteArray("HT\0\x32\0\x32\0\x0a\0\0Arial\0", 16) + bytes + QByteArray("\0L\0\0\x01\xb1", 6);
         QTemporaryDir dir;
         QFile out(dir.filePath("alt.vrb"));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -230,7 +245,8 @@ private Q_SLOTS:
         PicturePool pictures;
         const QImage page = renderPage(store, 1, pictures);
         PageRenderer renderer(pictures);
-        const int width = QFontMetrics(renderer.font("DejaVu Sans", 20, 0), &page).horizontalAdvance("MMMMMMMM");
+        const int width =
+            QFontMetrics(renderer.font("DejaVu Sans", 20, 0), &page).horizontalAdvance("MMMMMMMM");
         QVERIFY(qAbs(leftmostInk(page, 100, 140) - (350 - width / 2)) <= 3);
         QVERIFY(qAbs(leftmostInk(page, 200, 240) - (600 - width)) <= 3);
     }
@@ -265,7 +281,8 @@ private Q_SLOTS:
         const QImage page = renderPage(store, 1, pictures);
         QCOMPARE(page.pixelColor(30, 30), QColor(Qt::blue));
         // An empty page and a picture that holds nothing draw white.
-        store.setPage(2, PageRecords::pictureRecord(3, 0, 0, 695, 983) + PageRecords::pictureRecord(99, 0, 0, 9, 9));
+        store.setPage(2, PageRecords::pictureRecord(3, 0, 0, 695, 983) +
+                             PageRecords::pictureRecord(99, 0, 0, 9, 9));
         const QImage blank = renderPage(store, 2, pictures);
         QCOMPARE(blank.pixelColor(300, 300), QColor(Qt::white));
         QImage red(10, 10, QImage::Format_RGB32);
@@ -336,8 +353,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("orientation");
         QTest::newRow("only the orientation") << QByteArray("H") << 0 << true << "Hoch";
         QTest::newRow("one empty page") << QByteArray("H\xb1") << 1 << true << "Hoch";
-        QTest::newRow("last page without its end") << QByteArray("QL\0\1\0\1\0\2\0\2\0\1\xb1LL", 16) << 1 << true
-                                                   << "Quer";
+        QTest::newRow("last page without its end")
+            << QByteArray("QL\0\1\0\1\0\2\0\2\0\1\xb1LL", 16) << 1 << true << "Quer";
         QTest::newRow("more pages than a report holds")
             << QByteArray("H") + QByteArray(PageStore::MaxPages + 3, '\xb1') << PageStore::MaxPages << true
             << "Hoch";

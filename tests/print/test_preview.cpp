@@ -90,13 +90,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
         const int x = int(Axis::X), y = int(Axis::Y);
-        QTest::newRow("x 491 portrait") << x << 491 << false << "cm" << "C" << " X: 14.84 cm";
-        QTest::newRow("German separator") << x << 491 << false << "cm" << "de_DE" << " X: 14,84 cm";
-        QTest::newRow("bottom of a portrait page") << y << 983 << false << "cm" << "C" << " Y: 29.70 cm";
-        QTest::newRow("right end of a landscape page") << x << 983 << true << "cm" << "C" << " X: 29.70 cm";
-        QTest::newRow("bottom of a landscape page") << y << 695 << true << "cm" << "C" << " Y: 21.00 cm";
-        QTest::newRow("pixels") << x << 250 << false << "pix" << "de_DE" << " X: 250 Pixel";
-        QTest::newRow("pixels at 0") << y << 0 << true << "pix" << "C" << " Y: 0 Pixel";
+        QTest::newRow("x 491 portrait") << x << 491 << false << "cm"
+                                        << "C"
+                                        << " X: 14.84 cm";
+        QTest::newRow("German separator") << x << 491 << false << "cm"
+                                          << "de_DE"
+                                          << " X: 14,84 cm";
+        QTest::newRow("bottom of a portrait page") << y << 983 << false << "cm"
+                                                   << "C"
+                                                   << " Y: 29.70 cm";
+        QTest::newRow("right end of a landscape page") << x << 983 << true << "cm"
+                                                       << "C"
+                                                       << " X: 29.70 cm";
+        QTest::newRow("bottom of a landscape page") << y << 695 << true << "cm"
+                                                    << "C"
+                                                    << " Y: 21.00 cm";
+        QTest::newRow("pixels") << x << 250 << false << "pix"
+                                << "de_DE"
+                                << " X: 250 Pixel";
+        QTest::newRow("pixels at 0") << y << 0 << true << "pix"
+                                     << "C"
+                                     << " Y: 0 Pixel";
     }
     void statusTexts()
     {
@@ -202,8 +216,8 @@ private Q_SLOTS:
         const QImage top = rulers.oben();
         const QImage left = rulers.links();
         rulers.LinealZeichnen(25, 60);
-        QCOMPARE(rulers.oben().pixelColor(25, 3), QColor(Qt::white));  // grey shows white
-        QCOMPARE(rulers.oben().pixelColor(25, 10), QColor(Qt::black)); // the tick shows black
+        QCOMPARE(rulers.oben().pixelColor(25, 3), QColor(Qt::white));       // grey shows white
+        QCOMPARE(rulers.oben().pixelColor(25, 10), QColor(Qt::black));      // the tick shows black
         QCOMPARE(rulers.oben().pixelColor(25, 16), top.pixelColor(25, 16)); // rows 1…15 only
         QCOMPARE(rulers.oben().pixelColor(25, 0), top.pixelColor(25, 0));
         QCOMPARE(rulers.links().pixelColor(3, 60), QColor(Qt::white));

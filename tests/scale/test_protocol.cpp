@@ -108,8 +108,8 @@ private Q_SLOTS:
     void answersAreCheckedBeforeUse()
     {
         QCOMPARE(ScaleAnswer::serialNumber(hex("53 00 04") + "1234"), std::optional<QByteArray>("1234"));
-        QVERIFY(!ScaleAnswer::serialNumber(hex("53 00 03") + "123"));   // fewer than 4 characters
-        QVERIFY(!ScaleAnswer::serialNumber(hex("53 00 09") + "1234"));  // cut short
+        QVERIFY(!ScaleAnswer::serialNumber(hex("53 00 03") + "123"));  // fewer than 4 characters
+        QVERIFY(!ScaleAnswer::serialNumber(hex("53 00 09") + "1234")); // cut short
 
         const QByteArray record = hex("00 2A 5F 00 00 00 FE 00 01 00 03 E8 00 00 00 07");
         const auto one = ScaleAnswer::seriesRecords(hex("47 01 01") + record);
@@ -157,8 +157,9 @@ private Q_SLOTS:
         QCOMPARE(decoder.decode({0x100, pageOf(first)}), PageDecoder::Outcome::NextPage);
         QCOMPARE(decoder.nextAddress(), 0x180u);
         QCOMPARE(decoder.decode({0x100, pageOf({"0E 13 04 B0"})}), PageDecoder::Outcome::Ignored); // stale
-        QCOMPARE(decoder.decode({0x180, pageOf({"0E 13 0B B8", "F1 03 48 0D", "00 05 03 E8", "00 00 00 00"})}),
-                 PageDecoder::Outcome::Complete);
+        QCOMPARE(
+            decoder.decode({0x180, pageOf({"0E 13 0B B8", "F1 03 48 0D", "00 05 03 E8", "00 00 00 00"})}),
+            PageDecoder::Outcome::Complete);
         QCOMPARE(decoder.testseries_mode(), 255);
 
         const QList<WeightRow>& rows = decoder.rows();
@@ -169,9 +170,9 @@ private Q_SLOTS:
         QCOMPARE(rows[0].zeitstempel, QDateTime(QDate(2020, 7, 1), QTime(4, 0), QTimeZone::utc()));
         QCOMPARE(rows[0].addr, 0x108u);
         QCOMPARE(rows[0].data, hex("0E 10 03 E8"));
-        QCOMPARE(rows[1].multitier, 2);   // of two markers in a row the later counts
-        QCOMPARE(rows[2].multitier, 1);   // a count of 0 means one bird
-        QCOMPARE(rows[3].multitier, 3);   // the marker at the end of the first page
+        QCOMPARE(rows[1].multitier, 2); // of two markers in a row the later counts
+        QCOMPARE(rows[2].multitier, 1); // a count of 0 means one bird
+        QCOMPARE(rows[3].multitier, 3); // the marker at the end of the first page
         QCOMPARE(rows[3].nr, 4);
         // After the date block: the next day, zone +3.
         QCOMPARE(rows[4].zeitstempel, QDateTime(QDate(2020, 7, 2), QTime(3, 0, 10), QTimeZone::utc()));
@@ -192,7 +193,8 @@ private Q_SLOTS:
 
         record.count = 50;
         decoder.start(record);
-        QCOMPARE(decoder.decode({0, pageOf({"F0 00 00 07", "00 10 00 64"}) .replace(8, 120, QByteArray(120, '\xff'))}),
+        QCOMPARE(decoder.decode(
+                     {0, pageOf({"F0 00 00 07", "00 10 00 64"}).replace(8, 120, QByteArray(120, '\xff'))}),
                  PageDecoder::Outcome::NextPage);
         // A later page that begins with an empty record ends the series with what was decoded.
         QCOMPARE(decoder.decode({0x80, pageOf({})}), PageDecoder::Outcome::Complete);
@@ -212,7 +214,8 @@ private Q_SLOTS:
             trace.telegramComplete();
             ++number;
         });
-        const QByteArray stream = hex("13") + Telegram::frame("V1.9.2") + Telegram::frame(hex("53 00 04") + "AB12");
+        const QByteArray stream =
+            hex("13") + Telegram::frame("V1.9.2") + Telegram::frame(hex("53 00 04") + "AB12");
         for (char c : stream) {
             const bool starts = receiver.com_var() == 0 && c == Telegram::STX;
             trace.received(quint8(c), starts, number + 1);
@@ -284,12 +287,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("13 loses its last digit") << "13" << "1";
-        QTest::newRow("-13 likewise") << "-13" << "-1";
-        QTest::newRow("12 stays") << "12" << "12";
-        QTest::newRow("-12 stays") << "-12" << "-12";
-        QTest::newRow("a lone minus counts as 0") << "-" << "-";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("13 loses its last digit") << "13"
+                                                 << "1";
+        QTest::newRow("-13 likewise") << "-13"
+                                      << "-1";
+        QTest::newRow("12 stays") << "12"
+                                  << "12";
+        QTest::newRow("-12 stays") << "-12"
+                                   << "-12";
+        QTest::newRow("a lone minus counts as 0") << "-"
+                                                  << "-";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void timezoneFieldKeepsItsRange()
     {

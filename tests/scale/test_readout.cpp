@@ -38,8 +38,14 @@ ScaleSeries plainSeries(quint16 id, qint64 start, int count, quint32 house = 1, 
 ScaleSeries markedSeries(quint16 id)
 {
     const qint64 start = march1 + 5 * Day - 120; // 2026-03-05 23:58:00 UTC
-    return {id, start, 2, 4,
-            {{start, 1500, 1}, {start + 30, 3100, 2}, {start + 60, 4650, 3}, {start + 150, 1580, 3},
+    return {id,
+            start,
+            2,
+            4,
+            {{start, 1500, 1},
+             {start + 30, 3100, 2},
+             {start + 60, 4650, 3},
+             {start + 150, 1580, 3},
              {start + 200, 1620, 1}}};
 }
 
@@ -156,11 +162,12 @@ private Q_SLOTS:
 
         QCOMPARE(r.rows("SELECT testseries_id, houses_id, date, dev_sn, UTC, timezone, send, archiv_zaehler "
                         "FROM testseries ORDER BY testseries_id"),
-                 (QList<QStringList>{
-                     {"1", "1", "2026-03-01 07:00:00", "4711-0815", QString::number(march1 + 6 * 3600), "1", "0", "0"},
-                     {"2", "4", "2026-03-06 01:58:00", "4711-0815", QString::number(march1 + 5 * Day - 120), "2",
-                      "0", "0"},
-                     {"3", "2", "2026-03-08 01:00:00", "4711-0815", QString::number(march1 + 7 * Day), "1", "0", "0"}}));
+                 (QList<QStringList>{{"1", "1", "2026-03-01 07:00:00", "4711-0815",
+                                      QString::number(march1 + 6 * 3600), "1", "0", "0"},
+                                     {"2", "4", "2026-03-06 01:58:00", "4711-0815",
+                                      QString::number(march1 + 5 * Day - 120), "2", "0", "0"},
+                                     {"3", "2", "2026-03-08 01:00:00", "4711-0815",
+                                      QString::number(march1 + 7 * Day), "1", "0", "0"}}));
         // Animals markers and the date block after midnight UTC, as local scale time.
         QCOMPARE(r.rows("SELECT m.number, m.value, m.mt, m.timestamp FROM measurements m JOIN testseries t "
                         "ON t._id = m.testseries_id WHERE t.testseries_id = 2 ORDER BY m._id"),
@@ -173,8 +180,9 @@ private Q_SLOTS:
         QCOMPARE(r.count("SELECT count(*) FROM measurements m JOIN testseries t ON t._id = m.testseries_id "
                          "WHERE t.testseries_id = 3"),
                  700);
-        QCOMPARE(r.rows("SELECT min(value), max(value), max(number) FROM measurements WHERE testseries_id = 3"),
-                 (QList<QStringList>{{"1000", "1699", "700"}}));
+        QCOMPARE(
+            r.rows("SELECT min(value), max(value), max(number) FROM measurements WHERE testseries_id = 3"),
+            (QList<QStringList>{{"1000", "1699", "700"}}));
     }
 
     void newScaleFromAnEnteredDate()
@@ -188,7 +196,8 @@ private Q_SLOTS:
         r.run();
         QCOMPARE(r.result, ReadoutFlow::Result::Stored);
         QCOMPARE(r.dialogs.requestsWithId("sinceDate").size(), 3);
-        QCOMPARE(r.rows("SELECT testseries_id FROM testseries ORDER BY 1"), (QList<QStringList>{{"2"}, {"3"}}));
+        QCOMPARE(r.rows("SELECT testseries_id FROM testseries ORDER BY 1"),
+                 (QList<QStringList>{{"2"}, {"3"}}));
     }
 
     void threeUnusableDatesEndTheReadout()
@@ -384,15 +393,16 @@ private Q_SLOTS:
         QVERIFY(r.sim.start());
         r.dialogs.answerFor("newScale", mrAll);
         r.dialogs.answerFor("saveNew", mrYes);
-        r.dialogs.answerFor("interrupted", mrOk);      // try again
+        r.dialogs.answerFor("interrupted", mrOk); // try again
         r.dialogs.answerFor("communicationError", mrOk);
         r.dialogs.answerFor("noSerial", mrOk);
         r.run();
         QCOMPARE(r.result, ReadoutFlow::Result::Stored);
-        QCOMPARE(r.rows("SELECT t.testseries_id, count(m._id), sum(m.value) FROM testseries t JOIN measurements m "
-                        "ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
-                 (QList<QStringList>{{"1", "60", QString::number(60 * 1000 + 59 * 60 / 2)},
-                                     {"2", "5", QString::number(1500 + 3100 + 4650 + 1580 + 1620)}}));
+        QCOMPARE(
+            r.rows("SELECT t.testseries_id, count(m._id), sum(m.value) FROM testseries t JOIN measurements m "
+                   "ON m.testseries_id = t._id GROUP BY t._id ORDER BY 1"),
+            (QList<QStringList>{{"1", "60", QString::number(60 * 1000 + 59 * 60 / 2)},
+                                {"2", "5", QString::number(1500 + 3100 + 4650 + 1580 + 1620)}}));
     }
 
     void noiseWithStxLosesNothing()
@@ -454,7 +464,8 @@ private Q_SLOTS:
         r.run();
         QCOMPARE(r.dialogs.requestsWithId("clock").size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(r.dialogs.requestsWithId("clock")[0].text, QString("Differenz größer als 5 Min, Zeit neustellen?"));
+            QCOMPARE(r.dialogs.requestsWithId("clock")[0].text,
+                     QString("Differenz größer als 5 Min, Zeit neustellen?"));
             QTRY_VERIFY(qAbs(r.sim.state().clockOffset) < 5);
         }
         QCOMPARE(r.result, ReadoutFlow::Result::NoSeries); // a new scale without any series

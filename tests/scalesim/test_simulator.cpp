@@ -302,14 +302,17 @@ private slots:
                 sims.push_back(std::make_unique<QProcess>());
                 QStringList args{"--map", map, "--com", QString::number(com)};
                 if (com % 2 == 0)
-                    args << "--balance" << "ds8";
+                    args << "--balance"
+                         << "ds8";
                 sims.back()->start(QStringLiteral(SCALE_SIM_EXECUTABLE), args);
             }
             QStringList expected{QStringLiteral("[Ports]")};
             for (int com = 1; com <= Count; ++com) {
                 QProcess& sim = *sims[com - 1];
                 QVERIFY(QTest::qWaitFor([&] { return sim.canReadLine(); }, 10000));
-                expected << QStringLiteral("COM%1=%2").arg(com).arg(QString::fromLocal8Bit(sim.readLine()).trimmed());
+                expected << QStringLiteral("COM%1=%2")
+                                .arg(com)
+                                .arg(QString::fromLocal8Bit(sim.readLine()).trimmed());
             }
             QStringList bound = QString::fromUtf8(fileContents(map)).split('\n', Qt::SkipEmptyParts);
             std::sort(bound.begin() + 1, bound.end());

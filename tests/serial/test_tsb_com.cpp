@@ -1,5 +1,5 @@
-#include "serial/Tsb_com.h"
 #include "serial/SerialPortList.h"
+#include "serial/Tsb_com.h"
 
 #include "KernelLineRate.h"
 #include "PtyPair.h"

@@ -46,21 +46,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("multi");
 
         const double sd = std::sqrt(50000.0 / 3);
-        QTest::newRow("four birds in grams") << "1000 1100 1200 1300" << 1.0 << 4 << 1150.0 << 1000.0 << 1300.0
-                                             << sd << sd / 1150 << 50.0 << false;
+        QTest::newRow("four birds in grams") << "1000 1100 1200 1300" << 1.0 << 4 << 1150.0 << 1000.0
+                                             << 1300.0 << sd << sd / 1150 << 50.0 << false;
         QTest::newRow("four birds in pounds") << "1000 1100 1200 1300" << lbs << 4 << 1150 * lbs << 1000 * lbs
                                               << 1300 * lbs << sd * lbs << sd / 1150 << 50.0 << false;
         // 900 and 1100 lie exactly 10 % off the average of 1000.
-        QTest::newRow("bounds count as uniform") << "900 1100 1000 1000 700 1300" << 1.0 << 6 << 1000.0 << 700.0
-                                                 << 1300.0 << 200.0 << 0.2 << 100.0 * 4 / 6 << false;
-        QTest::newRow("integer division by mt") << "3001x2 1000" << 1.0 << 3 << 1333.0 << 1000.0 << 1500.0 << 0.0
-                                                << 0.0 << 0.0 << true;
-        QTest::newRow("three birds at once") << "1000 3300x3 1200" << 1.0 << 5 << 1100.0 << 1000.0 << 1200.0 << 0.0
-                                             << 0.0 << 0.0 << true;
-        QTest::newRow("multi in pounds") << "3001x2 1000" << lbs << 3 << 1333 * lbs << 1000 * lbs << 1500 * lbs
-                                         << 0.0 << 0.0 << 0.0 << true;
-        QTest::newRow("single bird") << "1234" << 1.0 << 1 << 1234.0 << 1234.0 << 1234.0 << 0.0 << 0.0 << 100.0
-                                     << false;
+        QTest::newRow("bounds count as uniform") << "900 1100 1000 1000 700 1300" << 1.0 << 6 << 1000.0
+                                                 << 700.0 << 1300.0 << 200.0 << 0.2 << 100.0 * 4 / 6 << false;
+        QTest::newRow("integer division by mt")
+            << "3001x2 1000" << 1.0 << 3 << 1333.0 << 1000.0 << 1500.0 << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("three birds at once")
+            << "1000 3300x3 1200" << 1.0 << 5 << 1100.0 << 1000.0 << 1200.0 << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("multi in pounds") << "3001x2 1000" << lbs << 3 << 1333 * lbs << 1000 * lbs
+                                         << 1500 * lbs << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("single bird") << "1234" << 1.0 << 1 << 1234.0 << 1234.0 << 1234.0 << 0.0 << 0.0
+                                     << 100.0 << false;
         QTest::newRow("no weighings") << "" << 1.0 << 1 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << false;
     }
     void seriesStatistics()
@@ -111,12 +111,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("expected"); // min, max, average, count, sd, cv, uniformity
         QTest::addColumn<int>("fontSize");
-        QTest::newRow("grams") << "g" << 2
-                               << QStringList{"1000g", "1300g", "1150.00g ø", "4", "129.10g", "11.23%", "50.00%"}
+        QTest::newRow("grams") << "g" << 2 << QStringList{"1000g",   "1300g",  "1150.00g ø", "4",
+                                                          "129.10g", "11.23%", "50.00%"}
                                << 15;
-        QTest::newRow("pounds") << "lbs" << 2
-                                << QStringList{"2.205lbs", "2.866lbs", "2.535lbs ø", "4", "0.28lbs", "11.23%",
-                                               "50.00%"}
+        QTest::newRow("pounds") << "lbs" << 2 << QStringList{"2.205lbs", "2.866lbs", "2.535lbs ø", "4",
+                                                             "0.28lbs",  "11.23%",   "50.00%"}
                                 << 15;
         QTest::newRow("German pounds") << "lbs" << 1 << QStringList{} << 14;
         QTest::newRow("Russian") << "g" << 3 << QStringList{} << 13;
@@ -148,7 +147,9 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         StatisticsGrid grid(2, 7);
         LoadgridIn(grid, 0, 15, 1, 1.5, 2.5, 0.125, 12.5, 0, 1150.5,
-                   {.LanguageIndex = 1, .WeightUnit = "g", .translate = [](const QString& s) { return "[" + s + "]"; }});
+                   {.LanguageIndex = 1, .WeightUnit = "g", .translate = [](const QString& s) {
+                        return "[" + s + "]";
+                    }});
         QLocale::setDefault(QLocale::c());
         QCOMPARE(grid.cell(0, 2), QString("[Durchschnitt]"));
         QCOMPARE(grid.cell(1, 2), QString("1150,50[g] ø"));

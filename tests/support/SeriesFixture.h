@@ -9,15 +9,15 @@
 // can start from known rows.
 struct Weighing
 {
-    int value;   // grams for all birds of the weighing
-    int mt = 1;  // birds weighed at once
+    int value;  // grams for all birds of the weighing
+    int mt = 1; // birds weighed at once
 };
 
 struct SeriesRow
 {
     QString sn = QStringLiteral("1234-5678");
     int house = 1;
-    int number = 1;   // the scale's series number
+    int number = 1; // the scale's series number
     QDateTime date = QDateTime(QDate(2026, 3, 2), QTime(6, 30));
     QList<Weighing> weighings;
 };

@@ -51,7 +51,8 @@ void tickTimes(TerminalLink& link, int ticks)
 QByteArray bytesOfHexLine(const QString& line)
 {
     QByteArray bytes;
-    for (const QString& code : line.mid(line.indexOf(QStringLiteral(" : ")) + 3).split(u' ', Qt::SkipEmptyParts))
+    for (const QString& code :
+         line.mid(line.indexOf(QStringLiteral(" : ")) + 3).split(u' ', Qt::SkipEmptyParts))
         bytes.append(char(code.toUInt(nullptr, 16)));
     return bytes;
 }
@@ -418,7 +419,8 @@ private slots:
         link.changeBaud(QStringLiteral("Bd"));
         QCOMPARE(link.status(), 3);
         QCOMPARE(kernelOutputRate(device.slaveFd()), 76800u);
-        QCOMPARE(link.connectionText(), QStringLiteral("Com5: verbunden, Baudrate 0 nicht möglich, läuft mit 76800"));
+        QCOMPARE(link.connectionText(),
+                 QStringLiteral("Com5: verbunden, Baudrate 0 nicht möglich, läuft mit 76800"));
     }
 
     void lineSettingsReachThePort_data()
@@ -498,7 +500,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("open");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing file") << "missing.bin" << true << "kann nicht gelesen werden: sie existiert nicht.";
+        QTest::newRow("missing file")
+            << "missing.bin" << true << "kann nicht gelesen werden: sie existiert nicht.";
         QTest::newRow("a folder") << "folder" << true << "kann nicht gelesen werden: das ist ein Ordner.";
         QTest::newRow("port closed") << "probe.bin" << false << "Senden abgebrochen: 0 von 3 Bytes gesendet";
     }

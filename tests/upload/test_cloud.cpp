@@ -404,7 +404,8 @@ private Q_SLOTS:
         QCOMPARE(responder.texts(), QStringList{QStringLiteral("Unbekannter Key Result")});
         const auto headers = m_service->requests(QStringLiteral("insert_testseries"));
         QCOMPARE(headers.size(), 2);
-        QVERIFY(headers[1].fields.value(QStringLiteral("json")).contains(QStringLiteral(R"("houses_id":6,)")));
+        QVERIFY(
+            headers[1].fields.value(QStringLiteral("json")).contains(QStringLiteral(R"("houses_id":6,)")));
         QCOMPARE(sendFlags(m_home->home().databaseFile()), QList<int>({0, 1}));
     }
 

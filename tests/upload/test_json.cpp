@@ -94,11 +94,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("largest double") << "1.7976931348623157e308" << "1.79769313486232E308";
-        QTest::newRow("15 digits") << "123456.789012345" << "123456.789012345";
-        QTest::newRow("zero with a huge exponent") << "0e4700000000" << "";
+        QTest::newRow("largest double") << "1.7976931348623157e308"
+                                        << "1.79769313486232E308";
+        QTest::newRow("15 digits") << "123456.789012345"
+                                   << "123456.789012345";
+        QTest::newRow("zero with a huge exponent") << "0e4700000000"
+                                                   << "";
         QTest::newRow("long mantissa, large exponent")
-            << QStringLiteral("2") + QString(200, u'0') + QStringLiteral(".0e222") << "null"; // beyond: infinite
+            << QStringLiteral("2") + QString(200, u'0') + QStringLiteral(".0e222")
+            << "null"; // beyond: infinite
     }
     // Numbers at the edge of the double range (the full-precision reader read past its table of
     // powers on the last one): read as the real they are (an infinite one has no JSON form and is

@@ -22,11 +22,7 @@ class BalanceSimulator : public QObject
     Q_OBJECT
 
 public:
-    enum class Format
-    {
-        Ds8,
-        Ewj
-    };
+    enum class Format { Ds8, Ewj };
 
     explicit BalanceSimulator(Format format = Format::Ds8, QObject* parent = nullptr);
     ~BalanceSimulator() override;

@@ -24,12 +24,7 @@ struct ScaleSeries
 
     // A damaged memory: the series' first page opens with the start block of another id, or with
     // no start block at all.
-    enum class Damage
-    {
-        None,
-        WrongStartId,
-        NoStartBlock
-    };
+    enum class Damage { None, WrongStartId, NoStartBlock };
     Damage damage = Damage::None;
 };
 

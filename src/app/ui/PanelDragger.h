@@ -17,6 +17,6 @@ protected:
 
 private:
     QWidget& m_panel;
-    QPoint m_down;          // FDownX, FDownY
+    QPoint m_down;           // FDownX, FDownY
     bool m_dragging = false; // FDragging
 };

@@ -2,19 +2,15 @@
 
 #include "FieldColumnModel.h"
 #include "GridColumns.h"
-#include "core/AppVersion.h"
-#include "core/KorvaError.h"
 #include "LanguageFlags.h"
 #include "PanelDragger.h"
 #include "RepeatedMessageFilter.h"
-#include "print/ReportInputs.h"
-#include "print/WeighingReport.h"
-#include "print/ui/TDruckVorschau.h"
-#include "print/ui/TfrmLogo.h"
 #include "TfrmAbout.h"
+#include "chick/ui/TfrmKucken.h"
+#include "core/AppVersion.h"
+#include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/SeriesMaintenance.h"
-#include "i18n/ui/TTranslatorForm.h"
 #include "data/Tdm.h"
 #include "export/DeviceList.h"
 #include "export/GaussTestData.h"
@@ -23,12 +19,16 @@
 #include "export/TestData.h"
 #include "flocks/ui/TfrmHorde.h"
 #include "flocks/ui/Tfrmhordecheckin.h"
+#include "flocks/ui/Tfrmhouseslist.h"
 #include "growth/FlockAlarms.h"
 #include "growth/FlockReport.h"
 #include "growth/ui/GrowthFlockWindow.h"
-#include "flocks/ui/Tfrmhouseslist.h"
+#include "i18n/ui/TTranslatorForm.h"
+#include "print/ReportInputs.h"
+#include "print/WeighingReport.h"
+#include "print/ui/TDruckVorschau.h"
+#include "print/ui/TfrmLogo.h"
 #include "scale/ScaleProtocol.h"
-#include "chick/ui/TfrmKucken.h"
 #include "scale/ui/TfrmScale.h"
 #include "upload/ui/TfrmCloudGeraet.h"
 #include "upload/ui/TfrmDBcheckin.h"
@@ -40,16 +40,16 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFrame>
 #include <QDir>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -116,17 +116,11 @@ QTableView* gridView(QWidget* parent, const QString& name)
 } // namespace
 
 TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QWidget* parent)
-    : QMainWindow(parent),
-      m_dm(dm),
-      m_state(state),
-      m_browser(dm, state),
-      m_histogram(state.unit),
+    : QMainWindow(parent), m_dm(dm), m_state(state), m_browser(dm, state), m_histogram(state.unit),
       m_chart(m_histogram, dm.con(), state, [this](const QString& text) { return tr(text); }),
-      m_frmScale(new TfrmScale(dm, this)),
-      m_frmAbout(new TfrmAbout(dm, state, this)),
+      m_frmScale(new TfrmScale(dm, this)), m_frmAbout(new TfrmAbout(dm, state, this)),
       m_druckVorschau(new TDruckVorschau(m_speicher, m_pictures, dm.home(), reportFile, this)),
-      m_frmLogo(new TfrmLogo(dm, state, this)),
-      m_frmhordecheckin(new Tfrmhordecheckin(dm, state, this)),
+      m_frmLogo(new TfrmLogo(dm, state, this)), m_frmhordecheckin(new Tfrmhordecheckin(dm, state, this)),
       m_frmhouseslist(new Tfrmhouseslist(dm, this))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -190,7 +184,8 @@ void TfrmMain::buildTopBar(QWidget* parent)
     button(btdelete, QStringLiteral("btdelete"));
     button(bnthorde, QStringLiteral("bnthorde"));
 
-    const auto filter = [&](QLabel*& label, QComboBox*& box, const QString& labelName, const QString& boxName) {
+    const auto filter = [&](QLabel*& label, QComboBox*& box, const QString& labelName,
+                            const QString& boxName) {
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
         label = captionLabel(bar, labelName);
@@ -229,7 +224,8 @@ void TfrmMain::buildTopBar(QWidget* parent)
     row->addWidget(Image1);
 
     connect(cbfilterbox, &QComboBox::activated, this, [this](int entry) { cbfilterboxClick(entry); });
-    connect(cbfilterboxstall, &QComboBox::activated, this, [this](int entry) { cbfilterboxstallClick(entry); });
+    connect(cbfilterboxstall, &QComboBox::activated, this,
+            [this](int entry) { cbfilterboxstallClick(entry); });
     connect(tenkg, &QComboBox::activated, this, [this](int index) { tenkgClick(index); });
     connect(FastEnglish, &QToolButton::clicked, this, [this] { FastEnglishClick(); });
     connect(bnthorde, &QPushButton::clicked, this, [this] { bnthordeClick(); });
@@ -237,7 +233,8 @@ void TfrmMain::buildTopBar(QWidget* parent)
     connect(btdelete, &QPushButton::clicked, this, [this] { btdeleteClick(); });
     connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
     connect(Quenta, &QToolButton::clicked, this, [this] { QuentaClick(); });
-    connect(debugg, &QPushButton::clicked, this, [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
+    connect(debugg, &QPushButton::clicked, this,
+            [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
 
     parent->layout()->addWidget(bar);
 }
@@ -258,16 +255,17 @@ void TfrmMain::buildClientArea(QWidget* parent)
     dbtestseries = gridView(upper, QStringLiteral("dbtestseries"));
     dbtestseries->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    m_seriesColumns = new FieldColumnModel(m_dm.fd_testseries,
-                                           {{QStringLiteral("date(t.date)"), QStringLiteral("Datum")},
-                                            {QStringLiteral("description"), QStringLiteral("Herde")},
-                                            {QStringLiteral("dev_sn"), QStringLiteral("Seriennummer"), right},
-                                            {QStringLiteral("farms_id"), QStringLiteral("Farm-Nr")},
-                                            {QStringLiteral("houses_id"), QStringLiteral("Stall-Nr")},
-                                            {QStringLiteral("testseries_id"), QStringLiteral("Messreihen-Nr")},
-                                            {QStringLiteral("farms_id"), QStringLiteral("farms_id")},
-                                            {QStringLiteral("_id"), QStringLiteral("_id")}},
-                                           this);
+    m_seriesColumns =
+        new FieldColumnModel(m_dm.fd_testseries,
+                             {{QStringLiteral("date(t.date)"), QStringLiteral("Datum")},
+                              {QStringLiteral("description"), QStringLiteral("Herde")},
+                              {QStringLiteral("dev_sn"), QStringLiteral("Seriennummer"), right},
+                              {QStringLiteral("farms_id"), QStringLiteral("Farm-Nr")},
+                              {QStringLiteral("houses_id"), QStringLiteral("Stall-Nr")},
+                              {QStringLiteral("testseries_id"), QStringLiteral("Messreihen-Nr")},
+                              {QStringLiteral("farms_id"), QStringLiteral("farms_id")},
+                              {QStringLiteral("_id"), QStringLiteral("_id")}},
+                             this);
     dbtestseries->setModel(m_seriesColumns);
     const int seriesWidths[] = {88, 80, 144, 0, 100, 171, 0, 0};
     for (int c = 0; c < 8; ++c) {
@@ -465,10 +463,11 @@ void TfrmMain::connectUpload()
     });
     connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnAddDevice")), &QPushButton::clicked, this,
             [this] { showModalWindow(m_upload->frmCloudGeraet()); });
-    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnTest")), &QPushButton::clicked, this, [this] {
-        guarded([this] { m_upload->Button1Click(); });
-        reload();
-    });
+    connect(pnldebug->findChild<QPushButton*>(QStringLiteral("btnTest")), &QPushButton::clicked, this,
+            [this] {
+                guarded([this] { m_upload->Button1Click(); });
+                reload();
+            });
 }
 
 void TfrmMain::GetDebug(bool onoff)
@@ -480,7 +479,9 @@ void TfrmMain::GetDebug(bool onoff)
     translatorEntry->setVisible(!translatorEntry->isVisible());
     pnldebug->raise();
     m_frmScale->setDebugMode(onoff);
-    guarded([&] { log(onoff ? QStringLiteral("Debugmodus aktiviert") : QStringLiteral("Debugmodus Deaktiviert")); });
+    guarded([&] {
+        log(onoff ? QStringLiteral("Debugmodus aktiviert") : QStringLiteral("Debugmodus Deaktiviert"));
+    });
 }
 
 void TfrmMain::HelloWorld1Click()
@@ -540,10 +541,11 @@ void TfrmMain::showFlockReport(const FlockRow& flock)
 void TfrmMain::loeschenClick()
 {
     const QModelIndex current = dbmeasurements->currentIndex();
-    const int measurement = current.isValid() ? m_dm.fd_measurements.value(current.row(), QStringLiteral("_id")).toInt()
-                                              : 0;
+    const int measurement =
+        current.isValid() ? m_dm.fd_measurements.value(current.row(), QStringLiteral("_id")).toInt() : 0;
     bool changed = false;
-    guarded([&] { changed = SeriesMaintenance(m_dm).deleteWeighing(m_browser.selectedSeriesId(), measurement); });
+    guarded(
+        [&] { changed = SeriesMaintenance(m_dm).deleteWeighing(m_browser.selectedSeriesId(), measurement); });
     if (changed)
         reload();
 }
@@ -601,7 +603,8 @@ void TfrmMain::buildMenu()
         return m;
     };
 
-    QAction* helloWorld = action(nullptr, QStringLiteral("HelloWorld1"), QStringLiteral("Hello World"), false);
+    QAction* helloWorld =
+        action(nullptr, QStringLiteral("HelloWorld1"), QStringLiteral("Hello World"), false);
     helloWorld->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     // Qt switches the shortcut of a hidden entry off, so the key gets one of its own that works
     // while the entry stays hidden.
@@ -614,7 +617,8 @@ void TfrmMain::buildMenu()
 
     Einstellungen = submenu(nullptr, QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen"));
     Sprache1 = submenu(Einstellungen, QStringLiteral("Sprache1"), QStringLiteral("Sprache"));
-    QMenu* druckoptionen = submenu(Einstellungen, QStringLiteral("Druckoptionen"), QStringLiteral("Druckoptionen"));
+    QMenu* druckoptionen =
+        submenu(Einstellungen, QStringLiteral("Druckoptionen"), QStringLiteral("Druckoptionen"));
     action(druckoptionen, QStringLiteral("Logo"), QStringLiteral("Logo"));
     Websitemenu = submenu(Einstellungen, QStringLiteral("Websitemenu"), QStringLiteral("Upload"));
     action(Websitemenu, QStringLiteral("uploadserver"), QStringLiteral("Server"), false);
@@ -627,7 +631,8 @@ void TfrmMain::buildMenu()
     action(Einstellungen, QStringLiteral("ExportImport1"), QStringLiteral("Export/Import"), false);
     action(Einstellungen, QStringLiteral("Stallbezeichnung1"), QStringLiteral("Stallbezeichnung"), false);
     action(Einstellungen, QStringLiteral("Kkenwiegung1"), QStringLiteral("Kükenwiegung"));
-    QMenu* datenbank = submenu(Einstellungen, QStringLiteral("Datenbank1"), QStringLiteral("Datenbank"), false);
+    QMenu* datenbank =
+        submenu(Einstellungen, QStringLiteral("Datenbank1"), QStringLiteral("Datenbank"), false);
     action(datenbank, QStringLiteral("Aktualisieren1"), QStringLiteral("Aktualisieren"));
     action(datenbank, QStringLiteral("Backup1"), QStringLiteral("Backup"));
     QMenu* help = submenu(nullptr, QStringLiteral("helpcenter"), QStringLiteral("?"));
@@ -654,7 +659,8 @@ void TfrmMain::buildMenu()
             [this] { ExportImport1Click(); });
     connect(Gramm1, &QAction::triggered, this, [this] { Gramm1Click(); });
     connect(lbs1, &QAction::triggered, this, [this] { lbs1Click(); });
-    connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this, [this] { RManualClick(); });
+    connect(m_actions.value(QStringLiteral("RManual")), &QAction::triggered, this,
+            [this] { RManualClick(); });
     connect(m_actions.value(QStringLiteral("Logo")), &QAction::triggered, this,
             [this] { showModalWindow(*m_frmLogo); });
     connect(m_actions.value(QStringLiteral("Stallbezeichnung1")), &QAction::triggered, this,
@@ -968,7 +974,8 @@ void TfrmMain::bnthordeClick()
 
 void TfrmMain::RManualClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Manual"))));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("Manual"))));
 }
 
 void TfrmMain::SprachItems()
@@ -1063,13 +1070,26 @@ void TfrmMain::translate()
     btdelete->setText(tr(QStringLiteral("Löschen")));
     loeschen->setText(tr(QStringLiteral("Löschen")));
     const std::pair<const char*, const char*> captions[] = {
-        {"Archiv1", "Archiv"},         {"Druckoptionen", "Druckoptionen"}, {"Logo", "Logo"},
-        {"uploadcloud", "Cloud"},      {"About1", "About"},                {"Einheit1", "Einheit"},
-        {"Gramm1", "Gramm"},           {"lbs1", "lbs"},                    {"RManual", "Manual"},
-        {"Websitemenu", "Upload"},     {"Kkenwiegung1", "Kükenwiegung"},   {"Datenbank1", "Datenbank"},
-        {"Aktualisieren1", "Aktualisieren"}, {"Sprache1", "Sprache"},      {"Einstellungen", "Einstellungen"},
-        {"EinzelnArchivieren", "Einzeln Archivieren"}, {"AllesArchivieren", "Alles Archivieren"},
-        {"uploadserver", "Server"},    {"ExportImport1", "Export/Import"}, {"Stallbezeichnung1", "Stallbezeichnung"},
+        {"Archiv1", "Archiv"},
+        {"Druckoptionen", "Druckoptionen"},
+        {"Logo", "Logo"},
+        {"uploadcloud", "Cloud"},
+        {"About1", "About"},
+        {"Einheit1", "Einheit"},
+        {"Gramm1", "Gramm"},
+        {"lbs1", "lbs"},
+        {"RManual", "Manual"},
+        {"Websitemenu", "Upload"},
+        {"Kkenwiegung1", "Kükenwiegung"},
+        {"Datenbank1", "Datenbank"},
+        {"Aktualisieren1", "Aktualisieren"},
+        {"Sprache1", "Sprache"},
+        {"Einstellungen", "Einstellungen"},
+        {"EinzelnArchivieren", "Einzeln Archivieren"},
+        {"AllesArchivieren", "Alles Archivieren"},
+        {"uploadserver", "Server"},
+        {"ExportImport1", "Export/Import"},
+        {"Stallbezeichnung1", "Stallbezeichnung"},
         {"Backup1", "Backup"},
     };
     for (const auto& [item, text] : captions) {

@@ -126,7 +126,7 @@ private:
     HistogramChart m_chart;
     TfrmScale* m_frmScale;
     TfrmAbout* m_frmAbout;
-    PageStore m_speicher;     // the preview's pages, kept between reports
+    PageStore m_speicher; // the preview's pages, kept between reports
     PicturePool m_pictures;
     TDruckVorschau* m_druckVorschau;
     TfrmLogo* m_frmLogo;

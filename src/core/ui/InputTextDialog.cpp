@@ -7,14 +7,16 @@
 #include <QPushButton>
 #include <QScreen>
 
-InputTextDialog::InputTextDialog(const QString& caption, const QString& prompt, const QString& text, int maxLength,
-                                 const QString& okCaption, const QString& cancelCaption, QWidget* centreOn)
+InputTextDialog::InputTextDialog(const QString& caption, const QString& prompt, const QString& text,
+                                 int maxLength, const QString& okCaption, const QString& cancelCaption,
+                                 QWidget* centreOn)
     : QDialog(centreOn)
 {
     setWindowTitle(caption);
     const QFontMetrics fm(font());
     // Dialog units: average letter width and the text height of the dialog font.
-    const int w = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int w =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int h = fm.height();
     setFixedSize(320 * w / 4, 63 * h / 8);
 
@@ -41,7 +43,8 @@ InputTextDialog::InputTextDialog(const QString& caption, const QString& prompt, 
     const QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     frame.moveCenter(anchor ? anchor->frameGeometry().center() : screen->availableGeometry().center());
     const QRect area = screen->availableGeometry();
-    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    frame.moveLeft(
+        std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
     frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
     move(frame.topLeft());
 }

@@ -12,11 +12,16 @@ namespace {
 QMessageBox::Icon iconOf(MsgType type)
 {
     switch (type) {
-    case MsgType::Warning: return QMessageBox::Warning;
-    case MsgType::Error: return QMessageBox::Critical;
-    case MsgType::Information: return QMessageBox::Information;
-    case MsgType::Confirmation: return QMessageBox::Question;
-    case MsgType::Custom: break;
+    case MsgType::Warning:
+        return QMessageBox::Warning;
+    case MsgType::Error:
+        return QMessageBox::Critical;
+    case MsgType::Information:
+        return QMessageBox::Information;
+    case MsgType::Confirmation:
+        return QMessageBox::Question;
+    case MsgType::Custom:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -24,19 +29,32 @@ QMessageBox::Icon iconOf(MsgType type)
 QMessageBox::ButtonRole roleOf(MsgButton button)
 {
     switch (button) {
-    case MsgButton::Yes: case MsgButton::YesToAll: case MsgButton::All: return QMessageBox::YesRole;
-    case MsgButton::No: case MsgButton::NoToAll: return QMessageBox::NoRole;
-    case MsgButton::OK: return QMessageBox::AcceptRole;
-    case MsgButton::Cancel: case MsgButton::Abort: case MsgButton::Close: return QMessageBox::RejectRole;
-    case MsgButton::Help: return QMessageBox::HelpRole;
-    case MsgButton::Retry: case MsgButton::Ignore: break;
+    case MsgButton::Yes:
+    case MsgButton::YesToAll:
+    case MsgButton::All:
+        return QMessageBox::YesRole;
+    case MsgButton::No:
+    case MsgButton::NoToAll:
+        return QMessageBox::NoRole;
+    case MsgButton::OK:
+        return QMessageBox::AcceptRole;
+    case MsgButton::Cancel:
+    case MsgButton::Abort:
+    case MsgButton::Close:
+        return QMessageBox::RejectRole;
+    case MsgButton::Help:
+        return QMessageBox::HelpRole;
+    case MsgButton::Retry:
+    case MsgButton::Ignore:
+        break;
     }
     return QMessageBox::ActionRole;
 }
 
 QWidget* owner()
 {
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                             : QApplication::activeWindow();
 }
 
 } // namespace
@@ -49,7 +67,8 @@ int QtDialogService::showMessage(const DialogRequest& request)
     box.setWindowTitle(request.title.isEmpty() ? QStringLiteral("KORVA") : request.title);
     box.setText(request.text);
     QFont font = box.font();
-    font.setPointSize(request.kind == DialogRequest::Kind::LargeMessage ? request.fontSize + 2 : request.fontSize);
+    font.setPointSize(request.kind == DialogRequest::Kind::LargeMessage ? request.fontSize + 2
+                                                                        : request.fontSize);
     box.setFont(font);
     if (request.kind == DialogRequest::Kind::LargeMessage)
         box.setStyleSheet(QStringLiteral("QLabel { min-width: 420px; }"));

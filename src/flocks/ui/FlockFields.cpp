@@ -28,8 +28,7 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name)
 } // namespace
 
 FlockFields::FlockFields(QWidget* parent)
-    : layout(new QGridLayout),
-      e_name(lineEdit(parent, QStringLiteral("e_name"))),
+    : layout(new QGridLayout), e_name(lineEdit(parent, QStringLiteral("e_name"))),
       e_herrkunft(lineEdit(parent, QStringLiteral("e_herrkunft"))),
       e_rasse(lineEdit(parent, QStringLiteral("e_rasse"))),
       dtpschlupf(datePicker(parent, QStringLiteral("dtpschlupf"))),
@@ -38,7 +37,8 @@ FlockFields::FlockFields(QWidget* parent)
       dtpend(datePicker(parent, QStringLiteral("dtpend")))
 {
     int row = 0;
-    const auto field = [&](QLabel*& label, const QString& labelName, const QString& caption, QWidget* editor) {
+    const auto field = [&](QLabel*& label, const QString& labelName, const QString& caption,
+                           QWidget* editor) {
         label = new QLabel(caption, parent);
         label->setObjectName(labelName);
         layout->addWidget(label, row, 0);

@@ -14,12 +14,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_state(state)
@@ -123,7 +123,8 @@ QList<int> TfrmHorde::selectedFlockIds() const
 {
     QList<int> ids;
     QModelIndexList rows = dbhorde->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
         ids << m_dm.fd_flocks.value(row.row(), QStringLiteral("_id")).toInt();
     return ids;
@@ -143,7 +144,8 @@ void TfrmHorde::dbhordeCellClick()
         gbstatistic->show();
         FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
                          m_state.unit, imgdiagram->size());
-        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' + periodText(*flock));
+        chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' +
+                              periodText(*flock));
         if (m_addition)
             m_addition->prepareChart(*flock, chart);
         chart.plotflock(quint32(flock->number), rows, maxDailyMax(rows));
@@ -238,10 +240,10 @@ void TfrmHorde::Translate()
     Checkout->setText(tr(QStringLiteral("Checkout")));
     Bearbeiten->setText(tr(QStringLiteral("Bearbeiten")));
     Loeschen->setText(tr(QStringLiteral("Löschen")));
-    for (const char* text :
-         {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
-          "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen",
-          "Wollen Sie die Herde wirklich löschen?",
-          "Die Tageswerte der Herde werden gelöscht, ihre Messreihen bleiben erhalten.", "Stall-Nr", "Ja", "Nein"})
+    for (const char* text : {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
+                             "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen",
+                             "Wollen Sie die Herde wirklich löschen?",
+                             "Die Tageswerte der Herde werden gelöscht, ihre Messreihen bleiben erhalten.",
+                             "Stall-Nr", "Ja", "Nein"})
         tr(QString::fromUtf8(text));
 }

@@ -141,8 +141,8 @@ void Tfrmhordecheckin::showHouse()
     if (house != 0)
         text = tr(QStringLiteral("Stall-Nr")) + u' ' + QString::number(house);
     if (m_open)
-        text += QStringLiteral(" - ") + tr(QStringLiteral("Herde")) + u' ' + m_open->name + QStringLiteral(" (") +
-                periodText(*m_open) + u')';
+        text += QStringLiteral(" - ") + tr(QStringLiteral("Herde")) + u' ' + m_open->name +
+                QStringLiteral(" (") + periodText(*m_open) + u')';
     else if (house != 0)
         text += QStringLiteral(" - ") + tr(QStringLiteral("neue Herde"));
     lbl_house->setText(text);
@@ -169,7 +169,8 @@ void Tfrmhordecheckin::Translate()
           "Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert",
           "Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie die Daten wirklich "
           "aktualisieren",
-          "Das Check-Out-Datum liegt vor dem Check-In-Datum", "Das Schlupfdatum liegt nach dem Check-In-Datum",
+          "Das Check-Out-Datum liegt vor dem Check-In-Datum",
+          "Das Schlupfdatum liegt nach dem Check-In-Datum",
           "Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls"})
         tr(QString::fromUtf8(text));
 }

@@ -14,10 +14,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QTableView>
 #include <QLayout>
 #include <QLocale>
 #include <QMenu>
+#include <QTableView>
 
 GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState& state)
     : m_window(window), m_dm(dm), m_state(state)
@@ -69,7 +69,8 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
     if (m_reportAction)
         m_reportAction->setText(tr(QStringLiteral("Bericht")));
     m_growth = FlockGrowth::load(m_dm.con(), flock);
-    GrowthChart::prepare(chart, *m_growth, m_state.unit.UnitFactor, [this](const QString& text) { return tr(text); });
+    GrowthChart::prepare(chart, *m_growth, m_state.unit.UnitFactor,
+                         [this](const QString& text) { return tr(text); });
 }
 
 void GrowthFlockWindow::flockShown(const FlockRow& flock)
@@ -78,8 +79,8 @@ void GrowthFlockWindow::flockShown(const FlockRow& flock)
         m_growth = FlockGrowth::load(m_dm.con(), flock);
     if (m_reachFlock != flock.id)
         m_reachWeight.reset();
-    const QStringList lines =
-        valueLines(*m_growth, m_state.unit, [this](const QString& text) { return tr(text); }, m_reachWeight);
+    const QStringList lines = valueLines(
+        *m_growth, m_state.unit, [this](const QString& text) { return tr(text); }, m_reachWeight);
     m_values->setText(lines.join(u'\n'));
     m_values->setVisible(!lines.isEmpty());
 
@@ -109,9 +110,10 @@ QStringList GrowthFlockWindow::valueLines(const FlockGrowth& growth, const Weigh
         if (newest && newest->percent) {
             const double difference = newest->day.avg - *newest->target;
             lines << tr(QStringLiteral("Tag")) + QStringLiteral(" %1: ").arg(*newest->age) +
-                         fixedText(*newest->percent, 1) + QStringLiteral(" % ") + tr(QStringLiteral("vom Ziel")) +
-                         QStringLiteral(" ") + weight(*newest->target) + QStringLiteral(" (") +
-                         (difference >= 0 ? QStringLiteral("+") : QString()) + weight(difference) + u')';
+                         fixedText(*newest->percent, 1) + QStringLiteral(" % ") +
+                         tr(QStringLiteral("vom Ziel")) + QStringLiteral(" ") + weight(*newest->target) +
+                         QStringLiteral(" (") + (difference >= 0 ? QStringLiteral("+") : QString()) +
+                         weight(difference) + u')';
         } else {
             lines << tr(QStringLiteral("Kein Zielwert für den letzten Tag"));
         }

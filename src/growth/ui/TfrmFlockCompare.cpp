@@ -8,7 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockComparison comparison, QWidget* parent)
+TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockComparison comparison,
+                                   QWidget* parent)
     : QDialog(parent)
 {
     const auto tr = [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); };
@@ -37,7 +38,9 @@ TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockCompari
         if (auto* header = m_table->horizontalHeaderItem(int(c) + 1))
             header->setForeground(CompareChart::colour(c));
     }
-    const auto weight = [&](double grams) { return Floatformatierung(grams * unit.UnitFactor, unit.WeightUnit); };
+    const auto weight = [&](double grams) {
+        return Floatformatierung(grams * unit.UnitFactor, unit.WeightUnit);
+    };
     for (int r = 0; r < ages.size(); ++r) {
         m_table->setItem(r, 0, new QTableWidgetItem(QString::number(ages[r])));
         for (qsizetype c = 0; c < flocks.size(); ++c) {

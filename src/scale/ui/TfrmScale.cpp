@@ -21,11 +21,8 @@
 #include <QVBoxLayout>
 
 TfrmScale::TfrmScale(Tdm& dm, QWidget* parent)
-    : QDialog(parent),
-      m_dm(dm),
-      m_ports(dm.home().filePath(QStringLiteral("comports.ini"))),
-      m_link(m_ports, dm.Protokoll1),
-      m_flow(dm, m_link),
+    : QDialog(parent), m_dm(dm), m_ports(dm.home().filePath(QStringLiteral("comports.ini"))),
+      m_link(m_ports, dm.Protokoll1), m_flow(dm, m_link),
       m_listModel(new ReadoutTable(m_flow, ReadoutTable::Kind::SeriesList, this)),
       m_weightsModel(new ReadoutTable(m_flow, ReadoutTable::Kind::Weighings, this))
 {
@@ -154,7 +151,8 @@ void TfrmScale::buildDebugPanel(QWidget* parent)
     const std::pair<quint8, quint8> codes[] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     for (const auto& [x, y] : codes) {
         auto* b = new QPushButton(QStringLiteral("A %1 %2").arg(x).arg(y), pnlDebug);
-        connect(b, &QPushButton::clicked, this, [this, x, y] { m_link.send_command(ScaleCommand::bluetoothTest(x, y)); });
+        connect(b, &QPushButton::clicked, this,
+                [this, x, y] { m_link.send_command(ScaleCommand::bluetoothTest(x, y)); });
         tests->addWidget(b);
     }
     auto* text1 = new QLineEdit(pnlDebug);
@@ -166,7 +164,8 @@ void TfrmScale::buildDebugPanel(QWidget* parent)
     auto* fifth = new QPushButton(QStringLiteral("A"), pnlDebug);
     fifth->setObjectName(QStringLiteral("btnTestTexts"));
     connect(fifth, &QPushButton::clicked, this, [this, text1, text2] {
-        m_link.send_command(QByteArray("A") + text1->text().toLatin1() + text2->text().toLatin1() + QByteArray(1, 0x01));
+        m_link.send_command(QByteArray("A") + text1->text().toLatin1() + text2->text().toLatin1() +
+                            QByteArray(1, 0x01));
     });
     tests->addWidget(text1);
     tests->addWidget(text2);

@@ -67,7 +67,8 @@ TfrmSettings::TfrmSettings(ReadoutFlow& flow, ScaleLink& link, QWidget* parent)
     cbDebugMode = new QComboBox(this);
     cbDebugMode->addItems({QStringLiteral("0 | Deaktiviert"), QStringLiteral("1 | Normal")});
     cbZwangstara = new QComboBox(this);
-    cbZwangstara->addItems({QStringLiteral("kein Tara"), QStringLiteral("Tara Abfrage"), QStringLiteral("Tara automatisch")});
+    cbZwangstara->addItems(
+        {QStringLiteral("kein Tara"), QStringLiteral("Tara Abfrage"), QStringLiteral("Tara automatisch")});
     form->addRow(QStringLiteral("Abweichung"), cbAbweichung);
     form->addRow(QStringLiteral("Mindestgewicht"), edMindGew);
     form->addRow(QStringLiteral("Timeout"), edTimeout);
@@ -103,7 +104,8 @@ TfrmSettings::TfrmSettings(ReadoutFlow& flow, ScaleLink& link, QWidget* parent)
     auto* bluetooth = new QToolButton(this);
     bluetooth->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     bluetooth->setToolTip(QStringLiteral("Bluetooth"));
-    connect(bluetooth, &QToolButton::clicked, this, [this] { m_link.send_command(ScaleCommand::initBluetooth()); });
+    connect(bluetooth, &QToolButton::clicked, this,
+            [this] { m_link.send_command(ScaleCommand::initBluetooth()); });
     grid->addWidget(bluetooth, 4, 1);
 }
 

@@ -11,7 +11,8 @@ class QPushButton;
 class QWidget;
 
 // Fills the main window's floating upload panel: the progress bar `progressupload`, the busy
-// picture, the distributor's logo and the close button `bitbcnclose`, which stops the picture and hides the panel.
+// picture, the distributor's logo and the close button `bitbcnclose`, which stops the picture and hides the
+// panel.
 class UploadProgressPanel : public UploadProgress
 {
 public:
