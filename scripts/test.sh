@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, runs every test, builds and checks the Debian package, and
-# runs every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every fuzz target for 30 s as a regression check. Each stage prints its name and, when it ends,
+# Installs what the tests need, checks the format of the C++ files, builds, runs every test, builds
+# and checks the Debian package, runs every test again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every fuzz target for 30 s as a regression check. Each stage prints its name and, when it ends,
 # how long it took, so a slow run shows where its time went.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +17,7 @@ stage() {
 }
 
 stage "setup" scripts/setup.sh
+stage "format" scripts/check-format.sh
 stage "build" scripts/build.sh
 stage "tests" ctest --test-dir build --output-on-failure -j 2
 stage "package" sh -c 'scripts/check-package.sh "$(scripts/package.sh)"'
