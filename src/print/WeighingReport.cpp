@@ -158,8 +158,13 @@ void WeighingReport::distributorMark()
 {
     const int seite = m_store.seite;
     const QString& code = m_inputs.selection.DistributorCode;
-    // Unknown codes find the maker's row. The mark is narrow: the address goes without "www.".
-    QString web = distributorAt(CheckDistributor(code))->web;
+    // Unknown codes find the maker's row; so does an empty code (settings.ini's "distributor=" with
+    // nothing after it), which finds an empty place. The mark is narrow: the address goes without
+    // "www.".
+    std::optional<Distributor> distributor = distributorAt(CheckDistributor(code));
+    if (!distributor)
+        distributor = distributorAt(0);
+    QString web = distributor ? distributor->web : QString();
     if (web.startsWith(QStringLiteral("www.")))
         web.remove(0, 4);
     const auto address = [&](int webX, int webY, const QColor& colour) {

@@ -450,6 +450,8 @@ private Q_SLOTS:
         QTest::newRow("second") << "zl";
         QTest::newRow("third") << "bv";
         QTest::newRow("fourth") << "oska";
+        QTest::newRow("unknown code: the maker's") << "zz";
+        QTest::newRow("empty code: the maker's") << "";
     }
     void distributorAddressStaysInsideTheFrame()
     {
