@@ -790,7 +790,7 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock status"),
          .synopsis = {QStringLiteral("[--json] [--fail-on-alarm]")},
          .description = QStringLiteral(
-             "every flock in its house with its newest weighed day (age, avg, percent of target)\n"
+             "every open flock with its newest weighed day (age, avg, percent of target)\n"
              "and its alarms: behind (below [Growth] alarmpercent, default 95, per cent of the\n"
              "target), nogain (not heavier than the weighed day before), uniformity (below\n"
              "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"

@@ -11,7 +11,7 @@
 
 class Settings;
 
-// What a farmer is warned about for each flock in its house:
+// What a farmer is warned about for each open flock (at most one per house):
 //   behind     the newest weighed day's average is below `percent` % of its target (with a curve)
 //   nogain     the newest weighed day's average is at or below that of the weighed day before it
 //   uniformity the newest weighed day's uniformity, in the band of [General] uniformityband, is below

@@ -235,10 +235,24 @@ void FlockReport::chart(const FlockGrowth& growth, int top, int bottom)
         const QList<QPointF> line =
             targetLinePoints(c, *growth.curve, growth.flock.hatchdate, m_selection.unit.UnitFactor,
                              growth.target->curveColumn());
+        // Where the target rises above the chart's top the line leaves the chart there, as in the
+        // window: a line held at the top edge would read as a target that stops growing.
         for (qsizetype i = 1; i < line.size(); ++i) {
-            const int y1 = std::max(c.pixelY(line[i - 1].y()), B);
-            const int y2 = std::max(c.pixelY(line[i].y()), B);
-            m_store.PrintLine(seite, X(c.pixelX(line[i - 1].x())), Y(y1), X(c.pixelX(line[i].x())), Y(y2), 1);
+            double x1 = c.pixelX(line[i - 1].x());
+            double y1 = c.pixelY(line[i - 1].y());
+            double x2 = c.pixelX(line[i].x());
+            double y2 = c.pixelY(line[i].y());
+            if (y1 < B && y2 < B)
+                continue;
+            if (y1 < B) {
+                x1 += (x2 - x1) * (B - y1) / (y2 - y1);
+                y1 = B;
+            } else if (y2 < B) {
+                x2 = x1 + (x2 - x1) * (B - y1) / (y2 - y1);
+                y2 = B;
+            }
+            m_store.PrintLine(seite, X(int(std::lround(x1))), Y(int(std::lround(y1))),
+                              X(int(std::lround(x2))), Y(int(std::lround(y2))), 1);
         }
     }
     for (const FlockChart::Point& p : c.points()) {

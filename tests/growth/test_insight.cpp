@@ -6,13 +6,19 @@
 #include "growth/ExampleCurves.h"
 #include "growth/FlockAlarms.h"
 #include "growth/FlockComparison.h"
+#include "growth/FlockReport.h"
 #include "growth/FlockTargets.h"
 #include "growth/GrowthReach.h"
+#include "print/PageRecords.h"
+#include "print/PageStore.h"
+#include "print/PicturePool.h"
 
 #include <QtTest>
 #include <cmath>
 
 namespace {
+
+using PageRecords::Record;
 
 const QDate hatch(2026, 3, 1);
 
@@ -273,6 +279,47 @@ private slots:
         for (qsizetype i = 0; i < cmp.flocks.size(); ++i) {
             const FlockComparison::Point last = cmp.flocks[i].points.last();
             QCOMPARE(chart.image().pixelColor(chart.pixel(last.age, last.avg)), CompareChart::colour(i));
+        }
+    }
+
+    void reportTargetLineLeavesTheChartAtItsTop()
+    {
+        // Birds at half the curve: the chart's weight axis ends far below the target of the later
+        // days, so the target line must leave the chart there instead of running along its top.
+        FlockFixture f;
+        QList<int> ages;
+        for (int age = 0; age <= 30; ++age)
+            ages << age;
+        const int id = addFlock(f, "Behind", 1, QDate(2026, 1, 1), ages, 0.5);
+        const int broilerId = CurveStore(f.dm.con()).load(QString("Beispiel Broiler"))->id;
+        FlockTargets::set(f.dm.con(), id, FlockTarget{broilerId, 42, false, 1});
+        PageStore store;
+        PicturePool pictures;
+        FlockReport(f.dm, store, pictures, SelectionState{}).build(*flockById(f.dm.con(), id));
+
+        // The target line is every sloped line of the page; its highest point is the chart's top.
+        // Between the weight axis and the uniformity axis no level line may lie on that top.
+        QList<Record> sloped;
+        QList<Record> level;
+        int rightAxis = 0;
+        for (const Record& r : PageRecords::parse(store.page(1))) {
+            if (r.kind != Record::Kind::Line)
+                continue;
+            if (r.x1 == r.x2)
+                rightAxis = std::max(rightAxis, r.x1);
+            else
+                (r.y1 == r.y2 ? level : sloped) << r;
+        }
+        QVERIFY(sloped.size() > 10);
+        int top = std::numeric_limits<int>::max();
+        int leftmost = std::numeric_limits<int>::max();
+        for (const Record& r : sloped) {
+            top = std::min({top, r.y1, r.y2});
+            leftmost = std::min({leftmost, r.x1, r.x2});
+        }
+        for (const Record& r : level) {
+            const bool insidePlot = std::max(r.x1, r.x2) > leftmost && std::min(r.x1, r.x2) < rightAxis;
+            QVERIFY2(r.y1 != top || !insidePlot, "the target line runs along the chart's top");
         }
     }
 };

@@ -74,7 +74,7 @@ private slots:
         QTRY_VERIFY(!child<QLabel>(*main.statusBar(), "StatusPanel0")->text().isEmpty());
         QCOMPARE(panel->text(), QString());
 
-        // A limit set: every flock in its house is watched. (The fixture's birds at ±10 % may fall
+        // A limit set: every open flock is watched. (The fixture's birds at ±10 % may fall
         // out of the band by a gram; 50 % keeps the uniformity out of this test.)
         Settings settings = f.dm.settings();
         settings.file().writeString("Growth", "alarmuniformity", "50");

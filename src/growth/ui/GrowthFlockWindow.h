@@ -18,7 +18,7 @@ struct SelectionState;
 // The growth views of the flock window: the pop-up entries "Zielkurve" (the flock's reference
 // curve, target age and time axis) and "Tage als Tabelle", the target line under the chart, and
 // below the statistics the newest day against the target, the daily gain and the projection. A
-// flock without a curve shows none of it. The alarms of a flock in its house stand under them in red.
+// flock without a curve shows none of it. The alarms of an open flock stand under them in red.
 class GrowthFlockWindow : public FlockWindowAddition
 {
 public:
