@@ -1,5 +1,6 @@
 #include "SqliteBackup.h"
 
+#include "SqliteHandle.h"
 #include "core/KorvaError.h"
 
 #include <QFile>
@@ -11,17 +12,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw KorvaError(QStringLiteral("The database connection is not an SQLite connection."));
-    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
-    if (!handle)
-        throw KorvaError(QStringLiteral("The database is not open."));
-    return handle;
-}
 
 // Copies into `path`, which must not hold anything that matters.
 void backupInto(sqlite3* from, const QString& destinationFile)
@@ -56,7 +46,7 @@ void backupInto(sqlite3* from, const QString& destinationFile)
 
 void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
 {
-    sqlite3* from = handleOf(source);
+    sqlite3* from = sqliteHandle(source);
     // The copy is made beside the destination and then put in its place, so whatever stood there
     // before (even a damaged file) is replaced whole and never half-written.
     const QString draft = destinationFile + QStringLiteral(".part");
@@ -73,4 +63,15 @@ void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
         QFile::remove(draft);
         throw KorvaError(QStringLiteral("%1: %2").arg(destinationFile, reason));
     }
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw KorvaError(QStringLiteral("The database connection is not an SQLite connection."));
+    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
+    if (!handle)
+        throw KorvaError(QStringLiteral("The database is not open."));
+    return handle;
 }

@@ -21,9 +21,13 @@ FlockGrowth FlockGrowth::load(const QSqlDatabase& db, const FlockRow& flock)
 void FlockGrowth::countUniformityInBand(const QSqlDatabase& db, const Settings& settings)
 {
     band = UniformityBand::band(settings);
-    for (GrowthDay& d : days) {
-        d.uniformity = band == UniformityBand::StoredBand
-                           ? d.day.uniformity
-                           : UniformityBand::uniformity(db, flock.id, d.day.date, band);
+    if (band == UniformityBand::StoredBand) {
+        for (GrowthDay& d : days)
+            d.uniformity = d.day.uniformity;
+        return;
     }
+    // A day whose row has no weighings left counts none in the band either.
+    const QHash<QDate, double> byDay = UniformityBand::uniformityByDay(db, flock.id, band);
+    for (GrowthDay& d : days)
+        d.uniformity = byDay.value(d.day.date, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "data/DayStatistics.h"
+#include "data/FlockWeighings.h"
 #include "data/SqlRunner.h"
 
 namespace UniformityBand {
@@ -46,6 +47,37 @@ double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int ban
     if (!q.next() || q.value(0).isNull() || q.value(1).toDouble() <= 1)
         return 0;
     return roundTo2(q.value(2).toDouble() * 100 / q.value(0).toDouble());
+}
+
+QHash<QDate, double> uniformityByDay(const QSqlDatabase& db, int flockId, int band)
+{
+    // The arithmetic of uniformity() above: the average over all birds, each weighing's per-bird
+    // weight in whole grams (SQLite divides integers), the band's limits in floating point.
+    const double f = band / 100.0;
+    QHash<QDate, double> result;
+    forEachWeighedDay(db, flockId, [&](const QDate& day, const std::vector<BirdWeighing>& weighings) {
+        double grams = 0;
+        qint64 birds = 0;
+        for (const BirdWeighing& w : weighings) {
+            grams += double(w.grams);
+            birds += w.birds;
+        }
+        const double avg = grams / double(birds);
+        if (avg <= 1) {
+            result.insert(day, 0);
+            return;
+        }
+        const double low = avg * (1 - f);
+        const double high = avg * (1 + f);
+        double inBand = 0;
+        for (const BirdWeighing& w : weighings) {
+            const double perBird = double(w.grams / w.birds);
+            if (perBird >= low && perBird <= high)
+                inBand += double(w.birds);
+        }
+        result.insert(day, roundTo2(inBand * 100 / double(birds)));
+    });
+    return result;
 }
 
 } // namespace UniformityBand

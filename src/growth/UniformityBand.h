@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 
 class Settings;
@@ -16,5 +17,7 @@ int band(const Settings& settings);
 bool setBand(Settings& settings, int percent);
 // The share in per cent of the day's birds of the flock within ±band % of the day's average.
 double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int band);
+// The same for every weighed day of the flock at once, in one pass over its weighings.
+QHash<QDate, double> uniformityByDay(const QSqlDatabase& db, int flockId, int band);
 
 } // namespace UniformityBand

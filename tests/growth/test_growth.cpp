@@ -261,6 +261,30 @@ private slots:
         QCOMPARE(UniformityBand::band(settings), 10);
     }
 
+    void onePassCountsAsTheDayQuery()
+    {
+        // Per-bird weights on the band's edges (900 and 1100 around 1000), weighings of several
+        // birds whose weight does not divide (2000 g for 3 birds is 666 g each) and a day of one
+        // bird: the one pass over all days must count what the query of a single day counts.
+        FlockFixture f;
+        const QDate day(2026, 3, 20);
+        f.addSeries(4, QDateTime(day, QTime(7, 0)), "900 1100 1000 1000 2700x3 1300");
+        f.addSeries(4, QDateTime(day, QTime(15, 0)), "1000 950");
+        f.addSeries(4, QDateTime(day.addDays(1), QTime(7, 0)), "2000x3 700 1400 1050 666 1000");
+        f.addSeries(4, QDateTime(day.addDays(2), QTime(7, 0)), "900 1100 1000");
+        f.addSeries(4, QDateTime(day.addDays(3), QTime(7, 0)), "1234");
+        const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-1), day, {}});
+        for (const int band : {1, 10, 15, 33, 50}) {
+            const QHash<QDate, double> byDay = UniformityBand::uniformityByDay(f.dm.con(), id, band);
+            QCOMPARE(byDay.size(), 4);
+            for (const QDate& d : {day, day.addDays(1), day.addDays(2), day.addDays(3)})
+                QCOMPARE(byDay.value(d, -1), UniformityBand::uniformity(f.dm.con(), id, d, band));
+        }
+        const QHash<QDate, double> tenPerCent = UniformityBand::uniformityByDay(f.dm.con(), id, 10);
+        QCOMPARE(tenPerCent.value(day), 80.0);             // 1100 and 1300 g lie outside 895.5…1094.5
+        QCOMPARE(tenPerCent.value(day.addDays(2)), 100.0); // both edges belong to the band
+    }
+
     void flockDaysCsvReadsBack_data()
     {
         QTest::addColumn<QString>("locale");
