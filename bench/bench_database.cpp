@@ -6,6 +6,7 @@
 // module and fill the series list and both filters, the time per selection (weighings grid plus
 // statistics) over a spread of series, and the peak resident memory; the first two beside their goals.
 #include "BenchGoal.h"
+#include "BenchSupport.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
@@ -18,70 +19,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-void check(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
 void generate(const QString& file, int seriesCount, int weighings)
 {
-    sqlite3* db = nullptr;
-    check(sqlite3_open(file.toUtf8().constData(), &db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* series = nullptr;
-    sqlite3_stmt* weighing = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) "
-                             "VALUES (?, ?, ?, ?, ?, 1)",
-                             -1, &series, nullptr),
-          db);
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO measurements (testseries_id, value, timestamp, number, mt) "
-                             "VALUES (?, ?, ?, ?, 1)",
-                             -1, &weighing, nullptr),
-          db);
+    BenchDatabase db(file);
     QRandomGenerator random(42);
     const QDateTime start(QDate(2020, 1, 1), QTime(6, 0));
     for (int s = 0; s < seriesCount; ++s) {
         const QDateTime date = start.addSecs(qint64(s) * 6 * 3600);
-        const QByteArray dateText = date.toString("yyyy-MM-dd hh:mm:ss").toUtf8();
         const QByteArray sn = QStringLiteral("%1-0000").arg(1000 + s % 20).toUtf8();
-        sqlite3_bind_int(series, 1, s / 20 + 1);
-        sqlite3_bind_int(series, 2, s % 20 + 1);
-        sqlite3_bind_text(series, 3, dateText.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(series, 4, sn.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(series, 5, date.toSecsSinceEpoch());
-        check(sqlite3_step(series), db);
-        sqlite3_reset(series);
-        const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
+        const qint64 id = db.addSeries(s / 20 + 1, s % 20 + 1, date, sn);
         const int mean = 40 + (s % 50) * 60;
         for (int w = 0; w < weighings; ++w) {
             const QByteArray ts = date.addSecs(w * 15).toString("yyyy-MM-dd hh:mm:ss").toUtf8();
-            sqlite3_bind_int64(weighing, 1, id);
-            sqlite3_bind_int(weighing, 2, mean + int(random.bounded(mean / 5 + 1)) - mean / 10);
-            sqlite3_bind_text(weighing, 3, ts.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(weighing, 4, w + 1);
-            check(sqlite3_step(weighing), db);
-            sqlite3_reset(weighing);
+            db.addWeighing(id, mean + int(random.bounded(mean / 5 + 1)) - mean / 10, ts, w + 1);
         }
     }
-    sqlite3_finalize(series);
-    sqlite3_finalize(weighing);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -125,21 +81,18 @@ int main(int argc, char* argv[])
 
     // A file from before the indexes existed builds them once, on its first opening.
     {
-        sqlite3* db = nullptr;
-        check(sqlite3_open(home.databaseFile().toUtf8().constData(), &db), db);
-        check(sqlite3_exec(db,
-                           "DROP INDEX measurements_testseries; DROP INDEX testseries_dev_sn; "
-                           "DROP INDEX testseries_date",
-                           nullptr, nullptr, nullptr),
-              db);
-        sqlite3_close(db);
+        {
+            BenchDatabase db(home.databaseFile());
+            db.check(sqlite3_exec(db.handle(),
+                                  "DROP INDEX measurements_testseries; DROP INDEX testseries_dev_sn; "
+                                  "DROP INDEX testseries_date",
+                                  nullptr, nullptr, nullptr));
+        }
         timer.restart();
         Tdm reopened(home);
         std::printf("first open of a file without indexes (builds them once): %.1f ms\n", ms(timer));
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak resident memory: %.1f MiB\n", peakResidentMiB());
     return 0;
 }

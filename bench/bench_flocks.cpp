@@ -8,6 +8,7 @@
 // uniformity and with a band of 15 %, which counts every day's weights again, as the days table
 // does), each the median of several runs beside its goal.
 #include "BenchGoal.h"
+#include "BenchSupport.h"
 #include "core/AppFonts.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
@@ -27,38 +28,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
-
-void check(int rc, sqlite3* db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 const QDate firstDay(2026, 1, 1);
 
 void generate(const QString& file, int days, int perDay, int weighings)
 {
-    sqlite3* db = nullptr;
-    check(sqlite3_open(file.toUtf8().constData(), &db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt* series = nullptr;
-    sqlite3_stmt* weighing = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO testseries (testseries_id, houses_id, date, dev_sn, utc, timezone) "
-                             "VALUES (?, 1, ?, '1000-0000', ?, 1)",
-                             -1, &series, nullptr),
-          db);
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO measurements (testseries_id, value, timestamp, number, mt) "
-                             "VALUES (?, ?, ?, ?, 1)",
-                             -1, &weighing, nullptr),
-          db);
+    BenchDatabase db(file);
     QRandomGenerator random(42);
     int number = 0;
     for (int d = 0; d < days; ++d) {
@@ -66,37 +44,11 @@ void generate(const QString& file, int days, int perDay, int weighings)
         for (int s = 0; s < perDay; ++s) {
             const QDateTime date(firstDay.addDays(d), QTime(5 + 2 * s, 0));
             const QByteArray dateText = date.toString("yyyy-MM-dd hh:mm:ss").toUtf8();
-            sqlite3_bind_int(series, 1, ++number);
-            sqlite3_bind_text(series, 2, dateText.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(series, 3, date.toSecsSinceEpoch());
-            check(sqlite3_step(series), db);
-            sqlite3_reset(series);
-            const sqlite3_int64 id = sqlite3_last_insert_rowid(db);
-            for (int w = 0; w < weighings; ++w) {
-                sqlite3_bind_int64(weighing, 1, id);
-                sqlite3_bind_int(weighing, 2, mean + int(random.bounded(mean / 5 + 1)) - mean / 10);
-                sqlite3_bind_text(weighing, 3, dateText.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(weighing, 4, w + 1);
-                check(sqlite3_step(weighing), db);
-                sqlite3_reset(weighing);
-            }
+            const qint64 id = db.addSeries(++number, 1, date, "1000-0000");
+            for (int w = 0; w < weighings; ++w)
+                db.addWeighing(id, mean + int(random.bounded(mean / 5 + 1)) - mean / 10, dateText, w + 1);
         }
     }
-    sqlite3_finalize(series);
-    sqlite3_finalize(weighing);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

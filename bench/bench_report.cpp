@@ -6,6 +6,7 @@
 // the page store (with its log lines), to draw one full page onto the preview's 695 x 983 page
 // image, and to write every page as a PDF, each beside its goal.
 #include "BenchGoal.h"
+#include "BenchSupport.h"
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
@@ -52,17 +53,6 @@ int generate(Tdm& dm, int weighings)
     }
     db.commit();
     return t;
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

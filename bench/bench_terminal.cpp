@@ -2,6 +2,7 @@
 // timer tick takes to drain a full receive queue from a pseudo-terminal. A tick has 100 ms; at
 // 230400 baud about 2300 bytes arrive in that time. Goal: a mean tick of at most 3 ms for the 4095
 // bytes a pseudo-terminal holds.
+#include "RawPty.h"
 #include "terminal/HexDumpLine.h"
 #include "terminal/TerminalLink.h"
 #include "terminal/TextLine.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
@@ -47,21 +47,15 @@ void formatting(QTextStream& out)
 
 void drainingTicks(QTextStream& out)
 {
-    termios raw{};
-    cfmakeraw(&raw);
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("comports.ini"));
+    Pty::RawPty device;
+    device.setPortMap(map, 5);
+    if (!device.open()) {
         out << "no pseudo-terminal\n";
         return;
     }
-    QTemporaryDir dir;
-    const QString map = dir.filePath(QStringLiteral("comports.ini"));
-    QFile file(map);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write("[Ports]\nCOM5=" + QByteArray(ttyname(slave)) + "\n");
-    file.close();
+    const int master = device.master();
     SerialPortList ports(map, dir.path());
     TerminalLink link(ports);
     link.selectPort(QStringLiteral("COM5"));
@@ -88,8 +82,6 @@ void drainingTicks(QTextStream& out)
     out << "tick: " << rounds << " ticks draining " << bytes / rounds << " bytes each, mean " << meanMs
         << " ms (goal <= " << meanTickGoalMs << " ms: " << (meanMs <= meanTickGoalMs ? "met" : "missed")
         << "), slowest " << slowestNs / 1e6 << " ms\n";
-    ::close(master);
-    ::close(slave);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 //   bench_terminal_flood [SECONDS]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "RawPty.h"
 #include "core/ProgramHome.h"
 #include "terminal/ui/TfrmQuelbo.h"
 
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <functional>
 #include <poll.h>
-#include <pty.h>
 #include <thread>
 #include <unistd.h>
 
@@ -52,25 +52,22 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     out << "load average: " << load() << "\n";
 
-    termios raw{};
-    cfmakeraw(&raw);
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("comports.ini"));
+    Pty::RawPty pty;
+    pty.setPortMap(map, 3);
+    if (!pty.open()) {
         out << "no pseudo-terminal\n";
         return 1;
     }
-    QTemporaryDir dir;
-    QFile map(dir.filePath(QStringLiteral("comports.ini")));
+    const int master = pty.master();
     QFile ini(dir.filePath(QStringLiteral("Quelbo2020.ini")));
-    if (!map.open(QIODevice::WriteOnly) || !ini.open(QIODevice::WriteOnly))
+    if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    map.write("[Ports]\nCOM3=" + QByteArray(ttyname(slave)) + "\n");
-    map.close();
     ini.write("[Comparameter]\nComport=COM3\nBaud=115200\n");
     ini.close();
 
-    SerialPortList ports(map.fileName(), dir.path());
+    SerialPortList ports(map, dir.path());
     TfrmQuelbo window(ProgramHome(dir.path()), ports);
     window.show();
     TerminalLink& link = window.link();
@@ -135,7 +132,5 @@ int main(int argc, char* argv[])
         << " ms: " << (worstStall <= stallGoalMs ? "met" : "missed") << ")\n";
     out << "bytes sent " << sent << ", received " << received << ", lost " << sent - received
         << " (goal 0: " << (received == sent ? "met" : "missed") << ")\n";
-    ::close(master);
-    ::close(slave);
     return received == sent ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "DialogResponder.h"
-#include "ScaleSimulator.h"
+#include "MainWindowFixture.h"
 #include "SeriesFixture.h"
+#include "SimulatedScale.h"
 #include "TempProgramHome.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ui/TfrmMain.h"
@@ -42,28 +43,6 @@ QStringList items(const QComboBox* box)
         list << box->itemText(i);
     return list;
 }
-
-// A main window on a seeded home, shown and activated once.
-struct MainWindowFixture
-{
-    explicit MainWindowFixture(TempProgramHome& home) : dm(home.home()), window(dm, state)
-    {
-        window.show();
-        QTRY_VERIFY(window.findChild<QTableWidget*>("statistikgrid1")->item(0, 0)->text().size() > 0 ||
-                    !window.findChild<QWidget*>("Pnlstat")->isVisible());
-    }
-    template <typename T> T* child(const char* name) { return window.findChild<T*>(name); }
-    QString stat(int column, int row)
-    {
-        return child<QTableWidget>("statistikgrid1")->item(row, column)->text();
-    }
-
-    DialogResponder dialogs;
-    Tdm dm;
-    SelectionState state;
-    TfrmMain window;
-};
-
 } // namespace
 
 class TestApp : public QObject
@@ -308,11 +287,8 @@ private Q_SLOTS:
         scale.serial = "7777-0001";
         const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
         scale.series = {{3, start, 2, 5, {{start, 1000, 1}, {start + 10, 1100, 1}, {start + 20, 1200, 1}}}};
-        ScaleSim::ScaleSimulator sim(scale);
-        sim.setBaud(0);
-        sim.setPortMap(home.filePath("comports.ini"), 7);
-        home.settings().setComPort("COM7");
-        QVERIFY(sim.start());
+        SimulatedScale simulated(home, scale);
+        QVERIFY(simulated.start());
         MainWindowFixture f(home);
         f.dialogs.answerFor("newScale", mrAll);
         QVERIFY(!f.child<QWidget>("Pnlstat")->isVisible());
@@ -336,11 +312,8 @@ private Q_SLOTS:
         const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
         scale.series = {{3, start, 2, 5, {{start, 1000, 1}}},
                         {4, start + 3600, 2, 6, {{start + 3600, 1300, 2}}}};
-        ScaleSim::ScaleSimulator sim(scale);
-        sim.setBaud(0);
-        sim.setPortMap(home.filePath("comports.ini"), 7);
-        home.settings().setComPort("7");
-        QVERIFY(sim.start());
+        SimulatedScale simulated(home, scale, 7, SimulatedScale::Setting::BareNumber);
+        QVERIFY(simulated.start());
         DialogResponder dialogs;
         Tdm dm(home.home());
         TfrmScale window(dm);
@@ -370,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(settings.edited().abweichung, 7);
         settings.sendParameters();
         QTRY_COMPARE(dialogs.requestsWithId("parametersSent").size(), 1);
-        QCOMPARE(sim.received().last(), ScaleCommand::writeParameters(settings.edited()));
+        QCOMPARE(simulated.sim.received().last(), ScaleCommand::writeParameters(settings.edited()));
         window.close();
         QTRY_VERIFY(!window.isVisible());
     }
@@ -381,11 +354,8 @@ private Q_SLOTS:
         ScaleSim::ScaleState scale;
         const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
         scale.series = {{3, start, 2, 5, {{start, 1000, 1}}}};
-        ScaleSim::ScaleSimulator sim(scale);
-        sim.setBaud(0);
-        sim.setPortMap(home.filePath("comports.ini"), 7);
-        home.settings().setComPort("COM7");
-        QVERIFY(sim.start());
+        SimulatedScale simulated(home, scale);
+        QVERIFY(simulated.start());
         MainWindowFixture f(home);
         f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));

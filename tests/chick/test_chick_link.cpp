@@ -2,7 +2,7 @@
 // terminal and stores into a real database file; the port test of the configuration finds it.
 #include "BalanceSimulator.h"
 #include "DialogResponder.h"
-#include "PortMap.h"
+#include "RawPty.h"
 #include "TempProgramHome.h"
 #include "chick/ChickSession.h"
 #include "data/SqlRunner.h"
@@ -14,8 +14,6 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
-#include <climits>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -78,21 +76,10 @@ struct SilentPort
 {
     SilentPort(const QString& map, int com)
     {
-        termios line{};
-        cfmakeraw(&line);
-        if (openpty(&master, &slave, nullptr, &line, nullptr) == 0) {
-            char name[PATH_MAX];
-            ptsname_r(master, name, sizeof name);
-            ScaleSim::PortMap::add(map, com, QString::fromLocal8Bit(name));
-        }
+        line.setPortMap(map, com);
+        line.open();
     }
-    ~SilentPort()
-    {
-        ::close(master);
-        ::close(slave);
-    }
-    int master = -1;
-    int slave = -1;
+    Pty::RawPty line{B9600};
 };
 
 } // namespace

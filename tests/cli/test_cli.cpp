@@ -1,7 +1,7 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
-#include "ScaleSimulator.h"
 #include "SeriesFixture.h"
+#include "SimulatedScale.h"
 #include "TempProgramHome.h"
 #include "cli/CliApp.h"
 #include "data/SqlRunner.h"
@@ -410,11 +410,9 @@ private Q_SLOTS:
             const qint64 start = march1 + (id - 1) * 3 * 86400;
             scale.series.append({id, start, 1, quint32(id), {{start, 1200, 1}, {start + 20, 2500, 2}}});
         }
-        ScaleSim::ScaleSimulator sim(scale);
-        sim.setBaud(0);
         TempProgramHome home;
-        sim.setPortMap(home.filePath("comports.ini"), 5);
-        QVERIFY(sim.start());
+        SimulatedScale simulated(home, scale, 5, SimulatedScale::Setting::Untouched);
+        QVERIFY(simulated.start());
         const QStringList base{"--home", home.path(), "readout"};
 
         // A new scale needs a choice; nothing is stored without one.
@@ -433,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(stored[0].toObject()["weighings"].toInt(), 2);
 
         // A known scale stores its new series without asking; the port comes from the settings.
-        sim.state().series.append({9, march1 + 9 * 86400, 1, 4, {{march1 + 9 * 86400, 1800, 1}}});
+        simulated.sim.state().series.append({9, march1 + 9 * 86400, 1, 4, {{march1 + 9 * 86400, 1800, 1}}});
         home.settings().setComPort("COM5");
         const Run known = cli(base);
         QCOMPARE(known.status, 0);
@@ -445,7 +443,8 @@ private Q_SLOTS:
 
         // The device path may be given directly.
         TempProgramHome other;
-        const Run direct = cli({"--home", other.path(), "readout", "--port", sim.slavePath(), "--all"});
+        const Run direct =
+            cli({"--home", other.path(), "readout", "--port", simulated.sim.slavePath(), "--all"});
         QCOMPARE(direct.status, 0);
         QCOMPARE(direct.out.count("stored series"), 4);
     }

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
+#include "MainWindowFixture.h"
 #include "SeriesFixture.h"
 #include "TempProgramHome.h"
 #include "app/ui/TfrmMain.h"
@@ -44,27 +45,6 @@ Run cli(const QStringList& arguments)
 {
     return runCliInProcess(arguments);
 }
-
-struct MainWindowFixture
-{
-    explicit MainWindowFixture(TempProgramHome& home) : dm(home.home()), window(dm, state)
-    {
-        window.show();
-        QTRY_VERIFY(window.findChild<QTableWidget*>("statistikgrid1")->item(0, 0)->text().size() > 0 ||
-                    !window.findChild<QWidget*>("Pnlstat")->isVisible());
-    }
-    template <typename T> T* child(const char* name) { return window.findChild<T*>(name); }
-    QString stat(int column, int row)
-    {
-        return child<QTableWidget>("statistikgrid1")->item(row, column)->text();
-    }
-    int seriesRows() { return child<QTableView>("dbtestseries")->model()->rowCount(); }
-
-    DialogResponder dialogs;
-    Tdm dm;
-    SelectionState state;
-    TfrmMain window;
-};
 
 } // namespace
 

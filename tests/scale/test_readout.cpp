@@ -2,7 +2,7 @@
 // simulated scale and stores into a real database file.
 #include "DialogResponder.h"
 #include "MemoryImage.h"
-#include "ScaleSimulator.h"
+#include "SimulatedScale.h"
 #include "TempProgramHome.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -64,12 +64,7 @@ struct ReadingResponder : DialogResponder
 
 struct Readout
 {
-    explicit Readout(ScaleState state, int com = 7) : sim(std::move(state))
-    {
-        sim.setBaud(0);
-        sim.setPortMap(home.filePath("comports.ini"), com);
-        home.settings().setComPort(QStringLiteral("COM%1").arg(com));
-    }
+    explicit Readout(ScaleState state, int com = 7) : scale(home, std::move(state), com) {}
 
     // Runs one read-out as the window would, start to end.
     void run()
@@ -119,7 +114,8 @@ struct Readout
 
     TempProgramHome home;
     ReadingResponder dialogs;
-    ScaleSimulator sim;
+    SimulatedScale scale;
+    ScaleSimulator& sim = scale.sim;
     bool firstReadout = true;
     QElapsedTimer started; // from the start of the last read-out
     ReadoutFlow::Result result = ReadoutFlow::Result::Running;

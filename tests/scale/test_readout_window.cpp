@@ -1,7 +1,7 @@
 // The read-out window as the service technician uses it in debug mode, against the simulated scale
 // on a pseudo-terminal.
 #include "DialogResponder.h"
-#include "ScaleSimulator.h"
+#include "SimulatedScale.h"
 #include "TempProgramHome.h"
 #include "data/Tdm.h"
 #include "scale/ui/TfrmScale.h"
@@ -18,11 +18,8 @@ private Q_SLOTS:
     void bluetoothTestShowsTheFirstThreeBytesOfTheAnswer()
     {
         TempProgramHome home;
-        ScaleSim::ScaleSimulator sim;
-        sim.setBaud(0);
-        sim.setPortMap(home.filePath("comports.ini"), 7);
-        home.settings().setComPort("7");
-        QVERIFY(sim.start());
+        SimulatedScale scale(home, {}, 7, SimulatedScale::Setting::BareNumber);
+        QVERIFY(scale.start());
         DialogResponder dialogs;
         Tdm dm(home.home());
         TfrmScale window(dm);
@@ -37,7 +34,7 @@ private Q_SLOTS:
         dialogs.clear();
         QTest::mouseClick(window.findChild<QPushButton*>("btnTestTexts"), Qt::LeftButton);
         QTRY_COMPARE(dialogs.requests().size(), 1);
-        QCOMPARE(sim.received().last(), QByteArray("Axy\x01"));
+        QCOMPARE(scale.sim.received().last(), QByteArray("Axy\x01"));
         QCOMPARE(dialogs.requests()[0].kind, DialogRequest::Kind::Plain);
         QCOMPARE(dialogs.requests()[0].text, QString("A x y "));
         window.close();

@@ -11,15 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-void bindCom7(const QString& mapFile, const PtyPair& device)
-{
-    QFile map(mapFile);
-    QVERIFY(map.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    map.write(("[Ports]\nCOM7=" + device.slavePath() + "\n").toUtf8());
-}
-} // namespace
-
 class TestScaleLink : public QObject
 {
     Q_OBJECT
@@ -30,7 +21,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString mapFile = home.filePath(QStringLiteral("comports.ini"));
         auto adapter = std::make_unique<PtyPair>();
-        bindCom7(mapFile, *adapter);
+        adapter->bind(mapFile, 7);
         SerialPortList ports(mapFile, home.path());
         TProtokoll log(home.path());
         log.SetJedenTagNeueDatei(true); // one file a day, as the program keeps it
@@ -56,7 +47,7 @@ private Q_SLOTS:
 
         // Plugged in again under the same name.
         adapter = std::make_unique<PtyPair>();
-        bindCom7(mapFile, *adapter);
+        adapter->bind(mapFile, 7);
         ports.refresh();
         QVERIFY(link.opencomport(QStringLiteral("COM7"), noWait));
         link.send_command(QByteArray("S\0", 2));

@@ -212,7 +212,7 @@ private slots:
         if (before != nothing())
             write(path, before);
         const QString device = QStringLiteral("/dev/pts/9");
-        QVERIFY(add ? PortMap::add(path, 3, device) : PortMap::remove(path, 3, device));
+        QVERIFY(add ? Pty::PortMap::add(path, 3, device) : Pty::PortMap::remove(path, 3, device));
         QTEST(contents(path), "after");
     }
 

@@ -1,14 +1,7 @@
 #include "BalanceSimulator.h"
-#include "PortMap.h"
 
 #include <QSocketNotifier>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace ScaleSim {
@@ -30,43 +23,16 @@ void BalanceSimulator::setRate(int linesPerSecond)
     m_lineTimer.setInterval(1000 / qBound(1, linesPerSecond, 100));
 }
 
-void BalanceSimulator::setPortMap(const QString& file, int com)
-{
-    m_mapFile = file;
-    m_mapCom = com;
-    if (isRunning())
-        PortMap::add(m_mapFile, m_mapCom, m_slavePath);
-}
-
+// The line is raw from birth: a slave in cooked mode would echo the tare byte back into the stream.
 bool BalanceSimulator::start()
 {
     if (isRunning())
         return true;
-    // Raw from birth: a slave in cooked mode would echo the tare byte back into the stream.
-    termios line{};
-    cfmakeraw(&line);
-    line.c_cflag |= CLOCAL | CREAD;
-    cfsetspeed(&line, B9600);
-    if (openpty(&m_master, &m_slave, nullptr, &line, nullptr) != 0) {
-        m_error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        m_master = m_slave = -1;
+    if (!m_line.open())
         return false;
-    }
-    for (int fd : {m_master, m_slave})
-        fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    char name[PATH_MAX];
-    if (ptsname_r(m_master, name, sizeof name) != 0) {
-        m_error = QStringLiteral("ptsname: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        stop();
-        return false;
-    }
-    m_slavePath = QString::fromLocal8Bit(name);
-    m_error.clear();
-    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_line.setMasterNonBlocking();
+    m_notifier = new QSocketNotifier(m_line.master(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &BalanceSimulator::readInput);
-    if (!m_mapFile.isEmpty() && !PortMap::add(m_mapFile, m_mapCom, m_slavePath))
-        m_error = QStringLiteral("cannot write the port map %1").arg(m_mapFile);
     m_lineTimer.start();
     return true;
 }
@@ -78,11 +44,7 @@ void BalanceSimulator::stop()
     m_lineTimer.stop();
     delete m_notifier;
     m_notifier = nullptr;
-    ::close(m_master);
-    ::close(m_slave);
-    m_master = m_slave = -1;
-    if (!m_mapFile.isEmpty())
-        PortMap::remove(m_mapFile, m_mapCom, m_slavePath);
+    m_line.close();
 }
 
 double BalanceSimulator::load() const
@@ -165,7 +127,7 @@ void BalanceSimulator::readInput()
 {
     char buffer[64];
     ssize_t n;
-    while (isRunning() && (n = ::read(m_master, buffer, sizeof buffer)) > 0) {
+    while (isRunning() && (n = ::read(m_line.master(), buffer, sizeof buffer)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] == 't') {
                 ++m_taresReceived;
@@ -190,7 +152,7 @@ void BalanceSimulator::sendLine()
         --m_settleLeft;
     }
     const QByteArray line = format(reading, stable);
-    if (::write(m_master, line.constData(), size_t(line.size())) == line.size()) {
+    if (::write(m_line.master(), line.constData(), size_t(line.size())) == line.size()) {
         ++m_linesSent;
         emit lineSent(line);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RawPty.h"
+
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
@@ -35,13 +37,13 @@ public:
     void setNoise(double grams) { m_noise = grams; }
     void setSeed(quint32 seed) { m_random.seed(seed); }
     // While running, the map file binds COM<com> to the balance's device.
-    void setPortMap(const QString& file, int com);
+    void setPortMap(const QString& file, int com) { m_line.setPortMap(file, com); }
 
     bool start();
     void stop();
-    bool isRunning() const { return m_master >= 0; }
-    QString slavePath() const { return m_slavePath; }
-    QString errorString() const { return m_error; }
+    bool isRunning() const { return m_line.isOpen(); }
+    QString slavePath() const { return m_line.slavePath(); }
+    QString errorString() const { return m_line.errorString(); }
 
     // The pan. A chick put on the pan directly, taken off again (the last one put on, or the one of
     // the given weight); a box of chicks put on, one chick taken out of it, the box lifted.
@@ -85,13 +87,8 @@ private:
     int m_taresReceived = 0;
     qint64 m_linesSent = 0;
 
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
-    QString m_error;
+    Pty::RawPty m_line{B9600};
     QSocketNotifier* m_notifier = nullptr;
-    QString m_mapFile;
-    int m_mapCom = 0;
 };
 
 } // namespace ScaleSim

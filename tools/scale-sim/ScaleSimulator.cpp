@@ -1,16 +1,8 @@
 #include "ScaleSimulator.h"
 #include "MemoryImage.h"
-#include "PortMap.h"
 
 #include <QSocketNotifier>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <pty.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace ScaleSim {
@@ -21,24 +13,6 @@ namespace {
 constexpr int DrainIntervalMs = 5;
 constexpr qint64 SettleNs = 20 * 1000000;
 constexpr qint64 GiveUpNs = 2000 * qint64(1000000);
-
-// A pseudo-terminal starts in cooked mode with echo; bytes the program writes before it has set
-// its own mode would be echoed back or held for a line end. The pair is therefore raw from birth.
-termios rawLine()
-{
-    termios line{};
-    cfmakeraw(&line);
-    line.c_cflag |= CLOCAL | CREAD;
-    line.c_cc[VMIN] = 1;
-    line.c_cc[VTIME] = 0;
-    cfsetspeed(&line, B115200);
-    return line;
-}
-
-void closeOnExec(int fd)
-{
-    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-}
 
 } // namespace
 
@@ -63,46 +37,20 @@ void ScaleSimulator::setFailures(const FailureModes& failures)
     m_noise.seed(failures.noiseSeed);
 }
 
-void ScaleSimulator::setPortMap(const QString& file, int com)
-{
-    m_mapFile = file;
-    m_mapCom = com;
-    if (isRunning())
-        PortMap::add(m_mapFile, m_mapCom, m_slavePath);
-}
-
 bool ScaleSimulator::start()
 {
     if (isRunning())
         return true;
-    termios line = rawLine();
-    if (openpty(&m_master, &m_slave, nullptr, &line, nullptr) != 0) {
-        m_error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        m_master = m_slave = -1;
+    if (!m_line.open())
         return false;
-    }
-    // A child process of the program must not inherit the master, or the line would outlive a hang-up.
-    closeOnExec(m_master);
-    closeOnExec(m_slave);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    char name[PATH_MAX];
-    if (ptsname_r(m_master, name, sizeof name) != 0) {
-        m_error = QStringLiteral("ptsname: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        stop();
-        return false;
-    }
-    m_slavePath = QString::fromLocal8Bit(name);
-    m_error.clear();
-
+    m_line.setMasterNonBlocking();
     m_receiver.reset();
     m_output.clear();
     m_hangupPending = false;
     m_hungUp = false;
     m_pagesServed = 0;
-    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_notifier = new QSocketNotifier(m_line.master(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ScaleSimulator::readRequests);
-    if (!m_mapFile.isEmpty() && !PortMap::add(m_mapFile, m_mapCom, m_slavePath))
-        m_error = QStringLiteral("cannot write the port map %1").arg(m_mapFile);
     return true;
 }
 
@@ -113,18 +61,14 @@ void ScaleSimulator::stop()
     delete m_notifier;
     m_notifier = nullptr;
     m_drainTimer.stop();
-    ::close(m_master);
-    ::close(m_slave);
-    m_master = m_slave = -1;
-    if (!m_mapFile.isEmpty())
-        PortMap::remove(m_mapFile, m_mapCom, m_slavePath);
+    m_line.close();
 }
 
 void ScaleSimulator::readRequests()
 {
     char buffer[512];
     ssize_t n;
-    while (isRunning() && (n = ::read(m_master, buffer, sizeof buffer)) > 0) {
+    while (isRunning() && (n = ::read(m_line.master(), buffer, sizeof buffer)) > 0) {
         for (ssize_t i = 0; i < n && isRunning(); ++i)
             m_receiver.feed(quint8(buffer[i]));
     }
@@ -196,7 +140,7 @@ void ScaleSimulator::drain()
 {
     const qint64 allowed = m_pacer.take(m_clock.nsecsElapsed(), m_output.size());
     if (allowed > 0) {
-        const ssize_t written = ::write(m_master, m_output.constData(), size_t(allowed));
+        const ssize_t written = ::write(m_line.master(), m_output.constData(), size_t(allowed));
         if (written > 0) {
             m_output.remove(0, written);
             m_lastWriteNs = m_clock.nsecsElapsed();
@@ -222,7 +166,7 @@ void ScaleSimulator::hangUpWhenDrained()
     }
     int unread = 0;
     const bool delivered = m_output.isEmpty() && now - m_lastWriteNs >= SettleNs &&
-                           ioctl(m_slave, TIOCINQ, &unread) == 0 && unread == 0;
+                           ioctl(m_line.slave(), TIOCINQ, &unread) == 0 && unread == 0;
     if (delivered || now - m_hangupSinceNs >= GiveUpNs) {
         stop();
         m_hungUp = true;

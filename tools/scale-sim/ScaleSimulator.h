@@ -2,6 +2,7 @@
 
 #include "FailureModes.h"
 #include "Firmware.h"
+#include "RawPty.h"
 #include "WirePacer.h"
 #include "scale/Telegram.h"
 
@@ -34,17 +35,17 @@ public:
     // 0 delivers answers as fast as the pseudo-terminal takes them.
     void setBaud(int baud) { m_pacer = WirePacer(baud); }
     // While running, the map file binds COM<com> to the simulator's device.
-    void setPortMap(const QString& file, int com);
+    void setPortMap(const QString& file, int com) { m_line.setPortMap(file, com); }
 
     // Opens the pseudo-terminal and binds it in the port map; false with errorString() when the
     // system has no pseudo-terminal to give.
     bool start();
     // Closes the line, as unplugging the scale would, and takes it out of the port map.
     void stop();
-    bool isRunning() const { return m_master >= 0; }
+    bool isRunning() const { return m_line.isOpen(); }
     bool hasHungUp() const { return m_hungUp; }
-    QString slavePath() const { return m_slavePath; }
-    QString errorString() const { return m_error; }
+    QString slavePath() const { return m_line.slavePath(); }
+    QString errorString() const { return m_line.errorString(); }
 
     // Every request payload received, in order, whether answered or not.
     const QList<QByteArray>& received() const { return m_received; }
@@ -69,10 +70,7 @@ private:
     TelegramReceiver m_receiver;
     QList<QByteArray> m_received;
 
-    int m_master = -1;
-    int m_slave = -1; // held open so the line stays up while the program reopens its port
-    QString m_slavePath;
-    QString m_error;
+    Pty::RawPty m_line{B115200};
     QSocketNotifier* m_notifier = nullptr;
 
     QByteArray m_output;
@@ -87,9 +85,6 @@ private:
     bool m_hangupPending = false;
     qint64 m_hangupSinceNs = 0;
     bool m_hungUp = false;
-
-    QString m_mapFile;
-    int m_mapCom = 0;
 };
 
 } // namespace ScaleSim

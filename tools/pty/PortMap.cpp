@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace ScaleSim {
+namespace Pty {
 
 namespace {
 
@@ -136,4 +136,4 @@ bool PortMap::removeLocked(const QString& file, int com, const QString& device)
     return !removed || writeLines(file, lines);
 }
 
-} // namespace ScaleSim
+} // namespace Pty

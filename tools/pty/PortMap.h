@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace ScaleSim {
+namespace Pty {
 
 // The program finds ports that the system does not list through a map file: lines "COM<n>=<device>"
 // in the section [Ports]. These helpers put the simulator's device into such a file and take it out
@@ -23,4 +23,4 @@ private:
     static bool removeLocked(const QString& file, int com, const QString& device);
 };
 
-} // namespace ScaleSim
+} // namespace Pty

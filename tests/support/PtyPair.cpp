@@ -3,32 +3,18 @@
 #include <QDeadlineTimer>
 #include <cerrno>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 PtyPair::PtyPair()
 {
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&m_master, &m_slave, nullptr, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ttyname(m_slave));
-}
-
-PtyPair::~PtyPair()
-{
-    closeMaster();
-    if (m_slave >= 0)
-        ::close(m_slave);
+    m_line.open();
 }
 
 bool PtyPair::writeMaster(const QByteArray& bytes)
 {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + sent, size_t(bytes.size() - sent));
+        const ssize_t n = ::write(m_line.master(), bytes.constData() + sent, size_t(bytes.size() - sent));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -43,15 +29,15 @@ QByteArray PtyPair::readMaster(qsizetype count, int waitMs)
     QByteArray received;
     const QDeadlineTimer deadline(waitMs);
     while (received.size() < count) {
-        pollfd readable{m_master, POLLIN, 0};
+        pollfd readable{m_line.master(), POLLIN, 0};
         const int ready = poll(&readable, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             break;
         char buffer[4096];
-        const ssize_t n =
-            ::read(m_master, buffer, size_t(std::min<qsizetype>(sizeof buffer, count - received.size())));
+        const ssize_t n = ::read(m_line.master(), buffer,
+                                 size_t(std::min<qsizetype>(sizeof buffer, count - received.size())));
         if (n <= 0)
             break;
         received.append(buffer, n);
@@ -59,21 +45,14 @@ QByteArray PtyPair::readMaster(qsizetype count, int waitMs)
     return received;
 }
 
-void PtyPair::closeMaster()
-{
-    if (m_master >= 0)
-        ::close(m_master);
-    m_master = -1;
-}
-
 termios PtyPair::slaveAttributes() const
 {
     termios attributes{};
-    tcgetattr(m_slave, &attributes);
+    tcgetattr(m_line.slave(), &attributes);
     return attributes;
 }
 
 void PtyPair::setSlaveAttributes(const termios& attributes)
 {
-    tcsetattr(m_slave, TCSANOW, &attributes);
+    tcsetattr(m_line.slave(), TCSANOW, &attributes);
 }
