@@ -189,34 +189,6 @@ quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTi
     return q.next() ? q.value(0).toUInt() : 0;
 }
 
-quint32 Tdm::insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date,
-                               const QString& dev_sn, quint32 utc, qint8 timezone)
-{
-    try {
-        return insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
-    } catch (const KorvaError& e) {
-        m_dialogs.ShowMessage(e.message());
-        return 0;
-    }
-}
-
-void Tdm::insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt)
-{
-    try {
-        runSql(
-            m_con,
-            {QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) VALUES "),
-             QStringLiteral("(:testseries_id, :value, :timestamp, :number, :mt)")},
-            {{QStringLiteral(":testseries_id"), id_},
-             {QStringLiteral(":value"), value},
-             {QStringLiteral(":timestamp"), sqlDateTime(timestamp)},
-             {QStringLiteral(":number"), number},
-             {QStringLiteral(":mt"), mt}});
-    } catch (const KorvaError& e) {
-        m_dialogs.ShowMessage(e.message());
-    }
-}
-
 quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                          quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings)
 {

@@ -40,11 +40,6 @@ public:
     int get_last_id(const QString& sn);
     bool TestseriesExists(int id, const QString& sn);
 
-    // Storing a series: errors are shown as a plain message; the series insert then returns 0.
-    quint32 insert_testseries(int testseries_id, quint32 houses_id, const QDateTime& date,
-                              const QString& dev_sn, quint32 utc, qint8 timezone);
-    void insert_measure(int id_, int value, const QDateTime& timestamp, int number, int mt);
-
     // A whole series read from a scale: the series row and all its weighings in one transaction,
     // so a failure stores nothing and the series is fetched again by the next read-out. Shows the
     // driver's text and returns 0 on failure, else the new _id.

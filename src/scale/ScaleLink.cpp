@@ -185,6 +185,12 @@ void ScaleLink::feed(quint8 byte)
 
 void ScaleLink::replay(const QByteArray& bytes)
 {
+    if (bytes.isEmpty())
+        return;
+    // The same as bytes drained from the port: each one shows the line is alive.
+    portWatchdog = WatchdogAfterByte;
+    replyTimeout = 0;
     for (char byte : bytes)
         feed(quint8(byte));
+    Q_EMIT traced();
 }

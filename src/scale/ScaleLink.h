@@ -72,7 +72,8 @@ public:
     ByteTrace& trace() { return m_trace; }
     void clearCounters();
 
-    // Runs the receive path on bytes that did not come from the port (a saved trace).
+    // Runs the receive path on bytes that did not come from the port (a recorded trace), as if they
+    // had just been drained from it.
     void replay(const QByteArray& bytes);
 
 Q_SIGNALS:

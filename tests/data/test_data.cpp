@@ -41,8 +41,8 @@ private Q_SLOTS:
 
         // A series as the read-out stores it starts unsent and unarchived; a weighing without mt is
         // one bird.
-        const quint32 id = dm.insert_testseries(7, 3, QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1)),
-                                                "1111-2222", 1767600001, -5);
+        const quint32 id = dm.storeSeries(7, 3, QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1)), "1111-2222",
+                                          1767600001, -5, {});
         QVERIFY(id > 0);
         runSql(dm.con(), {"INSERT INTO measurements (testseries_id, value) VALUES (:t, 1200)"}, {{":t", id}});
         QSqlQuery row =

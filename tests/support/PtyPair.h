@@ -31,6 +31,8 @@ public:
     termios slaveAttributes() const;
     // The test's own descriptor of the slave, for looking at the line through other interfaces.
     int slaveFd() const { return m_line.slave(); }
+    // The device's end, for a test that watches it from the event loop.
+    int masterFd() const { return m_line.master(); }
     void setSlaveAttributes(const termios& attributes);
 
 private:

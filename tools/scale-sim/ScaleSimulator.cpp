@@ -69,8 +69,11 @@ void ScaleSimulator::readRequests()
     char buffer[512];
     ssize_t n;
     while (isRunning() && (n = ::read(m_line.master(), buffer, sizeof buffer)) > 0) {
-        for (ssize_t i = 0; i < n && isRunning(); ++i)
+        for (ssize_t i = 0; i < n && isRunning(); ++i) {
+            if (m_trace)
+                m_trace->add(ScaleTrace::Event::Kind::Sent, QByteArray(1, buffer[i]));
             m_receiver.feed(quint8(buffer[i]));
+        }
     }
 }
 
@@ -122,12 +125,16 @@ void ScaleSimulator::send(const QByteArray& payload)
     bytes.append(telegram);
 
     const bool wasIdle = m_output.isEmpty();
+    QByteArray onTheLine;
     for (char byte : bytes) {
         ++m_bytesSent;
         if (m_failures.dropEvery > 0 && m_bytesSent % m_failures.dropEvery == 0)
             continue;
-        m_output.append(byte);
+        onTheLine.append(byte);
     }
+    m_output.append(onTheLine);
+    if (m_trace)
+        m_trace->add(ScaleTrace::Event::Kind::Answered, onTheLine);
     if (wasIdle)
         m_pacer.restart(m_clock.nsecsElapsed());
     if (!m_pacer.paced())
@@ -170,6 +177,8 @@ void ScaleSimulator::hangUpWhenDrained()
     if (delivered || now - m_hangupSinceNs >= GiveUpNs) {
         stop();
         m_hungUp = true;
+        if (m_trace)
+            m_trace->add(ScaleTrace::Event::Kind::HungUp);
         emit hungUp();
     } else if (!m_drainTimer.isActive()) {
         m_drainTimer.start();

@@ -3,6 +3,7 @@
 #include "FailureModes.h"
 #include "Firmware.h"
 #include "RawPty.h"
+#include "ScaleTrace.h"
 #include "WirePacer.h"
 #include "scale/Telegram.h"
 
@@ -49,6 +50,9 @@ public:
 
     // Every request payload received, in order, whether answered or not.
     const QList<QByteArray>& received() const { return m_received; }
+    // Writes the conversation into the trace from now on, both directions as they go over the line
+    // (nullptr stops). The trace must outlive the recording.
+    void record(ScaleTrace* trace) { m_trace = trace; }
     // How many STX bytes the noise has sent.
     qint64 noiseStxSent() const { return m_noiseStx; }
 
@@ -69,6 +73,7 @@ private:
     WirePacer m_pacer{DefaultBaud};
     TelegramReceiver m_receiver;
     QList<QByteArray> m_received;
+    ScaleTrace* m_trace = nullptr;
 
     Pty::RawPty m_line{B115200};
     QSocketNotifier* m_notifier = nullptr;

@@ -4,6 +4,7 @@
 #include "BalanceMain.h"
 #include "DemoFlock.h"
 #include "ScaleSimulator.h"
+#include "ScaleTrace.h"
 #include "SeriesFile.h"
 
 #include <QCommandLineParser>
@@ -145,6 +146,8 @@ int main(int argc, char* argv[])
         {"map", "Port map file to bind the device in (section [Ports]).", "file"},
         {"com", "Port number for --map.", "n", "1"},
         {"duration", "Exit after this many seconds.", "seconds"},
+        {"record", "Write the conversation, both directions byte for byte, into this trace file on exit.",
+         "file"},
         {"balance", "Be a chick balance streaming weight lines instead of the scale.", "ds8|ewj"},
         {"rate", "Balance: weight lines per second.", "n", "10"},
         {"settle", "Balance: unsettled lines after each change of the load.", "lines", "8"},
@@ -184,9 +187,22 @@ int main(int argc, char* argv[])
     printSummary(out, simulator.state());
     out.flush();
 
+    ScaleTrace trace;
+    if (parser.isSet("record")) {
+        QStringList arguments = QCoreApplication::arguments();
+        arguments[0] = QStringLiteral("scale-sim");
+        trace.comments << QStringLiteral("recorded by: %1").arg(arguments.join(QLatin1Char(' ')));
+        simulator.record(&trace);
+    }
     QObject::connect(&simulator, &ScaleSimulator::hungUp, &app, [&] {
         err << "scale-sim: hung up" << Qt::endl;
         app.quit();
     });
-    return app.exec();
+    const int status = app.exec();
+    simulator.record(nullptr);
+    if (parser.isSet("record") && !trace.save(parser.value("record"))) {
+        err << "scale-sim: cannot write the trace " << parser.value("record") << Qt::endl;
+        return 1;
+    }
+    return status;
 }
