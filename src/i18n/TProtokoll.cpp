@@ -35,7 +35,7 @@ TProtokoll::TProtokoll(QString programFolder, Clock clock, UserSources users)
     : m_programFolder(std::move(programFolder)), m_clock(std::move(clock)), m_users(std::move(users))
 {
     if (!m_clock)
-        m_clock = [] { return QDateTime::currentDateTime(); };
+        m_clock = [] { return QDateTime::currentDateTimeUtc(); }; // turned into local time once a second
     if (!m_users.environment)
         m_users.environment = processEnvironment;
     if (!m_users.accountName)
@@ -52,7 +52,8 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     // One reading of the clock for name and line, so a line written at midnight lands in the file
     // of the day it carries.
     const QDateTime now = m_clock();
-    dateinameBestimmen(now);
+    localSecond(now);
+    dateinameBestimmen();
     const QString user = Benutzername();
 
     const QString folder = pfad.isEmpty() ? m_programFolder + QStringLiteral("/Protokoll")
@@ -64,7 +65,7 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
         m_path = QFile::encodeName(QDir(folder).filePath(m_Datei));
     }
     const QByteArray line =
-        (stamp(now) + QLatin1Char(' ') + user + QStringLiteral(": ") + s + QLatin1Char('\n')).toUtf8();
+        (m_stamp + QLatin1Char(' ') + user + QStringLiteral(": ") + s + QLatin1Char('\n')).toUtf8();
     openFile(folder);
     // One write of the whole line: it reaches the file at once, with no buffer of ours to lose.
     const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
@@ -127,21 +128,23 @@ void TProtokoll::closeFile()
     m_fd = -1;
 }
 
-const QString& TProtokoll::stamp(const QDateTime& now)
+void TProtokoll::localSecond(const QDateTime& now)
 {
-    // Formatting a date is the dearest part of a line; within one second it is the same text.
+    // Local time and its text are the dearest part of a line (each conversion asks the system for
+    // its time zone); within one second they stay the same.
     const qint64 second = now.toSecsSinceEpoch();
     if (second != m_stampSecond || m_stamp.isEmpty()) {
         m_stampSecond = second;
-        m_stamp = now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        const QDateTime local = now.toLocalTime();
+        m_stamp = local.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        m_fileDay = local.toString(QStringLiteral("yyyyMMdd"));
     }
-    return m_stamp;
 }
 
-void TProtokoll::dateinameBestimmen(const QDateTime& now)
+void TProtokoll::dateinameBestimmen()
 {
     if (m_NeueDatei) {
-        m_Datei = QStringLiteral("P") + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+        m_Datei = QStringLiteral("P") + m_fileDay + QStringLiteral(".txt");
         return;
     }
     if (m_Datei.isEmpty())

@@ -44,9 +44,10 @@ public:
 
 private:
     QString Benutzername() const;
-    const QString& stamp(const QDateTime& now);
-    // Completes m_Datei for the line written at `now`.
-    void dateinameBestimmen(const QDateTime& now);
+    // Makes m_stamp and m_fileDay for `now` in local time.
+    void localSecond(const QDateTime& now);
+    // Completes m_Datei for the line of the second localSecond() was given last.
+    void dateinameBestimmen();
     // The open file when it is still the one at m_path, else the file at m_path opened anew.
     void openFile(const QString& folder);
     bool stillAtPath() const;
@@ -56,7 +57,8 @@ private:
     Clock m_clock;
     UserSources m_users;
     QString m_Datei;
-    QString m_stamp;
+    QString m_stamp;      // "dd.MM.yyyy hh:mm:ss" of m_stampSecond in local time
+    QString m_fileDay;    // "yyyyMMdd" of the same
     QString m_pathFolder; // the file of the last line, kept while folder and name stay
     QString m_pathFile;
     QByteArray m_path;
