@@ -3,6 +3,7 @@
 #include "DialogResponder.h"
 #include "MemoryImage.h"
 #include "SimulatedScale.h"
+#include "SqlRows.h"
 #include "TempProgramHome.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -84,15 +85,7 @@ struct Readout
     QList<QStringList> rows(const QString& sql)
     {
         Tdm dm(home.home());
-        QSqlQuery q = runSql(dm.con(), {sql});
-        QList<QStringList> all;
-        while (q.next()) {
-            QStringList row;
-            for (int c = 0; c < q.record().count(); ++c)
-                row << q.value(c).toString();
-            all << row;
-        }
-        return all;
+        return sqlRows(dm.con(), sql);
     }
     int count(const QString& sql) { return rows(sql).value(0).value(0).toInt(); }
 

@@ -4,6 +4,7 @@
 #include "DialogResponder.h"
 #include "PtyPair.h"
 #include "ScaleTrace.h"
+#include "SqlRows.h"
 #include "TempProgramHome.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -98,15 +99,7 @@ private:
 
 QList<QStringList> rows(const Tdm& dm, const QString& sql)
 {
-    QSqlQuery q = runSql(dm.con(), {sql});
-    QList<QStringList> all;
-    while (q.next()) {
-        QStringList row;
-        for (int c = 0; c < q.record().count(); ++c)
-            row << q.value(c).toString();
-        all << row;
-    }
-    return all;
+    return sqlRows(dm.con(), sql);
 }
 
 } // namespace
