@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "stats/SelectionState.h"
+#include "i18n/LanguageSelection.h"
 
 #include <QDate>
 
@@ -73,12 +73,10 @@ CliOption unitOption()
 
 CliOption languageOption()
 {
-    return valueOption(QStringLiteral("--lang"), QStringLiteral("cn|de|en|ru|es"),
-                       [](const QString&, const QString& v) {
-                           return languageCodeOf(languageIndexOf(v)) == v
-                                      ? QString()
-                                      : QStringLiteral("--lang must be cn, de, en, ru or es");
-                       });
+    return valueOption(
+        QStringLiteral("--lang"), QStringLiteral("cn|de|en|ru|es"), [](const QString&, const QString& v) {
+            return isLanguageCode(v) ? QString() : QStringLiteral("--lang must be cn, de, en, ru or es");
+        });
 }
 
 CliOption portOption()

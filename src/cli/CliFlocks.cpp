@@ -361,9 +361,7 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         return 1;
     }
     try {
-        dm.Translator1.SprachenLaden();
-        dm.Translator1.setSelectedIndex(languageIndexOf(language));
-        dm.Translator1.Laden();
+        dm.language().load(languageIndexOf(language));
     } catch (const KorvaError&) {
         // Without a language file the chart speaks German, as the window does.
     }

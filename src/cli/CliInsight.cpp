@@ -25,9 +25,7 @@ namespace {
 void loadLanguage(Tdm& dm, const QString& code)
 {
     try {
-        dm.Translator1.SprachenLaden();
-        dm.Translator1.setSelectedIndex(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
-        dm.Translator1.Laden();
+        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
     } catch (const KorvaError&) {
     }
 }

@@ -73,9 +73,7 @@ int writeReport(Tdm& dm, const CliCall& call, const ReportRequest& request, QTex
 void loadLanguage(Tdm& dm, const QString& code)
 {
     try {
-        dm.Translator1.SprachenLaden();
-        dm.Translator1.setSelectedIndex(languageIndexOf(code));
-        dm.Translator1.Laden();
+        dm.language().load(languageIndexOf(code));
     } catch (const KorvaError&) {
     }
 }

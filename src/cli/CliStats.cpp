@@ -104,9 +104,7 @@ int showStatistics(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& 
 void loadLanguage(Tdm& dm)
 {
     try {
-        dm.Translator1.SprachenLaden();
-        dm.Translator1.setSelectedIndex(languageIndexOf(dm.settings().language()));
-        dm.Translator1.Laden();
+        dm.language().load(dm.language().storedIndex());
     } catch (const KorvaError&) {
     }
 }

@@ -4,6 +4,7 @@
 #include "core/MessageDialogs.h"
 #include "core/ProgramHome.h"
 #include "core/Settings.h"
+#include "i18n/LanguageSelection.h"
 #include "i18n/TProtokoll.h"
 #include "i18n/TTranslator.h"
 
@@ -28,6 +29,8 @@ public:
     // The driver's text of the failed connection attempt; empty when connected.
     const QString& connectError() const { return m_connectError; }
     const MessageDialogs& dialogs() const { return m_dialogs; }
+    // The language of Translator1, chosen and remembered in settings.ini.
+    LanguageSelection language() { return LanguageSelection(Translator1, Protokoll1, settings()); }
 
     QString DatabaseName() const { return QStringLiteral("korva"); }
     int GetDatabaseVersion() const;

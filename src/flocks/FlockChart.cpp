@@ -1,5 +1,7 @@
 #include "FlockChart.h"
 
+#include "i18n/LanguageSelection.h"
+
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 namespace {
 
-constexpr int Russian = 3;
 const QColor red(0xFF, 0x00, 0x00);
 const QColor silver(0xC0, 0xC0, 0xC0);
 const QColor green(0x00, 0x80, 0x00);
@@ -290,7 +291,7 @@ void FlockChart::drawaxis(double xmin, double xmax, double ymin, double ymax, co
     text(p, W - X0 - X0 / 2, H - 45, tr(skala == 7 ? QStringLiteral("Woche") : QStringLiteral("Tag")));
     text(p, 5, 0,
          tr(QStringLiteral("Gewicht")) + QStringLiteral("[") + tr(m_unit.WeightUnit) + QStringLiteral("]"));
-    const int uniX = m_language == Russian ? W - 2 * X0 - (X0 / 2) / 2 - 10 : W - X0 - X0 / 2 - 10;
+    const int uniX = m_language == Language::Russian ? W - 2 * X0 - (X0 / 2) / 2 - 10 : W - X0 - X0 / 2 - 10;
     text(p, uniX, 0, tr(QStringLiteral("Uniformität")) + QStringLiteral("[%]"));
     QString title = tr(QStringLiteral("Gewichtsanalyse")) + QStringLiteral(" ");
     if (!m_subject.isEmpty()) {

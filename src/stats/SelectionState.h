@@ -3,6 +3,7 @@
 #include "StatisticsValues.h"
 #include "core/TDatenbankData.h"
 #include "core/WeightUnit.h"
+#include "i18n/LanguageSelection.h"
 
 // What the main window knows about the current selection and display, for the windows it opens:
 // the selected series, its statistics, the weight unit, the language and the branding. Owned by
@@ -12,12 +13,7 @@ struct SelectionState
     TDatenbankData DatenbankData;
     StatisticsValues statistics;
     WeightUnit unit;
-    int LanguageIndex = 0; // 0 cn, 1 de, 2 en, 3 ru, 4 es
+    int LanguageIndex = Language::Chinese; // a Language::Index
     QString DistributorCode;
     QString ScaleName;
 };
-
-// Language codes of settings.ini by index; an unknown code gives index 0, an index outside the
-// table is written as "en".
-int languageIndexOf(const QString& code);
-QString languageCodeOf(int index);

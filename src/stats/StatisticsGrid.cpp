@@ -1,18 +1,17 @@
 #include "StatisticsGrid.h"
 
 #include "core/WeightUnit.h"
+#include "i18n/LanguageSelection.h"
 
 void LoadgridIn(StatisticsGrid& grid, int Anzahl, int schriftgr, int modus, double min, double max,
                 double stda, double vari, double uni, double durchschnitt,
                 const StatisticsGridContext& context)
 {
     const auto tr = [&](const QString& text) { return context.translate ? context.translate(text) : text; };
-    constexpr int Russian = 3;
-    constexpr int German = 1;
     grid.fontSize = schriftgr;
-    if (context.LanguageIndex == Russian)
+    if (context.LanguageIndex == Language::Russian)
         grid.fontSize = schriftgr - 2;
-    else if (context.LanguageIndex == German && context.WeightUnit == QStringLiteral("lbs"))
+    else if (context.LanguageIndex == Language::German && context.WeightUnit == QStringLiteral("lbs"))
         grid.fontSize = schriftgr - 1;
 
     const QString unit = tr(context.WeightUnit);

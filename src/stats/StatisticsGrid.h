@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/LanguageSelection.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -25,7 +27,7 @@ struct StatisticsGrid
 
 struct StatisticsGridContext
 {
-    int LanguageIndex = 2;
+    int LanguageIndex = Language::English;
     QString WeightUnit = QStringLiteral("g");
     std::function<QString(const QString&)> translate;
 };

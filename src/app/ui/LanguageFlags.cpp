@@ -1,5 +1,7 @@
 #include "LanguageFlags.h"
 
+#include "i18n/LanguageSelection.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -38,21 +40,21 @@ QPainterPath star(QPointF centre, double radius)
 
 QIcon languageFlag(int languageIndex)
 {
-    if (languageIndex < 0 || languageIndex > 4)
+    if (languageIndex < Language::Chinese || languageIndex > Language::Spanish)
         return {};
     QPixmap pixmap(W, H);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (languageIndex) {
-    case 0: // red field, large yellow star
+    case Language::Chinese: // red field, large yellow star
         p.fillRect(pixmap.rect(), QColor(222, 41, 16));
         p.fillPath(star({6, 5}, 3.5), QColor(255, 222, 0));
         break;
-    case 1:
+    case Language::German:
         stripes(p, {Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)}, true);
         break;
-    case 2: // blue field with the white and red crosses
+    case Language::English: // blue field with the white and red crosses
         p.fillRect(pixmap.rect(), QColor(1, 33, 105));
         p.setPen(QPen(Qt::white, 4));
         p.drawLine(0, 0, W, H);
@@ -65,10 +67,10 @@ QIcon languageFlag(int languageIndex)
         p.fillRect(QRect(W / 2 - 2, 0, 4, H), QColor(200, 16, 46));
         p.fillRect(QRect(0, H / 2 - 2, W, 4), QColor(200, 16, 46));
         break;
-    case 3:
+    case Language::Russian:
         stripes(p, {Qt::white, QColor(0, 57, 166), QColor(213, 43, 30)}, true);
         break;
-    case 4:
+    case Language::Spanish:
         p.fillRect(pixmap.rect(), QColor(170, 21, 27));
         p.fillRect(QRect(0, H / 4, W, H / 2), QColor(241, 191, 0));
         break;

@@ -206,7 +206,7 @@ void TfrmMain::buildTopBar(QWidget* parent)
 
     FastEnglish = new QToolButton(bar);
     FastEnglish->setObjectName(QStringLiteral("FastEnglish"));
-    FastEnglish->setIcon(languageFlag(2));
+    FastEnglish->setIcon(languageFlag(Language::English));
     FastEnglish->setIconSize(QSize(36, 24));
     FastEnglish->setAutoRaise(true);
     row->addWidget(FastEnglish);
@@ -753,18 +753,13 @@ void TfrmMain::FormActivate()
         m_firstActivationDone = true;
         m_histogram.applyInterval(2); // 1000 to 2000 g on every start
         const Settings settings = m_dm.settings();
-        const QString lang = settings.language();
         m_state.DistributorCode = settings.distributor();
         m_state.ScaleName = settings.scaleName();
         Websitemenu->menuAction()->setVisible(settings.getCloud() != QStringLiteral("0"));
-        m_state.LanguageIndex = languageIndexOf(lang);
-        FastEnglish->setVisible(lang != QStringLiteral("en"));
+        m_state.LanguageIndex = m_dm.language().storedIndex();
+        FastEnglish->setVisible(settings.language() != QStringLiteral("en"));
         // Without a language file the program runs in German.
-        guarded([this] {
-            m_dm.Translator1.SprachenLaden();
-            m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
-            m_dm.Translator1.Laden();
-        });
+        guarded([this] { m_dm.language().load(m_state.LanguageIndex); });
     }
     WindowBranding(*this, LogoWindow::Main, *Image1, &m_upload->progressPanel().logo())
         .apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
@@ -993,12 +988,8 @@ void TfrmMain::SprachItems()
         m_languageEntries << entry;
     }
     Sprache1->setIcon(languageFlag(m_state.LanguageIndex));
-    if (!names.isEmpty()) { // without a language file there is nothing to load
-        guarded([this] {
-            m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
-            m_dm.Translator1.Laden();
-        });
-    }
+    if (!names.isEmpty()) // without a language file there is nothing to load
+        guarded([this] { m_dm.language().load(m_state.LanguageIndex); });
     updateStatusText();
 }
 
@@ -1011,33 +1002,23 @@ void TfrmMain::SpracheSetzen(const QAction& entry)
         const bool match = names[i] == caption;
         if (match) {
             m_state.LanguageIndex = i;
-            guarded([&] {
-                m_dm.Translator1.setSelectedIndex(i);
-                log(QStringLiteral("Sprache: %1").arg(i));
-                m_dm.Translator1.Laden();
-                SpracheSpeichern();
-            });
+            guarded([&] { m_dm.language().choose(i); });
             reload();
         }
         if (i < m_languageEntries.size())
             m_languageEntries[i]->setChecked(match);
     }
     Sprache1->setIcon(languageFlag(m_state.LanguageIndex));
-    FastEnglish->setVisible(m_state.LanguageIndex != 2);
+    FastEnglish->setVisible(m_state.LanguageIndex != Language::English);
     if (m_browser.selectedSeriesId() > 0 && m_state.DatenbankData.Anzahl > 0)
         reload();
 }
 
-void TfrmMain::SpracheSpeichern()
-{
-    m_dm.settings().setLanguage(languageCodeOf(m_dm.Translator1.selectedIndex()));
-}
-
 void TfrmMain::FastEnglishClick()
 {
-    if (m_state.LanguageIndex == 2)
+    if (m_state.LanguageIndex == Language::English)
         return;
-    m_state.LanguageIndex = 2;
+    m_state.LanguageIndex = Language::English;
     SpracheSetzen2();
     FastEnglish->hide();
 }
@@ -1046,16 +1027,11 @@ void TfrmMain::SpracheSetzen2()
 {
     for (QAction* entry : std::as_const(m_languageEntries))
         entry->setChecked(false);
-    guarded([this] {
-        m_dm.Translator1.setSelectedIndex(m_state.LanguageIndex);
-        log(QStringLiteral("Sprache: %1").arg(m_state.LanguageIndex));
-        m_dm.Translator1.Laden();
-    });
+    guarded([this] { m_dm.language().choose(m_state.LanguageIndex); });
     translate();
-    guarded([this] { SpracheSpeichern(); });
-    if (m_languageEntries.size() > 2)
-        m_languageEntries[2]->setChecked(true);
-    Sprache1->setIcon(languageFlag(2));
+    if (m_languageEntries.size() > Language::English)
+        m_languageEntries[Language::English]->setChecked(true);
+    Sprache1->setIcon(languageFlag(Language::English));
     if (m_browser.selectedSeriesId() > 0 && m_state.DatenbankData.Anzahl > 0) {
         FilterStallnr();
         FilterSN();
@@ -1119,8 +1095,9 @@ void TfrmMain::translate()
 
 void TfrmMain::schriftgr_anpassen()
 {
-    const bool russian = m_state.LanguageIndex == 3;
-    const bool englishPounds = m_state.LanguageIndex == 2 && m_state.unit.WeightUnit == QStringLiteral("lbs");
+    const bool russian = m_state.LanguageIndex == Language::Russian;
+    const bool englishPounds =
+        m_state.LanguageIndex == Language::English && m_state.unit.WeightUnit == QStringLiteral("lbs");
     const int topBar = russian ? 14 : 18;
     for (QWidget* w : std::initializer_list<QWidget*>{scale_wage, btnprint, btdelete, lblsn, lblstallnr,
                                                       lblintervall, bnthorde})

@@ -104,7 +104,6 @@ private:
     void SprachItems();
     void SpracheSetzen(const QAction& entry);
     void SpracheSetzen2();
-    void SpracheSpeichern();
     void FastEnglishClick();
     void Gramm1Click();
     void lbs1Click();

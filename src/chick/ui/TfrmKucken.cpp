@@ -217,12 +217,7 @@ void TfrmKucken::buildLanguageMenu(QMenu* menu)
         entry->setCheckable(true);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, i] {
-            guardedCall([&] {
-                m_dm.Translator1.setSelectedIndex(i);
-                m_dm.Protokoll1.Schreiben(QStringLiteral("Sprache: %1").arg(i));
-                m_dm.Translator1.Laden();
-                m_dm.settings().setLanguage(languageCodeOf(i));
-            });
+            guardedCall([&] { m_dm.language().choose(i); });
             translate();
         });
     }
@@ -239,18 +234,15 @@ void TfrmKucken::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     m_closing = false;
     guardedCall([this] {
-        const QString code = m_dm.settings().file().readString(QStringLiteral("General"),
-                                                               QStringLiteral("lang"), QStringLiteral("de"));
-        const int index = languageIndexOf(code);
+        LanguageSelection language = m_dm.language();
+        const int index = language.storedIndex(QStringLiteral("de"));
         // Opened on its own (without the main window), the translator knows no languages yet.
         if (m_dm.Translator1.languages().isEmpty())
             m_dm.Translator1.SprachenLaden();
         if (m_languageMenu->isEmpty())
             buildLanguageMenu(m_languageMenu);
-        if (index != m_dm.Translator1.selectedIndex()) {
-            m_dm.Translator1.setSelectedIndex(index);
-            m_dm.Translator1.Laden();
-        }
+        if (index != m_dm.Translator1.selectedIndex())
+            language.load(index);
         if (QAction* entry = m_languageMenu->findChild<QAction*>(QStringLiteral("Sprache%1").arg(index)))
             entry->setChecked(true);
     });
