@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainWindowLayout.h"
 #include "print/PageStore.h"
 #include "print/PicturePool.h"
 #include "stats/Histogram.h"
@@ -10,17 +11,7 @@
 #include <QMainWindow>
 #include <functional>
 
-class FieldColumnModel;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTableView;
-class QTableWidget;
-class QToolButton;
 class Tdm;
 class TDruckVorschau;
 class TfrmAbout;
@@ -35,7 +26,7 @@ class UploadMenu;
 // itself from the database whenever it becomes active again after one of its windows closed.
 struct FlockRow;
 
-class TfrmMain : public QMainWindow
+class TfrmMain : public QMainWindow, private MainWindowLayout
 {
     Q_OBJECT
 
@@ -82,11 +73,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void buildTopBar(QWidget* parent);
-    void buildClientArea(QWidget* parent);
-    void buildMenu();
-    void buildStatusBar();
-    void buildDebugPanel();
+    void connectHandlers();
     void connectUpload();
 
     void loadDBData();
@@ -134,61 +121,5 @@ private:
     UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
 
-    // Top bar.
-    QPushButton* scale_wage = nullptr;
-    QToolButton* Quenta = nullptr;
-    QPushButton* btnprint = nullptr;
-    QPushButton* btdelete = nullptr;
-    QPushButton* bnthorde = nullptr;
-    QLabel* lblstallnr = nullptr;
-    QComboBox* cbfilterboxstall = nullptr;
-    QLabel* lblsn = nullptr;
-    QComboBox* cbfilterbox = nullptr;
-    QLabel* lblintervall = nullptr;
-    QComboBox* tenkg = nullptr;
-    QCheckBox* autointervall = nullptr;
-    QToolButton* FastEnglish = nullptr;
-    QComboBox* cbSprachen = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* debugg = nullptr;
-
-    // Client area.
-    QTableView* dbtestseries = nullptr;
-    FieldColumnModel* m_seriesColumns = nullptr;
-    QWidget* Pnlstat = nullptr;
-    QGroupBox* gbstatistic = nullptr;
-    QTableWidget* statistikgrid1 = nullptr;
-    QLabel* lbldate = nullptr;
-    QLabel* lblMinTime = nullptr;
-    QLabel* lblMaxTime = nullptr;
-    QLabel* lblmulti = nullptr;
-    QWidget* pnlMeasurements = nullptr;
-    QTableView* dbmeasurements = nullptr;
-    FieldColumnModel* m_measurementColumns = nullptr;
-    QWidget* Pnl_Grafik_Anzeige = nullptr;
-    QLabel* I_arrow = nullptr;
-    QLabel* I_Histo = nullptr;
-    QLabel* LB_value = nullptr;
-    QToolButton* pnlpfeilLgerade = nullptr;
-    QToolButton* pnlpfeilLhoch = nullptr;
-    QToolButton* pnlpfeilRgerade = nullptr;
-    QToolButton* pnlpfeilRhoch = nullptr;
-    QWidget* pnldebug = nullptr;
-    QLabel* lbldebug = nullptr;
-    QPushButton* btnTestData = nullptr;
-    QPushButton* btntranslator = nullptr;
-    QPushButton* btnMySql = nullptr;
-    QWidget* pnlprogress = nullptr;
-
-    // Menu.
-    QMenu* Einstellungen = nullptr;
-    QMenu* Sprache1 = nullptr;
-    QMenu* Websitemenu = nullptr;
-    QList<QAction*> m_languageEntries;
-    QAction* Gramm1 = nullptr;
-    QAction* lbs1 = nullptr;
-    QAction* loeschen = nullptr;
-    QHash<QString, QAction*> m_actions; // by item name, for translate
-
-    QLabel* m_statusPanels[2] = {nullptr, nullptr};
+    QList<QAction*> m_languageEntries; // the language submenu, built at the first activation
 };
