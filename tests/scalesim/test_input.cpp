@@ -254,6 +254,33 @@ private slots:
             sent += pacer.take(ms * 1000000, 1000000);
         QCOMPARE(sent, 11520 * 994 / 1000);
     }
+
+    // The simulator wakes exactly when an answer's last byte is due: not a nanosecond earlier, or the
+    // byte is not there yet; not later, or the simulated line is slower than the real one. An answer
+    // that starts later (the request is still on the line) is due that much later.
+    void pacerNamesWhenTheLastByteIsDue()
+    {
+        for (const int baud : {9600, 115200}) {
+            for (const qint64 pending : {1, 7, 65, 135}) {
+                for (const qint64 startNs : {qint64(0), qint64(300000)}) {
+                    WirePacer early(baud);
+                    early.restart(startNs);
+                    early.take(startNs + 250000, 1000); // leaves part of a byte's time in hand
+                    WirePacer due = early;
+                    const qint64 at = early.dueAt(pending);
+                    QVERIFY(at > startNs + 250000);
+                    QVERIFY2(early.take(at - 1, pending) < pending, qPrintable(QString::number(baud)));
+                    QCOMPARE(due.take(at, pending), pending);
+                }
+            }
+            WirePacer ahead(baud);
+            ahead.restart(5000000);
+            QCOMPARE(ahead.take(4999999, 10), 0);
+            QCOMPARE(ahead.dueAt(3), 5000000 + ahead.lineNs(3));
+        }
+        QCOMPARE(WirePacer(115200).lineNs(7), 607639);
+        QCOMPARE(WirePacer(0).lineNs(100), 0);
+    }
 };
 
 int runInputTest(int argc, char* argv[])

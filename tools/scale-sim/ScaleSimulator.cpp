@@ -2,6 +2,7 @@
 #include "MemoryImage.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@ namespace ScaleSim {
 
 namespace {
 
-// Output is handed to the pseudo-terminal in chunks of this much line time.
-constexpr int DrainIntervalMs = 5;
+// Output is handed to the pseudo-terminal in chunks of at most this much line time; the last chunk of
+// an answer goes out as soon as the line would have carried its last byte, so an answer is not held
+// back to the next whole interval.
+constexpr qint64 DrainIntervalNs = 5 * 1000000;
 constexpr qint64 SettleNs = 20 * 1000000;
 constexpr qint64 GiveUpNs = 2000 * qint64(1000000);
 
@@ -20,9 +23,7 @@ ScaleSimulator::ScaleSimulator(ScaleState state, QObject* parent)
     : QObject(parent), m_firmware(std::move(state)), m_receiver([this](const QByteArray& p) { handle(p); }),
       m_noise(m_failures.noiseSeed)
 {
-    m_drainTimer.setInterval(DrainIntervalMs);
-    m_drainTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_drainTimer, &QTimer::timeout, this, &ScaleSimulator::drain);
+    connect(&m_drainAlarm, &LineAlarm::fired, this, &ScaleSimulator::drain);
     m_clock.start();
 }
 
@@ -60,7 +61,7 @@ void ScaleSimulator::stop()
         return;
     delete m_notifier;
     m_notifier = nullptr;
-    m_drainTimer.stop();
+    m_drainAlarm.stop();
     m_line.close();
 }
 
@@ -69,6 +70,8 @@ void ScaleSimulator::readRequests()
     char buffer[512];
     ssize_t n;
     while (isRunning() && (n = ::read(m_line.master(), buffer, sizeof buffer)) > 0) {
+        // The request reaches the scale only once the line has carried it; the answer waits for that.
+        m_requestDueNs = std::max(m_requestDueNs, m_clock.nsecsElapsed()) + m_pacer.lineNs(n);
         for (ssize_t i = 0; i < n && isRunning(); ++i) {
             if (m_trace)
                 m_trace->add(ScaleTrace::Event::Kind::Sent, QByteArray(1, buffer[i]));
@@ -136,11 +139,17 @@ void ScaleSimulator::send(const QByteArray& payload)
     if (m_trace)
         m_trace->add(ScaleTrace::Event::Kind::Answered, onTheLine);
     if (wasIdle)
-        m_pacer.restart(m_clock.nsecsElapsed());
+        m_pacer.restart(std::max(m_clock.nsecsElapsed(), m_requestDueNs));
     if (!m_pacer.paced())
         drain();
-    else if (!m_drainTimer.isActive())
-        m_drainTimer.start();
+    else if (!m_drainAlarm.isActive())
+        scheduleDrain();
+}
+
+void ScaleSimulator::scheduleDrain()
+{
+    const qint64 waitNs = m_pacer.dueAt(m_output.size()) - m_clock.nsecsElapsed();
+    m_drainAlarm.startIn(std::min(waitNs, DrainIntervalNs));
 }
 
 void ScaleSimulator::drain()
@@ -156,9 +165,9 @@ void ScaleSimulator::drain()
     if (m_hangupPending)
         hangUpWhenDrained();
     else if (m_output.isEmpty())
-        m_drainTimer.stop();
-    else if (!m_drainTimer.isActive())
-        m_drainTimer.start();
+        m_drainAlarm.stop();
+    else
+        scheduleDrain();
 }
 
 // The scale goes away only once the program has read what it sent, so the pages served before the
@@ -180,8 +189,8 @@ void ScaleSimulator::hangUpWhenDrained()
         if (m_trace)
             m_trace->add(ScaleTrace::Event::Kind::HungUp);
         emit hungUp();
-    } else if (!m_drainTimer.isActive()) {
-        m_drainTimer.start();
+    } else if (!m_drainAlarm.isActive()) {
+        m_drainAlarm.startIn(DrainIntervalNs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "FailureModes.h"
 #include "Firmware.h"
+#include "LineAlarm.h"
 #include "RawPty.h"
 #include "ScaleTrace.h"
 #include "WirePacer.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
-#include <QTimer>
 
 class QSocketNotifier;
 
@@ -66,6 +66,7 @@ private:
     bool countsTowardsHangup(const QByteArray& request);
     void send(const QByteArray& payload);
     void drain();
+    void scheduleDrain();
     void hangUpWhenDrained();
 
     Firmware m_firmware;
@@ -79,8 +80,10 @@ private:
     QSocketNotifier* m_notifier = nullptr;
 
     QByteArray m_output;
-    QTimer m_drainTimer;
+    LineAlarm m_drainAlarm;
     QElapsedTimer m_clock;
+    // When the line has carried the last request bytes read so far.
+    qint64 m_requestDueNs = 0;
     QRandomGenerator m_noise;
     qint64 m_telegramsSent = 0;
     qint64 m_bytesSent = 0;

@@ -14,10 +14,15 @@ public:
 
     bool paced() const { return m_baud > 0; }
 
-    // The line starts carrying a new burst of output at this moment.
-    void restart(qint64 nowNs);
+    // The line starts carrying a new burst of output at this moment (which may lie ahead, while the
+    // line is still busy with something else).
+    void restart(qint64 startNs);
     // Takes up to `pending` bytes that have gone over the line by now.
     qint64 take(qint64 nowNs, qint64 pending);
+    // The moment the line will have carried `pending` more bytes.
+    qint64 dueAt(qint64 pending) const;
+    // How long the line takes for `bytes` bytes (none when it is not paced).
+    qint64 lineNs(qint64 bytes) const;
 
 private:
     int m_baud;
