@@ -52,7 +52,7 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     // One reading of the clock for name and line, so a line written at midnight lands in the file
     // of the day it carries.
     const QDateTime now = m_clock();
-    localSecond(now);
+    const bool newSecond = localSecond(now);
     dateinameBestimmen();
     const QString user = Benutzername();
 
@@ -66,7 +66,7 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     }
     const QByteArray line =
         (m_stamp + QLatin1Char(' ') + user + QStringLiteral(": ") + s + QLatin1Char('\n')).toUtf8();
-    openFile(folder);
+    openFile(folder, newSecond);
     // One write of the whole line: it reaches the file at once, with no buffer of ours to lose.
     const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
     if (written != line.size()) {
@@ -77,10 +77,10 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     }
 }
 
-void TProtokoll::openFile(const QString& folder)
+void TProtokoll::openFile(const QString& folder, bool lookAtPath)
 {
     if (m_fd >= 0) {
-        if (stillAtPath())
+        if (stillLinked() && (!lookAtPath || stillAtPath()))
             return;
         closeFile();
     }
@@ -110,10 +110,21 @@ void TProtokoll::openFile(const QString& folder)
     m_inode = quint64(opened.st_ino);
 }
 
+bool TProtokoll::stillLinked() const
+{
+    // A user who deletes the day's file (or its folder) while the program runs gets a new one with
+    // the next line: a line written to a deleted file would be lost. Asking the open file is cheap;
+    // looking the name up again is what costs, so that is done once a second (stillAtPath).
+    struct stat opened
+    {
+    };
+    return ::fstat(m_fd, &opened) == 0 && opened.st_nlink > 0;
+}
+
 bool TProtokoll::stillAtPath() const
 {
-    // A user who deletes or moves the day's file while the program runs gets a new one with the
-    // next line, as when every line opened the file by its name.
+    // A file moved away keeps the lines of the second it was moved in; the next second starts a new
+    // one at the path, as when every line opened the file by its name.
     struct stat atPath
     {
     };
@@ -128,7 +139,7 @@ void TProtokoll::closeFile()
     m_fd = -1;
 }
 
-void TProtokoll::localSecond(const QDateTime& now)
+bool TProtokoll::localSecond(const QDateTime& now)
 {
     // Local time and its text are the dearest part of a line (each conversion asks the system for
     // its time zone); within one second they stay the same.
@@ -138,7 +149,9 @@ void TProtokoll::localSecond(const QDateTime& now)
         const QDateTime local = now.toLocalTime();
         m_stamp = local.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         m_fileDay = local.toString(QStringLiteral("yyyyMMdd"));
+        return true;
     }
+    return false;
 }
 
 void TProtokoll::dateinameBestimmen()

@@ -44,12 +44,15 @@ public:
 
 private:
     QString Benutzername() const;
-    // Makes m_stamp and m_fileDay for `now` in local time.
-    void localSecond(const QDateTime& now);
+    // Makes m_stamp and m_fileDay for `now` in local time; true when the second is another than the
+    // last line's.
+    bool localSecond(const QDateTime& now);
     // Completes m_Datei for the line of the second localSecond() was given last.
     void dateinameBestimmen();
-    // The open file when it is still the one at m_path, else the file at m_path opened anew.
-    void openFile(const QString& folder);
+    // The open file while it still has a name (and, when `lookAtPath`, is still the one at m_path),
+    // else the file at m_path opened anew.
+    void openFile(const QString& folder, bool lookAtPath);
+    bool stillLinked() const;
     bool stillAtPath() const;
     void closeFile();
 

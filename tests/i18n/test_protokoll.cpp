@@ -67,16 +67,22 @@ private slots:
     void fileTakenAwayBetweenLinesIsStartedAgain_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("file deleted") << "delete file";
-        QTest::newRow("folder deleted") << "delete folder";
-        QTest::newRow("file moved away") << "move file";
+        QTest::addColumn<int>("secondsLater");
+        QTest::newRow("file deleted") << "delete file" << 1;
+        QTest::newRow("file deleted, same second") << "delete file" << 0;
+        QTest::newRow("folder deleted") << "delete folder" << 1;
+        QTest::newRow("folder deleted, same second") << "delete folder" << 0;
+        QTest::newRow("file moved away") << "move file" << 1;
+        // The name is looked up once a second: the moved file keeps that second's lines.
+        QTest::newRow("file moved away, same second") << "move file" << 0;
     }
     void fileTakenAwayBetweenLinesIsStartedAgain()
     {
         QFETCH(QString, action);
+        QFETCH(int, secondsLater);
         const QDir folder(m_home->filePath(QStringLiteral("Protokoll")));
         const QString file = folder.filePath(QStringLiteral("P20201012.txt"));
-        QList<QDateTime> times{eveningOf12th, eveningOf12th.addSecs(1)};
+        QList<QDateTime> times{eveningOf12th, eveningOf12th.addSecs(secondsLater)};
         TProtokoll log(
             m_home->path(), [&] { return times.takeFirst(); }, anna());
         log.SetJedenTagNeueDatei(true);
@@ -92,10 +98,17 @@ private slots:
             QVERIFY(QFile::rename(file, m_home->filePath(QStringLiteral("old.txt"))));
         log.Schreiben(QStringLiteral("Programm beendet"));
 
-        QCOMPARE(contents(file), "12.10.2020 23:59:59 anna: Programm beendet\n");
+        const QByteArray first = "12.10.2020 23:59:58 anna: Start des Programms\n";
+        const QByteArray second =
+            QStringLiteral("12.10.2020 23:59:%1 anna: Programm beendet\n").arg(58 + secondsLater).toUtf8();
+        if (action == QStringLiteral("move file") && secondsLater == 0) {
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))), first + second);
+            return;
+        }
+        QCOMPARE(contents(file), second);
         if (action == QStringLiteral("move file"))
-            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))),
-                     "12.10.2020 23:59:58 anna: Start des Programms\n");
+            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))), first);
     }
 
     void fixedFileNameRules_data()
