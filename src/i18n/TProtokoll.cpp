@@ -44,6 +44,11 @@ TProtokoll::TProtokoll(QString programFolder, Clock clock, UserSources users)
 
 TProtokoll::~TProtokoll()
 {
+    try {
+        settle();
+    } catch (const KorvaError&) {
+        // Nobody is left to tell; the lines stay where they were written.
+    }
     closeFile();
 }
 
@@ -59,6 +64,7 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     const QString folder = pfad.isEmpty() ? m_programFolder + QStringLiteral("/Protokoll")
                                           : QDir(pfad).filePath(QStringLiteral("Protokoll"));
     if (folder != m_pathFolder || m_Datei != m_pathFile) {
+        settle();
         closeFile();
         m_pathFolder = folder;
         m_pathFile = m_Datei;
@@ -66,22 +72,48 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     }
     const QByteArray line =
         (m_stamp + QLatin1Char(' ') + user + QStringLiteral(": ") + s + QLatin1Char('\n')).toUtf8();
-    openFile(folder, newSecond);
+    openFile(folder, newSecond || m_sinceCheck.size() >= CheckEvery);
     // One write of the whole line: it reaches the file at once, with no buffer of ours to lose.
-    const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
-    if (written != line.size()) {
+    writeAll(line);
+    m_sinceCheck += line;
+}
+
+void TProtokoll::writeAll(const QByteArray& bytes)
+{
+    const ssize_t written = ::write(m_fd, bytes.constData(), size_t(bytes.size()));
+    if (written != bytes.size()) {
         const int writeError = written < 0 ? errno : ENOSPC;
+        // The lines before are in the file unless it was deleted; only then are they written again.
+        if (stillLinked())
+            m_sinceCheck.clear();
         closeFile();
         throw KorvaError(QFile::decodeName(m_path) + QStringLiteral(": ") +
                          QString::fromLocal8Bit(std::strerror(writeError)));
     }
 }
 
-void TProtokoll::openFile(const QString& folder, bool lookAtPath)
+void TProtokoll::settle()
+{
+    // Before the file is left for another (a new day, another name or folder, the end): lines that
+    // went into it after the last check are written again should it have been deleted meanwhile.
+    if (m_fd >= 0 && !m_sinceCheck.isEmpty() && !stillLinked()) {
+        closeFile();
+        openFile(m_pathFolder, false);
+    }
+    m_sinceCheck.clear();
+}
+
+void TProtokoll::openFile(const QString& folder, bool check)
 {
     if (m_fd >= 0) {
-        if (stillLinked() && (!lookAtPath || stillAtPath()))
+        if (!check)
             return;
+        if (stillLinked()) {
+            // Its lines are safe, here or in the place the file was moved to.
+            m_sinceCheck.clear();
+            if (stillAtPath())
+                return;
+        }
         closeFile();
     }
     // The folder is made only when the file cannot be opened.
@@ -108,13 +140,18 @@ void TProtokoll::openFile(const QString& folder, bool lookAtPath)
     m_fd = fd;
     m_device = quint64(opened.st_dev);
     m_inode = quint64(opened.st_ino);
+    // What went into a deleted file since the last check goes first into its successor.
+    if (!m_sinceCheck.isEmpty()) {
+        writeAll(m_sinceCheck);
+        m_sinceCheck.clear();
+    }
 }
 
 bool TProtokoll::stillLinked() const
 {
-    // A user who deletes the day's file (or its folder) while the program runs gets a new one with
-    // the next line: a line written to a deleted file would be lost. Asking the open file is cheap;
-    // looking the name up again is what costs, so that is done once a second (stillAtPath).
+    // A user may delete the day's file (or its folder) while the program runs. Asking for every
+    // line would double the system calls of a line; the file is asked once a second instead, and
+    // the lines of that second are kept until then, to be written into the new file when it was.
     struct stat opened
     {
     };

@@ -49,10 +49,13 @@ private:
     bool localSecond(const QDateTime& now);
     // Completes m_Datei for the line of the second localSecond() was given last.
     void dateinameBestimmen();
-    // The open file while it still has a name (and, when `lookAtPath`, is still the one at m_path),
-    // else the file at m_path opened anew.
-    void openFile(const QString& folder, bool lookAtPath);
+    // The open file, unless `check` finds it deleted or moved away: then the file at m_path opened
+    // anew, with the lines that went into a deleted file since the last check.
+    void openFile(const QString& folder, bool check);
     bool stillLinked() const;
+    // Makes sure the lines since the last check are in a file before this one is left.
+    void settle();
+    void writeAll(const QByteArray& bytes);
     bool stillAtPath() const;
     void closeFile();
 
@@ -66,6 +69,10 @@ private:
     QString m_pathFile;
     QByteArray m_path;
     int m_fd = -1; // the file at m_path, or -1
+    // The lines written since the open file was last seen to have its name; kept to be written again
+    // should it turn out deleted. A check is made at least every CheckEvery bytes.
+    QByteArray m_sinceCheck;
+    static constexpr qsizetype CheckEvery = 256 * 1024;
     quint64 m_device = 0;
     quint64 m_inode = 0;
     qint64 m_stampSecond = 0;

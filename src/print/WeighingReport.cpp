@@ -168,7 +168,10 @@ void WeighingReport::distributorMark()
     if (web.startsWith(QStringLiteral("www.")))
         web.remove(0, 4);
     const auto address = [&](int webX, int webY, const QColor& colour) {
-        const QStringList lines = addressLines(web, FrameInside - webX);
+        // Every page carries the same mark; measuring its address once is enough.
+        if (!m_addressLines)
+            m_addressLines = addressLines(web, FrameInside - webX);
+        const QStringList& lines = *m_addressLines;
         for (int i = 0; i < lines.size(); ++i)
             m_store.Printtext(seite, webX, webY + AddressLineHeight * i, 7, 0, arial, lines[i], left, colour);
     };

@@ -65,4 +65,5 @@ private:
     ReportInputs m_inputs;
     QString m_Druckzeitpunkt;
     std::optional<Head> m_head;
+    std::optional<QStringList> m_addressLines; // the distributor's web address, as the mark shows it
 };

@@ -13,6 +13,8 @@ using Answers = QList<std::optional<QString>>;
 Q_DECLARE_METATYPE(Answers)
 
 namespace {
+
+using FileContents = QMap<QString, QString>; // path in the home -> contents
 const QDateTime eveningOf12th(QDate(2020, 10, 12), QTime(23, 59, 58));
 
 // A user whose environment holds only the given variables and who has no passwd entry.
@@ -63,52 +65,80 @@ private slots:
                  "13.10.2020 00:00:01 anna: Start des Programms\n");
     }
 
-    // The file stays open between lines: what happens to it meanwhile must not swallow lines.
+    // The file stays open between lines: what happens to it meanwhile must not swallow lines. Whether
+    // it still has its name is asked once a second, so the lines since the last look, which went into
+    // the deleted file, are written again into the new one (at the latest when the log ends or the day
+    // changes). When between two looks the deletion came is not known: the lines since the last look
+    // that were written before it come back too, which keeps the file whole rather than short.
     void fileTakenAwayBetweenLinesIsStartedAgain_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("secondsLater");
-        QTest::newRow("file deleted") << "delete file" << 1;
-        QTest::newRow("file deleted, same second") << "delete file" << 0;
-        QTest::newRow("folder deleted") << "delete folder" << 1;
-        QTest::newRow("folder deleted, same second") << "delete folder" << 0;
-        QTest::newRow("file moved away") << "move file" << 1;
-        // The name is looked up once a second: the moved file keeps that second's lines.
-        QTest::newRow("file moved away, same second") << "move file" << 0;
+        QTest::addColumn<QList<int>>("laterLines"); // seconds after the first line, 23:59:58
+        QTest::addColumn<FileContents>("files");
+        const QString day = QStringLiteral("Protokoll/P20201012.txt");
+        const QString next = QStringLiteral("Protokoll/P20201013.txt");
+        const QString moved = QStringLiteral("old.txt");
+        const QString first = QStringLiteral("12.10.2020 23:59:58 anna: Start des Programms\n");
+        const auto line = [](int later) {
+            return QDateTime(QDate(2020, 10, 12), QTime(23, 59, 58))
+                       .addSecs(later)
+                       .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                   QStringLiteral(" anna: Zeile %1\n").arg(later);
+        };
+        QTest::newRow("file deleted")
+            << "delete file" << QList<int>{1} << FileContents{{day, first + line(1)}};
+        QTest::newRow("file deleted, same second")
+            << "delete file" << QList<int>{0} << FileContents{{day, first + line(0)}};
+        QTest::newRow("file deleted, same second, then a line later")
+            << "delete file" << QList<int>{0, 1} << FileContents{{day, first + line(0) + line(1)}};
+        QTest::newRow("file deleted, same second, then the next day")
+            << "delete file" << QList<int>{0, 3} << FileContents{{day, first + line(0)}, {next, line(3)}};
+        QTest::newRow("folder deleted")
+            << "delete folder" << QList<int>{1} << FileContents{{day, first + line(1)}};
+        QTest::newRow("folder deleted, same second")
+            << "delete folder" << QList<int>{0} << FileContents{{day, first + line(0)}};
+        QTest::newRow("file moved away")
+            << "move file" << QList<int>{1} << FileContents{{moved, first}, {day, line(1)}};
+        // The moved file keeps the lines of the second it was moved in.
+        QTest::newRow("file moved away, same second")
+            << "move file" << QList<int>{0, 1} << FileContents{{moved, first + line(0)}, {day, line(1)}};
     }
     void fileTakenAwayBetweenLinesIsStartedAgain()
     {
         QFETCH(QString, action);
-        QFETCH(int, secondsLater);
+        QFETCH(QList<int>, laterLines);
+        QFETCH(FileContents, files);
         const QDir folder(m_home->filePath(QStringLiteral("Protokoll")));
         const QString file = folder.filePath(QStringLiteral("P20201012.txt"));
-        QList<QDateTime> times{eveningOf12th, eveningOf12th.addSecs(secondsLater)};
-        TProtokoll log(
-            m_home->path(), [&] { return times.takeFirst(); }, anna());
-        log.SetJedenTagNeueDatei(true);
-        log.Schreiben(QStringLiteral("Start des Programms"));
-        // Each line is in the file as soon as it is written.
-        QCOMPARE(contents(file), "12.10.2020 23:59:58 anna: Start des Programms\n");
+        {
+            QDateTime now = eveningOf12th;
+            TProtokoll log(
+                m_home->path(), [&] { return now; }, anna());
+            log.SetJedenTagNeueDatei(true);
+            log.Schreiben(QStringLiteral("Start des Programms"));
+            // Each line is in the file as soon as it is written.
+            QCOMPARE(contents(file), "12.10.2020 23:59:58 anna: Start des Programms\n");
 
-        if (action == QStringLiteral("delete file"))
-            QVERIFY(QFile::remove(file));
-        else if (action == QStringLiteral("delete folder"))
-            QVERIFY(QDir(folder).removeRecursively());
-        else
-            QVERIFY(QFile::rename(file, m_home->filePath(QStringLiteral("old.txt"))));
-        log.Schreiben(QStringLiteral("Programm beendet"));
-
-        const QByteArray first = "12.10.2020 23:59:58 anna: Start des Programms\n";
-        const QByteArray second =
-            QStringLiteral("12.10.2020 23:59:%1 anna: Programm beendet\n").arg(58 + secondsLater).toUtf8();
-        if (action == QStringLiteral("move file") && secondsLater == 0) {
-            QVERIFY(!QFile::exists(file));
-            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))), first + second);
-            return;
+            if (action == QStringLiteral("delete file"))
+                QVERIFY(QFile::remove(file));
+            else if (action == QStringLiteral("delete folder"))
+                QVERIFY(QDir(folder).removeRecursively());
+            else
+                QVERIFY(QFile::rename(file, m_home->filePath(QStringLiteral("old.txt"))));
+            for (const int later : laterLines) {
+                now = eveningOf12th.addSecs(later);
+                log.Schreiben(QStringLiteral("Zeile %1").arg(later));
+            }
         }
-        QCOMPARE(contents(file), second);
-        if (action == QStringLiteral("move file"))
-            QCOMPARE(contents(m_home->filePath(QStringLiteral("old.txt"))), first);
+        QStringList present = folder.entryList(QDir::Files);
+        for (QString& name : present)
+            name.prepend(QStringLiteral("Protokoll/"));
+        if (QFile::exists(m_home->filePath(QStringLiteral("old.txt"))))
+            present << QStringLiteral("old.txt");
+        present.sort();
+        QCOMPARE(present, files.keys());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QCOMPARE(QString::fromUtf8(contents(m_home->filePath(it.key()))), it.value());
     }
 
     void fixedFileNameRules_data()
