@@ -7,6 +7,7 @@
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,15 +95,46 @@ bool ServerTransfer::transfer(bool& nodata)
         return true;
     }
     m_progress.showPanel();
+    // What the server committed is marked also when a later series fails.
+    struct MarkOnExit
+    {
+        ServerTransfer& transfer;
+        ~MarkOnExit()
+        {
+            try {
+                transfer.markCommitted();
+            } catch (...) {
+                // Left unmarked, those series are sent again next time and found complete.
+            }
+        }
+    } markOnExit{*this};
+    QElapsedTimer sinceMark;
+    sinceMark.start();
     for (const QSqlRecord& series : unsent) {
         const int localId = series.value(QStringLiteral("_id")).toInt();
         inTransaction(m_server, [&] { insertWeights(serverSeries(series), localId); });
-        // Marked only once the server has committed all of it.
-        m_dm.SendCheck(localId);
+        // Marked only once the server has committed all of it, a few times a second at most.
+        m_committed << localId;
         ++m_summary.series;
         m_progress.advance();
+        if (sinceMark.elapsed() >= MarkEveryMs) {
+            markCommitted();
+            sinceMark.restart();
+        }
     }
+    markCommitted();
     return true;
+}
+
+void ServerTransfer::markCommitted()
+{
+    if (m_committed.isEmpty())
+        return;
+    inTransaction(m_dm.con(), [&] {
+        for (const int localId : std::as_const(m_committed))
+            m_dm.SendCheck(localId);
+    });
+    m_committed.clear();
 }
 
 qint64 ServerTransfer::serverSeries(const QSqlRecord& local)

@@ -19,6 +19,7 @@ class ServerTransfer
 public:
     // Rows per INSERT statement.
     static constexpr int RowsPerInsert = 1000;
+    static constexpr int MarkEveryMs = 500;
 
     ServerTransfer(Tdm& dm, const QSqlDatabase& server, UploadProgress& progress);
     ~ServerTransfer();
@@ -33,6 +34,8 @@ public:
 private:
     qint64 serverSeries(const QSqlRecord& local);
     void insertWeights(qint64 serverId, int localId);
+    // Marks the series the server has committed as sent, in one local transaction.
+    void markCommitted();
 
     QSqlQuery& prepared(QSqlQuery& query, const QString& sql);
 
@@ -45,4 +48,8 @@ private:
     std::unique_ptr<WeightBlockInsert> m_insertBlock;
     UploadProgress& m_progress;
     UploadSummary m_summary;
+    // Committed on the server, not yet marked here. Marking each series at once would cost a local
+    // commit (and its disk syncs) per series; a series sent again after a crash in between is found
+    // on the server with all its weights and adds nothing.
+    QList<int> m_committed;
 };
