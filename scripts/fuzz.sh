@@ -19,6 +19,7 @@ if [ ! -d "tests/fuzz/corpus/$target" ]; then
 fi
 
 build=build-fuzz
+source scripts/ccache-env.sh
 if [ ! -f "$build/build.ninja" ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
