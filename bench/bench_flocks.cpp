@@ -5,12 +5,15 @@
 // Generates a fresh program home in a temporary folder with the flock's series in one house,
 // then reports the time of the check-in (daily rows of every day), of drawing the chart from
 // those rows, and of the growth views against the example broiler curve (with the stored ±10 %
-// uniformity and with a band of 15 %, which counts every day's weights again, as the days table
-// does), each the median of several runs beside its goal.
+// uniformity and with a band of 15 %, which counts every day from the rows' weight distributions,
+// as the days table does), each the median of several runs beside its goal. Then, without goals:
+// the band counted from the weighings (what a file without distributions costs) and the schema
+// step that fills the distributions of a version 4 file.
 #include "BenchGoal.h"
 #include "BenchSupport.h"
 #include "core/AppFonts.h"
 #include "core/ProgramHome.h"
+#include "data/DatabaseSchema.h"
 #include "data/HomeSeeder.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -119,5 +122,22 @@ int main(int argc, char* argv[])
             QStringLiteral("growth days table, band %1 %, median of 9").arg(band).toUtf8();
         printGoal(what.constData(), median(growth), "ms", 5);
     }
+
+    std::vector<double> onePass;
+    for (int run = 0; run < 3; ++run) {
+        timer.restart();
+        UniformityBand::uniformityByDayOnePass(dm.con(), row.id, 15);
+        onePass.push_back(ms(timer));
+    }
+    std::printf("band 15 %% counted from the weighings, median of 3: %.1f ms\n", median(onePass));
+
+    runSql(dm.con(), {QStringLiteral("DROP TRIGGER statistic_distribution_follows")});
+    runSql(dm.con(), {QStringLiteral("DROP TABLE statistic_distribution")});
+    runSql(dm.con(), {QStringLiteral("PRAGMA user_version = 4")});
+    timer.restart();
+    const Tdm upgraded(home);
+    std::printf("opening a version 4 file (backup copy, step to version %d filling %lld distributions): "
+                "%.1f ms\n",
+                DatabaseSchema::userVersion(upgraded.con()), qint64(rows().size()), ms(timer));
     return 0;
 }

@@ -53,6 +53,14 @@ CREATE TABLE IF NOT EXISTS "statistic" (
     "send" INTEGER DEFAULT 0,
     "flocks_id" INTEGER
 );
+-- Each daily row's per-bird weights (see DayDistribution.h for the layout of "weights"). The
+-- trigger that deletes a row's distribution with the row is created by the program.
+CREATE TABLE IF NOT EXISTS "statistic_distribution" (
+    "statistic_id" INTEGER PRIMARY KEY,
+    "grams" INTEGER NOT NULL,
+    "birds" INTEGER NOT NULL,
+    "weights" BLOB
+);
 CREATE TABLE IF NOT EXISTS "farms" (
     "number" INTEGER,
     "description" TEXT

@@ -1,5 +1,6 @@
 #include "DatabaseSchema.h"
 
+#include "DayDistribution.h"
 #include "SqlRunner.h"
 #include "core/KorvaError.h"
 
@@ -79,6 +80,22 @@ CREATE TABLE IF NOT EXISTS "statistic" (
 );
 )");
 
+// Each daily row's weight distribution, kept identical to the table in korva-schema.sql. The
+// trigger (one statement, which the script splitter cannot take apart) removes a row's
+// distribution whenever the row goes, whoever deletes it.
+const QString distributionTable = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS "statistic_distribution" (
+    "statistic_id" INTEGER PRIMARY KEY,
+    "grams" INTEGER NOT NULL,
+    "birds" INTEGER NOT NULL,
+    "weights" BLOB
+);
+)");
+const QString distributionTrigger =
+    QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"statistic_distribution_follows\" AFTER DELETE ON "
+                   "\"statistic\" BEGIN DELETE FROM \"statistic_distribution\" WHERE statistic_id = "
+                   "old._id; END");
+
 void setVersion(const QSqlDatabase& db, int version)
 {
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
@@ -120,6 +137,15 @@ void upgradeStep(const QSqlDatabase& db, int from)
             setVersion(db, 4);
         });
         break;
+    case 4:
+        // The growth views count any uniformity band from each daily row's weight distribution.
+        inTransaction(db, [&] {
+            runScript(db, distributionTable);
+            runSql(db, {distributionTrigger});
+            fillMissingDistributions(db);
+            setVersion(db, 5);
+        });
+        break;
     default:
         break;
     }
@@ -135,6 +161,7 @@ void create(const QSqlDatabase& db)
     const QString script = QString::fromUtf8(file.readAll());
     inTransaction(db, [&] {
         runScript(db, script);
+        runSql(db, {distributionTrigger});
         setVersion(db, CurrentVersion);
     });
     ensureIndexes(db);

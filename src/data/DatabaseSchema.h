@@ -5,10 +5,11 @@
 
 // The schema of korva.db and its versions. Version 0 files predate the version stamp, version 1
 // files lack the column `mt`; version 2 files lack the tables of reference curves; version 3 files
-// keep one flock per house and daily rows by house only; version 4 is what every operation expects.
+// keep one flock per house and daily rows by house only; version 4 files lack the daily rows' weight
+// distributions; version 5 is what every operation expects.
 namespace DatabaseSchema {
 
-constexpr int CurrentVersion = 4;
+constexpr int CurrentVersion = 5;
 
 // Creates every table of an empty database and stamps the current version.
 void create(const QSqlDatabase& db);

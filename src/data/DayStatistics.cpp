@@ -1,5 +1,6 @@
 #include "DayStatistics.h"
 
+#include "DayDistribution.h"
 #include "SqlRunner.h"
 
 #include <QSqlQuery>
@@ -126,22 +127,25 @@ std::optional<DayRow> storeDay(const QSqlDatabase& db, int flockId, quint32 hous
            dayParams(flockId, day));
     if (row.count == 0)
         return std::nullopt;
-    runSql(db,
-           {QStringLiteral("INSERT INTO statistic (date, houeses_id, flocks_id, smin, smax, savg, scount, "
-                           "sdeviation, scv, suniformity, sumUp) VALUES "),
-            QStringLiteral("(:date, :houeses_id, :flocks_id, :smin, :smax, :savg, :scount,:sdeviation, :scv, "
-                           ":suniformity, :sumUp)")},
-           {{QStringLiteral(":date"), sqlDate(day)},
-            {QStringLiteral(":houeses_id"), qint64(house)},
-            {QStringLiteral(":flocks_id"), flockId},
-            {QStringLiteral(":smin"), row.min},
-            {QStringLiteral(":smax"), row.max},
-            {QStringLiteral(":savg"), row.avg},
-            {QStringLiteral(":scount"), row.count},
-            {QStringLiteral(":sdeviation"), row.sd},
-            {QStringLiteral(":scv"), row.cv},
-            {QStringLiteral(":suniformity"), row.uniformity},
-            {QStringLiteral(":sumUp"), row.sumUp ? 1 : 0}});
+    const QSqlQuery inserted = runSql(
+        db,
+        {QStringLiteral("INSERT INTO statistic (date, houeses_id, flocks_id, smin, smax, savg, scount, "
+                        "sdeviation, scv, suniformity, sumUp) VALUES "),
+         QStringLiteral("(:date, :houeses_id, :flocks_id, :smin, :smax, :savg, :scount,:sdeviation, :scv, "
+                        ":suniformity, :sumUp)")},
+        {{QStringLiteral(":date"), sqlDate(day)},
+         {QStringLiteral(":houeses_id"), qint64(house)},
+         {QStringLiteral(":flocks_id"), flockId},
+         {QStringLiteral(":smin"), row.min},
+         {QStringLiteral(":smax"), row.max},
+         {QStringLiteral(":savg"), row.avg},
+         {QStringLiteral(":scount"), row.count},
+         {QStringLiteral(":sdeviation"), row.sd},
+         {QStringLiteral(":scv"), row.cv},
+         {QStringLiteral(":suniformity"), row.uniformity},
+         {QStringLiteral(":sumUp"), row.sumUp ? 1 : 0}});
+    // The growth views count any band from the row's distribution, kept in the same transaction.
+    storeDistribution(db, inserted.lastInsertId().toLongLong(), weighingsOfDay(db, flockId, day));
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "FlockWeighings.h"
 
+#include "SqlRunner.h"
 #include "SqliteHandle.h"
 #include "core/KorvaError.h"
 
@@ -56,4 +57,28 @@ void forEachWeighedDay(const QSqlDatabase& db, int flockId,
     if (rc != SQLITE_DONE)
         fail(handle);
     flush();
+}
+
+std::vector<BirdWeighing> weighingsOfDay(const QSqlDatabase& db, int flockId, const QDate& day)
+{
+    sqlite3* handle = sqliteHandle(db);
+    // A range on the stored text, so the index on testseries(flocks_id, date) serves.
+    static const char sql[] = "SELECT m.value, m.mt FROM testseries t "
+                              "JOIN measurements m ON m.testseries_id = t._id "
+                              "WHERE t.flocks_id = ?1 AND t.date >= ?2 AND t.date < ?3 AND m.mt > 0";
+    Statement s;
+    if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
+        fail(handle);
+    const QByteArray from = sqlDate(day).toLatin1();
+    const QByteArray to = sqlDate(day.addDays(1)).toLatin1();
+    sqlite3_bind_int(s.stmt, 1, flockId);
+    sqlite3_bind_text(s.stmt, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.stmt, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+    std::vector<BirdWeighing> weighings;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+        weighings.push_back(BirdWeighing{sqlite3_column_int64(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)});
+    if (rc != SQLITE_DONE)
+        fail(handle);
+    return weighings;
 }

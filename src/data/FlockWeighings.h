@@ -18,3 +18,7 @@ struct BirdWeighing
 // stored on that day, weighings of no birds left out). The vector is reused between days.
 void forEachWeighedDay(const QSqlDatabase& db, int flockId,
                        const std::function<void(const QDate&, const std::vector<BirdWeighing>&)>& day);
+
+// The weighings of the flock's series stored on `day`, whatever their time (weighings of no birds
+// left out): the weights of that day's daily row.
+std::vector<BirdWeighing> weighingsOfDay(const QSqlDatabase& db, int flockId, const QDate& day);

@@ -1,7 +1,9 @@
 #include "Tdm.h"
 
 #include "DatabaseSchema.h"
+#include "DayDistribution.h"
 #include "FlockOrder.h"
+#include "SqlRunner.h"
 #include "SqliteBackup.h"
 #include "core/KorvaError.h"
 
@@ -93,6 +95,8 @@ void Tdm::bringSchemaUpToDate()
     }
     try {
         DatabaseSchema::ensureIndexes(m_con);
+        // Daily rows an older program stored come without their weight distribution.
+        inTransaction(m_con, [&] { fillMissingDistributions(m_con); });
     } catch (const KorvaError&) {
         // A read-only file still works, only slower.
     }

@@ -1,6 +1,7 @@
 #include "UniformityBand.h"
 
 #include "core/Settings.h"
+#include "data/DayDistribution.h"
 #include "data/DayStatistics.h"
 #include "data/FlockWeighings.h"
 #include "data/SqlRunner.h"
@@ -50,6 +51,13 @@ double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int ban
 }
 
 QHash<QDate, double> uniformityByDay(const QSqlDatabase& db, int flockId, int band)
+{
+    if (auto stored = storedUniformityByDay(db, flockId, band))
+        return std::move(*stored);
+    return uniformityByDayOnePass(db, flockId, band);
+}
+
+QHash<QDate, double> uniformityByDayOnePass(const QSqlDatabase& db, int flockId, int band)
 {
     // The arithmetic of uniformity() above: the average over all birds, each weighing's per-bird
     // weight in whole grams (SQLite divides integers), the band's limits in floating point.

@@ -318,12 +318,14 @@ private Q_SLOTS:
         const auto tableSql = [](const QSqlDatabase& db) {
             QStringList sql;
             QSqlQuery t = runSql(db, {"SELECT sql FROM sqlite_master WHERE name IN ('growth_curves', "
-                                      "'growth_curve_points', 'flock_targets', 'statistic') ORDER BY name"});
+                                      "'growth_curve_points', 'flock_targets', 'statistic', "
+                                      "'statistic_distribution', 'statistic_distribution_follows') "
+                                      "ORDER BY name"});
             while (t.next())
                 sql << t.value(0).toString().simplified();
             return sql;
         };
-        QCOMPARE(tableSql(dm.con()).size(), 4);
+        QCOMPARE(tableSql(dm.con()).size(), 6);
         QCOMPARE(tableSql(dm.con()), tableSql(fresh.con()));
     }
 
@@ -355,7 +357,7 @@ private Q_SLOTS:
         DialogResponder dialogs;
         Tdm dm(home.home());
         QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
-        QCOMPARE(dm.GetDatabaseVersion(), 4);
+        QCOMPARE(dm.GetDatabaseVersion(), DatabaseSchema::CurrentVersion);
         QVERIFY(QFile::exists(home.filePath("korva-v3-backup.db")));
         QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM statistic WHERE flocks_id = 1").toInt(), 2);
         QCOMPARE(scalar(dm.con(), "SELECT count(*) FROM statistic WHERE flocks_id IS NULL").toInt(), 1);
@@ -381,10 +383,12 @@ private Q_SLOTS:
         TempProgramHome home;
         Tdm dm(home.home());
         try {
-            dm.UpgradeDatabase(5);
-            QFAIL("no step leads from version 4 to 5");
+            dm.UpgradeDatabase(DatabaseSchema::CurrentVersion + 1);
+            QFAIL("no step leads beyond the current version");
         } catch (const KorvaError& e) {
-            QCOMPARE(e.message(), QString("Upgrade-Script v4 -> v5 is missing!"));
+            QCOMPARE(e.message(), QString("Upgrade-Script v%1 -> v%2 is missing!")
+                                      .arg(DatabaseSchema::CurrentVersion)
+                                      .arg(DatabaseSchema::CurrentVersion + 1));
         }
     }
 

@@ -1,6 +1,9 @@
 #include "FlockFixture.h"
 #include "core/AppFonts.h"
 #include "core/KorvaError.h"
+#include "data/DatabaseSchema.h"
+#include "data/DayDistribution.h"
+#include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "flocks/FlockChart.h"
 #include "flocks/FlockDays.h"
@@ -261,11 +264,13 @@ private slots:
         QCOMPARE(UniformityBand::band(settings), 10);
     }
 
-    void onePassCountsAsTheDayQuery()
+    void everyPathCountsAsTheDayQuery()
     {
-        // Per-bird weights on the band's edges (900 and 1100 around 1000), weighings of several
-        // birds whose weight does not divide (2000 g for 3 birds is 666 g each) and a day of one
-        // bird: the one pass over all days must count what the query of a single day counts.
+        // Per-bird weights on the band's edges (900 and 1100 around 1000; 850/1150 and 670/1330
+        // around 1000, some of them weighed three birds at once), weighings of several birds whose
+        // weight does not divide (2000 g for 3 birds is 666 g each) and a day of one bird: the
+        // stored distributions and the one pass over all days must count what the query of a
+        // single day counts.
         FlockFixture f;
         const QDate day(2026, 3, 20);
         f.addSeries(4, QDateTime(day, QTime(7, 0)), "900 1100 1000 1000 2700x3 1300");
@@ -273,16 +278,147 @@ private slots:
         f.addSeries(4, QDateTime(day.addDays(1), QTime(7, 0)), "2000x3 700 1400 1050 666 1000");
         f.addSeries(4, QDateTime(day.addDays(2), QTime(7, 0)), "900 1100 1000");
         f.addSeries(4, QDateTime(day.addDays(3), QTime(7, 0)), "1234");
+        f.addSeries(4, QDateTime(day.addDays(4), QTime(7, 0)), "850 1150 670 1330 1000 2550x3 3450x3");
         const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-1), day, {}});
+        const QList<QDate> days{day, day.addDays(1), day.addDays(2), day.addDays(3), day.addDays(4)};
         for (const int band : {1, 10, 15, 33, 50}) {
-            const QHash<QDate, double> byDay = UniformityBand::uniformityByDay(f.dm.con(), id, band);
-            QCOMPARE(byDay.size(), 4);
-            for (const QDate& d : {day, day.addDays(1), day.addDays(2), day.addDays(3)})
-                QCOMPARE(byDay.value(d, -1), UniformityBand::uniformity(f.dm.con(), id, d, band));
+            const auto stored = storedUniformityByDay(f.dm.con(), id, band);
+            QVERIFY(stored);
+            const QHash<QDate, double> onePass = UniformityBand::uniformityByDayOnePass(f.dm.con(), id, band);
+            QCOMPARE(stored->size(), days.size());
+            QCOMPARE(onePass.size(), days.size());
+            for (const QDate& d : days) {
+                const double query = UniformityBand::uniformity(f.dm.con(), id, d, band);
+                QCOMPARE(stored->value(d, -1), query);
+                QCOMPARE(onePass.value(d, -1), query);
+            }
         }
         const QHash<QDate, double> tenPerCent = UniformityBand::uniformityByDay(f.dm.con(), id, 10);
         QCOMPARE(tenPerCent.value(day), 80.0);             // 1100 and 1300 g lie outside 895.5…1094.5
         QCOMPARE(tenPerCent.value(day.addDays(2)), 100.0); // both edges belong to the band
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 15).value(day.addDays(4)),
+                 roundTo2(9 * 100.0 / 11)); // 670 and 1330 g lie outside 850…1150
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 33).value(day.addDays(4)), 100.0);
+    }
+
+    // Every daily row has its distribution and every distribution its row, and the stored
+    // distributions count what the weighings left count.
+    static void checkDistributions(FlockFixture& f, int flockId)
+    {
+        QCOMPARE(f.count("SELECT count(*) FROM statistic s LEFT JOIN statistic_distribution d "
+                         "ON d.statistic_id = s._id WHERE d.statistic_id IS NULL"),
+                 0);
+        QCOMPARE(f.count("SELECT count(*) FROM statistic_distribution "
+                         "WHERE statistic_id NOT IN (SELECT _id FROM statistic)"),
+                 0);
+        for (const int band : {10, 15}) {
+            const auto stored = storedUniformityByDay(f.dm.con(), flockId, band);
+            QVERIFY(stored);
+            QCOMPARE(stored->size(),
+                     f.count(QString("SELECT count(*) FROM statistic WHERE flocks_id = %1").arg(flockId)));
+            for (auto d = stored->cbegin(); d != stored->cend(); ++d)
+                QCOMPARE(d.value(), UniformityBand::uniformity(f.dm.con(), flockId, d.key(), band));
+        }
+    }
+
+    void distributionsFollowTheDailyRows()
+    {
+        FlockFixture f;
+        const QDate day(2026, 3, 20);
+        f.addSeries(4, QDateTime(day, QTime(7, 0)), "880 1120 3000x3 1050 950");
+        const int second = f.addSeries(4, QDateTime(day, QTime(15, 0)), "1300 1290 700");
+        const int alone = f.addSeries(4, QDateTime(day.addDays(1), QTime(7, 0)), "1000 1100");
+        f.addSeries(4, QDateTime(day.addDays(2), QTime(7, 0)), "1200 1000 1100");
+        FlockStore flocks(f.dm.con());
+        const int id = flocks.insert(4, {"A", "N", "B", day.addDays(-1), day, {}});
+        checkDistributions(f, id);
+        const double before = UniformityBand::uniformityByDay(f.dm.con(), id, 15).value(day);
+
+        // A series of a day with another one goes: that day is counted again from what is left.
+        SeriesMaintenance maintenance(f.dm);
+        maintenance.DeleteRow(second);
+        checkDistributions(f, id);
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 15).value(day), 100.0);
+        QVERIFY(before < 100);
+        // The only series of a day goes, and with it the day's row and distribution.
+        maintenance.DeleteRow(alone);
+        checkDistributions(f, id);
+        QVERIFY(!UniformityBand::uniformityByDay(f.dm.con(), id, 15).contains(day.addDays(1)));
+        // One weighing goes.
+        const int weighing =
+            f.count(QString("SELECT m._id FROM measurements m JOIN testseries t ON "
+                            "t._id = m.testseries_id WHERE t.date LIKE '%1%' AND m.value = 1200")
+                        .arg(sqlDate(day.addDays(2))));
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 5).value(day.addDays(2)), 33.33);
+        maintenance.DeleteRowMeasure(weighing);
+        checkDistributions(f, id);
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 5).value(day.addDays(2)), 100.0);
+
+        // Checked in a day later: the first day leaves the flock with its distribution.
+        flocks.update(id, {"A", "N", "B", day.addDays(-1), day.addDays(2), {}});
+        checkDistributions(f, id);
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 15).keys(), QList<QDate>{day.addDays(2)});
+        flocks.remove(id);
+        QCOMPARE(f.count("SELECT count(*) FROM statistic_distribution"), 0);
+    }
+
+    // A file of the version before the distributions (or rows an older program stored without
+    // one) counts the same: from the weighings until the distributions are filled on opening.
+    void olderFilesGainTheirDistributions()
+    {
+        FlockFixture f;
+        const QDate day(2026, 3, 20);
+        f.addSeries(4, QDateTime(day, QTime(7, 0)), "900 1100 1000 1000 2700x3 1300");
+        f.addSeries(4, QDateTime(day.addDays(1), QTime(7, 0)), "2000x3 700 1400 1050 666 1000");
+        const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-1), day, {}});
+        // A row whose weighings are gone counts none in the band, as before.
+        runSql(f.fx.db(),
+               {"INSERT INTO statistic (date, houeses_id, flocks_id, scount) "
+                "VALUES ('2026-03-25', 4, :f, 3)"},
+               {{":f", id}});
+        const QList<QDate> days{day, day.addDays(1), QDate(2026, 3, 25)};
+        // What the days table shows for each day: a day missing from the result shows 0.
+        const auto shown = [&](const QHash<QDate, double>& byDay) {
+            QList<double> list;
+            for (const QDate& d : days)
+                list << byDay.value(d, 0);
+            return list;
+        };
+        const auto expected = [&](int band) {
+            QList<double> list;
+            for (const QDate& d : days)
+                list << UniformityBand::uniformity(f.dm.con(), id, d, band);
+            return list;
+        };
+        QVERIFY(!storedUniformityByDay(f.dm.con(), id, 15)); // the new row has no distribution
+        for (const int band : {10, 15, 33})
+            QCOMPARE(shown(UniformityBand::uniformityByDay(f.dm.con(), id, band)), expected(band));
+
+        runSql(f.fx.db(), {"DROP TRIGGER statistic_distribution_follows"});
+        runSql(f.fx.db(), {"DROP TABLE statistic_distribution"});
+        runSql(f.fx.db(), {"PRAGMA user_version = 4"});
+        Tdm reopened(f.home.home());
+        QCOMPARE(reopened.GetDatabaseVersion(), DatabaseSchema::CurrentVersion);
+        QVERIFY(QFile::exists(f.home.filePath("korva-v4-backup.db")));
+        for (const int band : {10, 15, 33}) {
+            const auto stored = storedUniformityByDay(reopened.con(), id, band);
+            QVERIFY(stored);
+            QCOMPARE(stored->size(), days.size());
+            QCOMPARE(shown(*stored), expected(band));
+        }
+        checkDistributions(f, id);
+
+        // An older program stores a row again (without a distribution); the next start fills it.
+        runSql(f.fx.db(), {"DELETE FROM statistic WHERE date = '2026-03-20'"});
+        runSql(f.fx.db(),
+               {"INSERT INTO statistic (date, houeses_id, flocks_id, scount) "
+                "VALUES ('2026-03-20', 4, :f, 8)"},
+               {{":f", id}});
+        QVERIFY(!storedUniformityByDay(reopened.con(), id, 15));
+        Tdm again(f.home.home());
+        const auto filled = storedUniformityByDay(again.con(), id, 15);
+        QVERIFY(filled);
+        QCOMPARE(shown(*filled), expected(15));
     }
 
     void flockDaysCsvReadsBack_data()

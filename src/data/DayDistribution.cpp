@@ -1,0 +1,201 @@
+#include "DayDistribution.h"
+
+#include "DayStatistics.h"
+#include "SqlRunner.h"
+#include "SqliteHandle.h"
+#include "core/KorvaError.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 entrySize = 8;
+
+bool fits32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// Finalises the statement however the reading ends.
+struct Statement
+{
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+[[noreturn]] void fail(sqlite3* db)
+{
+    throw KorvaError(QStringLiteral("Reading the daily weight distributions failed: %1")
+                         .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void insertDistribution(const QSqlDatabase& db, qint64 statisticId, qint64 grams, qint64 birds,
+                        const QByteArray& weights)
+{
+    runSql(db,
+           {QStringLiteral("INSERT OR REPLACE INTO statistic_distribution (statistic_id, grams, birds, weights)"),
+            QStringLiteral("VALUES (:id, :grams, :birds, :weights)")},
+           {{QStringLiteral(":id"), statisticId},
+            {QStringLiteral(":grams"), grams},
+            {QStringLiteral(":birds"), birds},
+            {QStringLiteral(":weights"), weights}});
+}
+
+} // namespace
+
+std::optional<DayDistribution> DayDistribution::of(const std::vector<BirdWeighing>& weighings)
+{
+    DayDistribution d;
+    std::vector<std::pair<qint64, qint64>> perBird;
+    perBird.reserve(weighings.size());
+    for (const BirdWeighing& w : weighings) {
+        if (w.birds <= 0)
+            continue;
+        d.grams += w.grams;
+        d.birds += w.birds;
+        // Whole grams per bird, cut towards zero as SQLite divides integers.
+        perBird.emplace_back(w.grams / w.birds, w.birds);
+    }
+    std::sort(perBird.begin(), perBird.end());
+    for (const auto& [weight, birds] : perBird) {
+        if (!d.steps.empty() && d.steps.back().weight == weight) {
+            const qint64 sum = qint64(d.steps.back().birds) + birds;
+            if (!fits32(sum))
+                return std::nullopt;
+            d.steps.back().birds = qint32(sum);
+        } else {
+            if (!fits32(weight) || !fits32(birds))
+                return std::nullopt;
+            d.steps.push_back({qint32(weight), qint32(birds)});
+        }
+    }
+    return d;
+}
+
+QByteArray DayDistribution::encoded() const
+{
+    QByteArray bytes(qsizetype(steps.size() * entrySize), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const Step& s : steps) {
+        qToLittleEndian(s.weight, out);
+        qToLittleEndian(s.birds, out + 4);
+        out += entrySize;
+    }
+    return bytes;
+}
+
+std::optional<DayDistribution> DayDistribution::decoded(qint64 grams, qint64 birds, const char* data,
+                                                        qint64 size)
+{
+    if (size < 0 || size % entrySize != 0 || birds < 0)
+        return std::nullopt;
+    DayDistribution d;
+    d.grams = grams;
+    d.birds = birds;
+    d.steps.reserve(size_t(size / entrySize));
+    qint64 counted = 0;
+    for (qint64 at = 0; at < size; at += entrySize) {
+        const Step s{qFromLittleEndian<qint32>(data + at), qFromLittleEndian<qint32>(data + at + 4)};
+        if (s.birds <= 0 || (!d.steps.empty() && s.weight <= d.steps.back().weight))
+            return std::nullopt;
+        counted += s.birds;
+        d.steps.push_back(s);
+    }
+    if (counted != birds)
+        return std::nullopt;
+    return d;
+}
+
+double DayDistribution::uniformity(int band) const
+{
+    if (birds <= 0)
+        return 0;
+    const double f = band / 100.0;
+    const double avg = double(grams) / double(birds);
+    if (avg <= 1)
+        return 0;
+    const double low = avg * (1 - f);
+    const double high = avg * (1 + f);
+    const auto first = std::partition_point(steps.begin(), steps.end(),
+                                            [low](const Step& s) { return double(s.weight) < low; });
+    const auto last = std::partition_point(first, steps.end(),
+                                           [high](const Step& s) { return double(s.weight) <= high; });
+    qint64 inBand = 0;
+    for (auto s = first; s != last; ++s)
+        inBand += s->birds;
+    return roundTo2(double(inBand) * 100 / double(birds));
+}
+
+void storeDistribution(const QSqlDatabase& db, qint64 statisticId, const std::vector<BirdWeighing>& weighings)
+{
+    runSql(db, {QStringLiteral("DELETE FROM statistic_distribution WHERE statistic_id = :id")},
+           {{QStringLiteral(":id"), statisticId}});
+    if (const auto d = DayDistribution::of(weighings))
+        insertDistribution(db, statisticId, d->grams, d->birds, d->encoded());
+    else
+        insertDistribution(db, statisticId, 0, -1, QByteArray()); // counted from the weighings
+}
+
+void fillMissingDistributions(const QSqlDatabase& db)
+{
+    QSqlQuery q = runSql(db, {QStringLiteral("SELECT s.flocks_id, substr(s.date, 1, 10), s._id FROM statistic s"),
+                              QStringLiteral("LEFT JOIN statistic_distribution d ON d.statistic_id = s._id"),
+                              QStringLiteral("WHERE d.statistic_id IS NULL AND s.flocks_id IS NOT NULL"),
+                              QStringLiteral("ORDER BY s.flocks_id")});
+    QHash<int, QHash<QDate, QList<qint64>>> missing;
+    while (q.next()) {
+        const QDate day = QDate::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
+        missing[q.value(0).toInt()][day] << q.value(2).toLongLong();
+    }
+    q.finish();
+    for (auto flock = missing.cbegin(); flock != missing.cend(); ++flock) {
+        QHash<QDate, QList<qint64>> rows = flock.value();
+        forEachWeighedDay(db, flock.key(), [&](const QDate& day, const std::vector<BirdWeighing>& weighings) {
+            const auto ids = rows.find(day);
+            if (ids == rows.end())
+                return;
+            for (const qint64 id : *ids)
+                storeDistribution(db, id, weighings);
+            rows.erase(ids);
+        });
+        // A row whose day has no weighings left counts no bird in any band.
+        for (const QList<qint64>& ids : std::as_const(rows)) {
+            for (const qint64 id : ids)
+                insertDistribution(db, id, 0, 0, QByteArray(""));
+        }
+    }
+}
+
+std::optional<QHash<QDate, double>> storedUniformityByDay(const QSqlDatabase& db, int flockId, int band)
+{
+    sqlite3* handle = sqliteHandle(db);
+    static const char sql[] = "SELECT substr(s.date, 1, 10), d.grams, d.birds, d.weights FROM statistic s "
+                              "LEFT JOIN statistic_distribution d ON d.statistic_id = s._id "
+                              "WHERE s.flocks_id = ?1";
+    Statement s;
+    if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
+        fail(handle);
+    sqlite3_bind_int(s.stmt, 1, flockId);
+    QHash<QDate, double> result;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(s.stmt, 1) == SQLITE_NULL)
+            return std::nullopt;
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(s.stmt, 3));
+        const auto d = DayDistribution::decoded(sqlite3_column_int64(s.stmt, 1), sqlite3_column_int64(s.stmt, 2),
+                                                data, sqlite3_column_bytes(s.stmt, 3));
+        if (!d)
+            return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        const QDate day = QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(s.stmt, 0)),
+                                            QStringLiteral("yyyy-MM-dd"));
+        result.insert(day, d->uniformity(band));
+    }
+    if (rc != SQLITE_DONE)
+        fail(handle);
+    return result;
+}
