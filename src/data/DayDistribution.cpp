@@ -8,8 +8,8 @@
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -37,7 +37,8 @@ void insertDistribution(const QSqlDatabase& db, qint64 statisticId, qint64 grams
                         const QByteArray& weights)
 {
     runSql(db,
-           {QStringLiteral("INSERT OR REPLACE INTO statistic_distribution (statistic_id, grams, birds, weights)"),
+           {QStringLiteral(
+                "INSERT OR REPLACE INTO statistic_distribution (statistic_id, grams, birds, weights)"),
             QStringLiteral("VALUES (:id, :grams, :birds, :weights)")},
            {{QStringLiteral(":id"), statisticId},
             {QStringLiteral(":grams"), grams},
@@ -122,8 +123,8 @@ double DayDistribution::uniformity(int band) const
     const double high = avg * (1 + f);
     const auto first = std::partition_point(steps.begin(), steps.end(),
                                             [low](const Step& s) { return double(s.weight) < low; });
-    const auto last = std::partition_point(first, steps.end(),
-                                           [high](const Step& s) { return double(s.weight) <= high; });
+    const auto last =
+        std::partition_point(first, steps.end(), [high](const Step& s) { return double(s.weight) <= high; });
     qint64 inBand = 0;
     for (auto s = first; s != last; ++s)
         inBand += s->birds;
@@ -142,10 +143,11 @@ void storeDistribution(const QSqlDatabase& db, qint64 statisticId, const std::ve
 
 void fillMissingDistributions(const QSqlDatabase& db)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("SELECT s.flocks_id, substr(s.date, 1, 10), s._id FROM statistic s"),
-                              QStringLiteral("LEFT JOIN statistic_distribution d ON d.statistic_id = s._id"),
-                              QStringLiteral("WHERE d.statistic_id IS NULL AND s.flocks_id IS NOT NULL"),
-                              QStringLiteral("ORDER BY s.flocks_id")});
+    QSqlQuery q =
+        runSql(db, {QStringLiteral("SELECT s.flocks_id, substr(s.date, 1, 10), s._id FROM statistic s"),
+                    QStringLiteral("LEFT JOIN statistic_distribution d ON d.statistic_id = s._id"),
+                    QStringLiteral("WHERE d.statistic_id IS NULL AND s.flocks_id IS NOT NULL"),
+                    QStringLiteral("ORDER BY s.flocks_id")});
     QHash<int, QHash<QDate, QList<qint64>>> missing;
     while (q.next()) {
         const QDate day = QDate::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
@@ -186,8 +188,9 @@ std::optional<QHash<QDate, double>> storedUniformityByDay(const QSqlDatabase& db
         if (sqlite3_column_type(s.stmt, 1) == SQLITE_NULL)
             return std::nullopt;
         const auto* data = static_cast<const char*>(sqlite3_column_blob(s.stmt, 3));
-        const auto d = DayDistribution::decoded(sqlite3_column_int64(s.stmt, 1), sqlite3_column_int64(s.stmt, 2),
-                                                data, sqlite3_column_bytes(s.stmt, 3));
+        const auto d =
+            DayDistribution::decoded(sqlite3_column_int64(s.stmt, 1), sqlite3_column_int64(s.stmt, 2), data,
+                                     sqlite3_column_bytes(s.stmt, 3));
         if (!d)
             return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));

@@ -22,8 +22,8 @@
 //                 little-endian
 //
 // A day whose weights do not fit that layout gets birds -1 and no weights; readers then count the
-// flock's weighings themselves. Deleting a daily row deletes its distribution (a trigger on "statistic"), so the
-// two never disagree.
+// flock's weighings themselves. Deleting a daily row deletes its distribution (a trigger on "statistic"), so
+// the two never disagree.
 struct DayDistribution
 {
     struct Step
@@ -47,7 +47,8 @@ struct DayDistribution
 };
 
 // Stores the distribution of the daily row `statisticId` from the weighings it was computed from.
-void storeDistribution(const QSqlDatabase& db, qint64 statisticId, const std::vector<BirdWeighing>& weighings);
+void storeDistribution(const QSqlDatabase& db, qint64 statisticId,
+                       const std::vector<BirdWeighing>& weighings);
 
 // Computes the distribution of every daily row of a flock that lacks one, flock by flock in one
 // pass over its weighings.
