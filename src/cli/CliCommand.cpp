@@ -56,6 +56,11 @@ CliOption valueOption(const QString& name, const QString& valueName, CliValueChe
     return CliOption{name, valueName, std::move(check)};
 }
 
+CliOption textOption(const char* name, const char* valueName)
+{
+    return valueOption(QLatin1String(name), QLatin1String(valueName));
+}
+
 CliOption jsonOption()
 {
     return flagOption(QStringLiteral("--json"));

@@ -71,6 +71,8 @@ QString usageOf(const CliCommand& command);
 // Options several commands share.
 CliOption flagOption(const QString& name);
 CliOption valueOption(const QString& name, const QString& valueName, CliValueCheck check = {});
+// An option with a value taken as it is typed, for the command tables: textOption("--dir", "DIR").
+CliOption textOption(const char* name, const char* valueName);
 CliOption jsonOption();
 CliOption unitOption();                    // --unit g|lbs
 CliOption languageOption();                // --lang cn|de|en|ru|es

@@ -1,4 +1,5 @@
 #include "CliExport.h"
+#include "CliHome.h"
 
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
@@ -138,15 +139,6 @@ void printSeries(const QList<GeneratedSeries>& series, const CliCall& call, QTex
                    .arg(s.weighings);
 }
 
-// The language `code` (settings.ini's when empty); without a language file the texts stay German.
-void loadLanguage(Tdm& dm, const QString& code)
-{
-    try {
-        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
-    } catch (const KorvaError&) {
-    }
-}
-
 int exportSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const int id = call.arguments[0].toInt();
@@ -163,7 +155,7 @@ int exportSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
     }
     SeriesStatistics(dm.con(), figures.unit.UnitFactor).load(id, figures.statistics);
     figures.count = figures.statistics.Anzahl;
-    loadLanguage(dm, call.value(QStringLiteral("--lang")));
+    loadCommandLanguage(dm, call.value(QStringLiteral("--lang")));
     const QString path = SeriesExport::withCsvExtension(call.arguments[1]);
     SeriesExport(dm, figures).write(id, path);
     printPath(path, call, out);
@@ -205,11 +197,6 @@ int oneSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
     return 0;
 }
 
-CliOption text(const char* name, const char* valueName)
-{
-    return valueOption(QLatin1String(name), QLatin1String(valueName));
-}
-
 } // namespace
 
 QList<CliCommand> exportCommands()
@@ -230,14 +217,14 @@ QList<CliCommand> exportCommands()
          .run = exportSeries},
         {.name = QStringLiteral("devicelist"),
          .synopsis = {QStringLiteral("[--dir DIR] [--json]")},
-         .options = {text("--dir", "DIR"), jsonOption()},
+         .options = {textOption("--dir", "DIR"), jsonOption()},
          .run = deviceList},
         {.name = QStringLiteral("testdata gauss"),
          .synopsis = {QStringLiteral("--series N --weights K --house H"),
                       QStringLiteral("--serial S --mean M --kind M|L [--seed X] [--json]")},
-         .options = {text("--series", "N"), text("--weights", "K"), text("--house", "H"),
-                     text("--serial", "S"), text("--mean", "M"), text("--kind", "M|L"), text("--seed", "X"),
-                     jsonOption()},
+         .options = {textOption("--series", "N"), textOption("--weights", "K"), textOption("--house", "H"),
+                     textOption("--serial", "S"), textOption("--mean", "M"), textOption("--kind", "M|L"),
+                     textOption("--seed", "X"), jsonOption()},
          .check =
              [](const CliCall& call) {
                  GaussParameters p;
@@ -247,9 +234,9 @@ QList<CliCommand> exportCommands()
         {.name = QStringLiteral("testdata series"),
          .synopsis = {QStringLiteral("--count N --start S"),
                       QStringLiteral("[--spread F --id I --house H --serial S --mt T] [--seed X] [--json]")},
-         .options = {text("--count", "N"), text("--start", "S"), text("--spread", "F"), text("--id", "I"),
-                     text("--house", "H"), text("--serial", "S"), text("--mt", "T"), text("--seed", "X"),
-                     jsonOption()},
+         .options = {textOption("--count", "N"), textOption("--start", "S"), textOption("--spread", "F"),
+                     textOption("--id", "I"), textOption("--house", "H"), textOption("--serial", "S"),
+                     textOption("--mt", "T"), textOption("--seed", "X"), jsonOption()},
          .check =
              [](const CliCall& call) {
                  SeriesRequest request;

@@ -643,11 +643,6 @@ int deleteSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
     return 0;
 }
 
-CliOption text(const char* name, const char* valueName)
-{
-    return valueOption(QLatin1String(name), QLatin1String(valueName));
-}
-
 } // namespace
 
 QList<CliCommand> flocksCommands()
@@ -682,9 +677,10 @@ QList<CliCommand> flocksCommands()
          .description = QStringLiteral(
              "a house whose flocks have all left gets a new flock (outcome \"inserted\"), a house with a\n"
              "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value."),
-         .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
-                     dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
-                     dateOption(QStringLiteral("--checkout")), jsonOption()},
+         .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
+                     textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
+                     dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
+                     jsonOption()},
          .maxArguments = 1,
          .check = checkinCheck,
          .run = checkin},
@@ -706,10 +702,10 @@ QList<CliCommand> flocksCommands()
                       QStringLiteral("[--checkin yyyy-mm-dd] [--checkout yyyy-mm-dd | --reopen] [--json]")},
          .description = QStringLiteral(
              "changes the master data and dates of any flock; its series and days follow the period."),
-         .options = {text("--name", "TEXT"), text("--origin", "TEXT"), text("--race", "TEXT"),
-                     dateOption(QStringLiteral("--hatch")), dateOption(QStringLiteral("--checkin")),
-                     dateOption(QStringLiteral("--checkout")), flagOption(QStringLiteral("--reopen")),
-                     jsonOption()},
+         .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
+                     textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
+                     dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
+                     flagOption(QStringLiteral("--reopen")), jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,
          .run = edit},
@@ -742,7 +738,7 @@ QList<CliCommand> flocksCommands()
              "with a reference curve chosen for the flock, --json adds age, gain (g/day),\n"
              "target (g), percent and bandUniformity; --csv writes the days with age, gain, CV,\n"
              "uniformity and per cent of target in the display unit and the locale's decimals."),
-         .options = {jsonOption(), text("--csv", "FILE"),
+         .options = {jsonOption(), textOption("--csv", "FILE"),
                      valueOption(QStringLiteral("--flock"), QStringLiteral("ID"), numberFrom(0, INT_MAX))},
          .maxArguments = 1,
          .check = flockOrHouseCheck,
@@ -768,7 +764,7 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock chart"),
          .synopsis = {QStringLiteral("(HOUSE | --flock ID) --png FILE [--width W --height H] [--unit g|lbs]"),
                       QStringLiteral("[--lang cn|de|en|ru|es] [--json]")},
-         .options = {text("--png", "FILE"),
+         .options = {textOption("--png", "FILE"),
                      valueOption(QStringLiteral("--width"), QStringLiteral("W"),
                                  numberFrom(2 * FlockChart::X0 + 10, 10000)),
                      valueOption(QStringLiteral("--height"), QStringLiteral("H"),
@@ -804,7 +800,7 @@ QList<CliCommand> flocksCommands()
              "two to six flocks by day of age: the averages at the ages all of them have with each\n"
              "flock's difference to the first; --png the chart of \"Vergleichen\", --json every\n"
              "flock's points {age, avg}."),
-         .options = {text("--png", "FILE"), jsonOption()},
+         .options = {textOption("--png", "FILE"), jsonOption()},
          .maxArguments = FlockComparison::MaxFlocks,
          .check =
              [](const CliCall& call) {
@@ -829,7 +825,8 @@ QList<CliCommand> flocksCommands()
          .synopsis = {QStringLiteral("ID (--pdf FILE | --vrb FILE) [--lang cn|de|en|ru|es] [--unit g|lbs]")},
          .description = QStringLiteral(
              "the flock report of \"Bericht\": master data, summary, chart and every day as a table."),
-         .options = {text("--pdf", "FILE"), text("--vrb", "FILE"), languageOption(), unitOption()},
+         .options = {textOption("--pdf", "FILE"), textOption("--vrb", "FILE"), languageOption(),
+                     unitOption()},
          .maxArguments = 1,
          .check =
              [](const CliCall& call) {

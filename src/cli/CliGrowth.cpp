@@ -12,7 +12,7 @@
 
 namespace {
 
-int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
+int listCurves(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     CurveStore store(dm.con());
     QJsonArray array;
@@ -108,7 +108,7 @@ QList<CliCommand> growthCommands()
         {.name = QStringLiteral("curve list"),
          .synopsis = {QStringLiteral("[--json]")},
          .options = {jsonOption()},
-         .run = list},
+         .run = listCurves},
         {.name = QStringLiteral("curve import"),
          .synopsis = {QStringLiteral("NAME FILE [--note TEXT] [--json]")},
          .description =

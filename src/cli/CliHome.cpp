@@ -4,6 +4,7 @@
 #include "core/ProgramHome.h"
 #include "data/HomeSeeder.h"
 #include "data/Tdm.h"
+#include "i18n/LanguageSelection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,4 +60,12 @@ QList<CliCommand> homeCommands()
                             "file, logos) and prints its folder; nothing that exists is overwritten."),
          .runWithoutHome = initHome},
     };
+}
+
+void loadCommandLanguage(Tdm& dm, const QString& code)
+{
+    try {
+        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
+    } catch (const KorvaError&) {
+    }
 }

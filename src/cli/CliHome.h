@@ -13,5 +13,9 @@ class Tdm;
 // data module; a KorvaError it throws is printed. Exit status 1 for every failure here.
 int runInProgramHome(const QString& folder, QTextStream& err, const std::function<int(Tdm&)>& run);
 
+// The language of a command's texts: `code`, or the settings' language when empty. Without a
+// language file the texts stay German, as in the windows. Nothing is logged or stored.
+void loadCommandLanguage(Tdm& dm, const QString& code = {});
+
 // scale-cli init: an explicit first start.
 QList<CliCommand> homeCommands();

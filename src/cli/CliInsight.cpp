@@ -1,4 +1,5 @@
 #include "CliInsight.h"
+#include "CliHome.h"
 
 #include "core/Branding.h"
 #include "core/KorvaError.h"
@@ -19,16 +20,6 @@
 #include <QJsonObject>
 
 namespace {
-
-// The language of a command's texts: `code`, or the settings' language when empty. Without a
-// language file the texts stay German, as in the windows.
-void loadLanguage(Tdm& dm, const QString& code)
-{
-    try {
-        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
-    } catch (const KorvaError&) {
-    }
-}
 
 QJsonValue optionalNumber(const std::optional<double>& value)
 {
@@ -95,7 +86,7 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         const Settings settings = dm.settings();
         WeightUnit unit;
         unit.einheitladen(settings);
-        loadLanguage(dm, {});
+        loadCommandLanguage(dm);
         CompareChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); }, unit);
         chart.draw(comparison);
         if (!chart.image().save(png, "PNG")) {
@@ -152,7 +143,7 @@ int flockReportCommand(Tdm& dm, int flockId, const QString& pdf, const QString& 
         state.unit.UnitFactor = unit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
     state.LanguageIndex = languageIndexOf(language.isEmpty() ? settings.language() : language);
-    loadLanguage(dm, language);
+    loadCommandLanguage(dm, language);
     // Branded as the main window brands itself: a code the table does not know gets the maker's name.
     state.DistributorCode = settings.distributor();
     const std::optional<Distributor> distributor = distributorAt(CheckDistributor(state.DistributorCode));

@@ -1,4 +1,5 @@
 #include "CliReport.h"
+#include "CliHome.h"
 
 #include "CliStats.h"
 #include "core/Branding.h"
@@ -69,15 +70,6 @@ int writeReport(Tdm& dm, const CliCall& call, const ReportRequest& request, QTex
     return 0;
 }
 
-// The language `code`; without a language file the texts stay German, as in the main window.
-void loadLanguage(Tdm& dm, const QString& code)
-{
-    try {
-        dm.language().load(languageIndexOf(code));
-    } catch (const KorvaError&) {
-    }
-}
-
 int printReport(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const int id = existingSeries(dm, call, err);
@@ -88,7 +80,7 @@ int printReport(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err
         return 1;
     }
     const QString language = call.value(QStringLiteral("--lang"), dm.settings().language());
-    loadLanguage(dm, language);
+    loadCommandLanguage(dm, language);
     WeightUnit unit;
     unit.einheitladen(dm.settings());
     if (call.has(QStringLiteral("--unit"))) {

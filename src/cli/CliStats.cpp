@@ -1,4 +1,5 @@
 #include "CliStats.h"
+#include "CliHome.h"
 
 #include "core/KorvaError.h"
 #include "core/WeightUnit.h"
@@ -99,16 +100,6 @@ int showStatistics(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& 
     return 0;
 }
 
-// The language of settings.ini, so that texts read as in the main window; without a language file
-// the texts stay German, as in the main window.
-void loadLanguage(Tdm& dm)
-{
-    try {
-        dm.language().load(dm.language().storedIndex());
-    } catch (const KorvaError&) {
-    }
-}
-
 int showHistogram(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const int id = existingSeries(dm, call, err);
@@ -130,7 +121,7 @@ int showHistogram(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& e
             err << "drawing the histogram needs a QGuiApplication\n";
             return 1;
         }
-        loadLanguage(dm);
+        loadCommandLanguage(dm);
         HistogramChart chart(
             histogram, dm.con(), state,
             [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },

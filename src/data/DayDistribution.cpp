@@ -20,19 +20,6 @@ bool fits32(qint64 value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
-// Finalises the statement however the reading ends.
-struct Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-[[noreturn]] void fail(sqlite3* db)
-{
-    throw KorvaError(QStringLiteral("Reading the daily weight distributions failed: %1")
-                         .arg(QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
 void insertDistribution(const QSqlDatabase& db, qint64 statisticId, qint64 grams, qint64 birds,
                         const QByteArray& weights)
 {
@@ -178,9 +165,9 @@ std::optional<QHash<QDate, double>> storedUniformityByDay(const QSqlDatabase& db
     static const char sql[] = "SELECT substr(s.date, 1, 10), d.grams, d.birds, d.weights FROM statistic s "
                               "LEFT JOIN statistic_distribution d ON d.statistic_id = s._id "
                               "WHERE s.flocks_id = ?1";
-    Statement s;
+    SqliteStatement s;
     if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the daily weight distributions failed"));
     sqlite3_bind_int(s.stmt, 1, flockId);
     QHash<QDate, double> result;
     int rc;
@@ -199,6 +186,6 @@ std::optional<QHash<QDate, double>> storedUniformityByDay(const QSqlDatabase& db
         result.insert(day, d->uniformity(band));
     }
     if (rc != SQLITE_DONE)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the daily weight distributions failed"));
     return result;
 }

@@ -7,23 +7,6 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace {
-
-// Finalises the statement however the reading ends.
-struct Statement
-{
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-[[noreturn]] void fail(sqlite3* db)
-{
-    throw KorvaError(QStringLiteral("Reading the flock's weighings failed: %1")
-                         .arg(QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
-} // namespace
-
 void forEachWeighedDay(const QSqlDatabase& db, int flockId,
                        const std::function<void(const QDate&, const std::vector<BirdWeighing>&)>& day)
 {
@@ -32,9 +15,9 @@ void forEachWeighedDay(const QSqlDatabase& db, int flockId,
     static const char sql[] = "SELECT substr(t.date, 1, 10), m.value, m.mt FROM testseries t "
                               "JOIN measurements m ON m.testseries_id = t._id "
                               "WHERE t.flocks_id = ?1 AND m.mt > 0 ORDER BY t.date";
-    Statement s;
+    SqliteStatement s;
     if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the flock's weighings failed"));
     sqlite3_bind_int(s.stmt, 1, flockId);
 
     std::vector<BirdWeighing> weighings;
@@ -55,7 +38,7 @@ void forEachWeighedDay(const QSqlDatabase& db, int flockId,
         weighings.push_back(BirdWeighing{sqlite3_column_int64(s.stmt, 1), sqlite3_column_int64(s.stmt, 2)});
     }
     if (rc != SQLITE_DONE)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the flock's weighings failed"));
     flush();
 }
 
@@ -66,9 +49,9 @@ std::vector<BirdWeighing> weighingsOfDay(const QSqlDatabase& db, int flockId, co
     static const char sql[] = "SELECT m.value, m.mt FROM testseries t "
                               "JOIN measurements m ON m.testseries_id = t._id "
                               "WHERE t.flocks_id = ?1 AND t.date >= ?2 AND t.date < ?3 AND m.mt > 0";
-    Statement s;
+    SqliteStatement s;
     if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the flock's weighings failed"));
     const QByteArray from = sqlDate(day).toLatin1();
     const QByteArray to = sqlDate(day.addDays(1)).toLatin1();
     sqlite3_bind_int(s.stmt, 1, flockId);
@@ -79,6 +62,6 @@ std::vector<BirdWeighing> weighingsOfDay(const QSqlDatabase& db, int flockId, co
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
         weighings.push_back(BirdWeighing{sqlite3_column_int64(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)});
     if (rc != SQLITE_DONE)
-        fail(handle);
+        throwSqliteError(handle, QStringLiteral("Reading the flock's weighings failed"));
     return weighings;
 }

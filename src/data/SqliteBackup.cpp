@@ -4,8 +4,6 @@
 #include "core/KorvaError.h"
 
 #include <QFile>
-#include <QSqlDriver>
-#include <QVariant>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,15 +61,4 @@ void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
         QFile::remove(draft);
         throw KorvaError(QStringLiteral("%1: %2").arg(destinationFile, reason));
     }
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw KorvaError(QStringLiteral("The database connection is not an SQLite connection."));
-    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
-    if (!handle)
-        throw KorvaError(QStringLiteral("The database is not open."));
-    return handle;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+const QString lineEnd = QStringLiteral("\r\n");
 
 QByteArray encode(const QString& text, const QString& codePage)
 {
@@ -59,7 +59,7 @@ QString DeviceList::exportdevicelist() const
     while (q.next())
         lines << q.value(0).toString() + u';' + q.value(1).toString() + u';' + q.value(2).toString() + u';';
     lines << QString();
-    return lines.join(crlf);
+    return lines.join(lineEnd);
 }
 
 QString DeviceList::appendToDayFile(const QString& folder, const QDate& day) const
@@ -79,7 +79,7 @@ QString DeviceList::fileName(const QDate& day)
 
 void DeviceList::appendtextfile(const QString& text, const QString& fileName, const QString& codePage)
 {
-    const QByteArray bytes = encode(text + crlf, codePage);
+    const QByteArray bytes = encode(text + lineEnd, codePage);
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
         !file.flush())

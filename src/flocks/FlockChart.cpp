@@ -1,5 +1,7 @@
 #include "FlockChart.h"
 
+#include "FlockCheckin.h"
+
 #include "i18n/LanguageSelection.h"
 
 #include <QLocale>
@@ -12,11 +14,6 @@ namespace {
 const QColor red(0xFF, 0x00, 0x00);
 const QColor silver(0xC0, 0xC0, 0xC0);
 const QColor green(0x00, 0x80, 0x00);
-
-QString shortDate(const QDate& date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 // Ticks of a pound axis: 1, 2 or 5 times a power of ten, at most ten steps over the range.
 double poundStep(double range)

@@ -9,12 +9,12 @@ namespace {
 
 const QString updateQuestionId = QStringLiteral("flock-update");
 
+} // namespace
+
 QString shortDate(const QDate& date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
-
-} // namespace
 
 QString periodText(const FlockRow& flock)
 {

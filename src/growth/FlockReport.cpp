@@ -40,7 +40,8 @@ constexpr int TableHeader = 165;
 constexpr int AgeRight = 175, CountRight = 235, AvgRight = 315, GainRight = 390, CvRight = 460,
               UniRight = 550, PercentRight = 640;
 
-QString shortDate(const QDate& date)
+// A date on the flock report; a date not yet known (an open flock's check-out) prints as "-".
+QString reportDate(const QDate& date)
 {
     return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QStringLiteral("-");
 }
@@ -152,9 +153,9 @@ void FlockReport::masterData(const FlockGrowth& growth, const FlockSummary& summ
     pair(357, 185, QStringLiteral("Stall-Nr"), QString::number(f.number));
     pair(57, 199, QStringLiteral("Herrkunft"), f.origin);
     pair(357, 199, QStringLiteral("Tierart"), f.race);
-    pair(57, 213, QStringLiteral("Schlupfdatum"), shortDate(f.hatchdate));
+    pair(57, 213, QStringLiteral("Schlupfdatum"), reportDate(f.hatchdate));
     pair(357, 213, QStringLiteral("Check-In"),
-         shortDate(f.checkin) + QStringLiteral(" - ") + (f.open() ? QString() : shortDate(f.checkout)));
+         reportDate(f.checkin) + QStringLiteral(" - ") + (f.open() ? QString() : reportDate(f.checkout)));
     pair(57, 227, QStringLiteral("Zielkurve"),
          growth.curve ? growth.curve->name + GrowthChart::columnText(
                                                  *growth.target, [this](const QString& t) { return tr(t); })
@@ -313,7 +314,7 @@ void FlockReport::tableRow(const GrowthDay& d, int y)
     const auto cell = [&](int right, const QString& text, const QColor& colour = Qt::black) {
         m_store.Printtext(seite, right, y, 8, 0, arial, text, rightAligned, colour);
     };
-    m_store.Printtext(seite, 57, y, 8, 0, arial, shortDate(d.day.date), leftAligned, Qt::black);
+    m_store.Printtext(seite, 57, y, 8, 0, arial, reportDate(d.day.date), leftAligned, Qt::black);
     cell(AgeRight, d.age ? QString::number(*d.age) : QString());
     cell(CountRight, QString::number(d.day.count));
     cell(AvgRight, weighed ? weight(d.day.avg) : QString());

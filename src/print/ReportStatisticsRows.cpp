@@ -4,7 +4,7 @@
 #include "core/WeightUnit.h"
 
 namespace {
-const QString arial = QStringLiteral("Arial");
+const QString statisticsFont = QStringLiteral("Arial");
 }
 
 ReportStatisticsRows::ReportStatisticsRows(PageStore& store, int seite, Translate translate, Values values)
@@ -75,8 +75,9 @@ void ReportStatisticsRows::print(const QString& p, int xkor, int ykor, int yfak,
     x[8] = xkor + columns.fromX[0];
     x[9] = xkor + columns.fromX[1];
     for (int i = 0; i < 10; ++i) {
-        m_store.Printtext(m_seite, x[i], ykor + yfak, size, 0, arial, row1[i], QStringLiteral("L"),
+        m_store.Printtext(m_seite, x[i], ykor + yfak, size, 0, statisticsFont, row1[i], QStringLiteral("L"),
                           Qt::black);
-        m_store.Printtext(m_seite, x[i], ykor + 25, size, 0, arial, row2[i], QStringLiteral("L"), Qt::black);
+        m_store.Printtext(m_seite, x[i], ykor + 25, size, 0, statisticsFont, row2[i], QStringLiteral("L"),
+                          Qt::black);
     }
 }

@@ -10,8 +10,9 @@ using Row = LanguageFixture::Row;
 
 namespace {
 const QByteArray german = "# comment\n[Deutsch]\n\nDrucken\nZeile\\nzwei\na\\=b\n\\#Nr\n\\sSuchen\\s\n";
-const QByteArray english = "[English]\n  # indented comment\nDrucken = Print\nZeile\\nzwei = Line\\ntwo\n"
-                           "a\\=b = a=b\n\\#Nr = #No\n\\sSuchen\\s = \\sFind\\s\n";
+const QByteArray englishSource =
+    "[English]\n  # indented comment\nDrucken = Print\nZeile\\nzwei = Line\\ntwo\n"
+    "a\\=b = a=b\n\\#Nr = #No\n\\sSuchen\\s = \\sFind\\s\n";
 } // namespace
 
 class LangbuildTest : public QObject
@@ -28,7 +29,7 @@ private slots:
 
     void buildsTablesFromSources()
     {
-        QCOMPARE(build(german, english), 0);
+        QCOMPARE(build(german, englishSource), 0);
         QCOMPARE(LanguageFixture::tables(m_output), QStringList({"Deutsch", "English"}));
         const QMap<QString, Row> rows = LanguageFixture::rows(m_output, QStringLiteral("English"));
         QCOMPARE(rows.keys(), QStringList({"Drucken", "Nr", "Suchen", "Zeilezwei", "ab"}));

@@ -15,7 +15,7 @@
 using Row = LanguageFixture::Row;
 
 namespace {
-const QString english = QStringLiteral("English");
+const QString englishTable = QStringLiteral("English");
 const QString german = QStringLiteral("Deutsch");
 
 QStringList gridRow(const QTableWidget* grid, int row)
@@ -52,7 +52,7 @@ private slots:
         QVERIFY(m_home->isValid());
         m_file = m_home->filePath(QStringLiteral("Translator.sqlite"));
         LanguageFixture::addTable(m_file, german, {{"Alle", "Alle", "Alle", ""}});
-        LanguageFixture::addTable(m_file, english,
+        LanguageFixture::addTable(m_file, englishTable,
                                   {{"Alle", "Alle", "All", "Filter"},
                                    {"Lschen", "Löschen", "Delete", ""},
                                    {"StallNr", "Stall-Nr", "House no.", "Column"}});
@@ -61,7 +61,7 @@ private slots:
         // Met by a window before the editor opens, so it is in no table yet.
         m_translator->Uebersetzen(QStringLiteral("Neue Herde"), QStringLiteral("Flock window"));
         m_translator->SprachenLaden();
-        m_translator->setSelectedIndex(m_translator->languages().indexOf(english));
+        m_translator->setSelectedIndex(m_translator->languages().indexOf(englishTable));
     }
 
     void cleanup()
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(asked.inputText, QStringLiteral("Delete"));
         QCOMPARE(gridRow(grid(), 2), QStringList({"Löschen", "Remove", "", "Lschen"}));
         QCOMPARE(grid()->currentRow(), 2);
-        QCOMPARE(LanguageFixture::rows(m_file, english).value("Lschen").translation,
+        QCOMPARE(LanguageFixture::rows(m_file, englishTable).value("Lschen").translation,
                  QStringLiteral("Remove"));
         QCOMPARE(LanguageFixture::rows(m_file, german).size(), 1);
     }
@@ -207,7 +207,7 @@ private slots:
             m_form->close();
 
         QVERIFY(!m_form->isVisible());
-        const QMap<QString, Row> rows = LanguageFixture::rows(m_file, english);
+        const QMap<QString, Row> rows = LanguageFixture::rows(m_file, englishTable);
         QCOMPARE(rows.value("NeueHerde"), Row({"NeueHerde", "Neue Herde", "Neue Herde", "Flock window"}));
         QCOMPARE(rows.value("Alle"), Row({"Alle", "Alle", "Everything", "Filter"}));
         QCOMPARE(rows.size(), 4);
