@@ -23,7 +23,7 @@ source scripts/ccache-env.sh
 if [ ! -f "$build/build.ninja" ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
         "${launcher[@]}" >/dev/null
 fi
 cmake --build "$build" --target "$target"
