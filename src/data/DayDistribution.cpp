@@ -161,31 +161,25 @@ void fillMissingDistributions(const QSqlDatabase& db)
 
 std::optional<QHash<QDate, double>> storedUniformityByDay(const QSqlDatabase& db, int flockId, int band)
 {
-    sqlite3* handle = sqliteHandle(db);
     static const char sql[] = "SELECT substr(s.date, 1, 10), d.grams, d.birds, d.weights FROM statistic s "
                               "LEFT JOIN statistic_distribution d ON d.statistic_id = s._id "
                               "WHERE s.flocks_id = ?1";
-    SqliteStatement s;
-    if (sqlite3_prepare_v2(handle, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
-        throwSqliteError(handle, QStringLiteral("Reading the daily weight distributions failed"));
-    sqlite3_bind_int(s.stmt, 1, flockId);
+    SqliteStatement s(db, sql, QStringLiteral("Reading the daily weight distributions failed"));
+    sqlite3_bind_int(s.get(), 1, flockId);
     QHash<QDate, double> result;
-    int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        if (sqlite3_column_type(s.stmt, 1) == SQLITE_NULL)
+    while (s.next()) {
+        if (sqlite3_column_type(s.get(), 1) == SQLITE_NULL)
             return std::nullopt;
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(s.stmt, 3));
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(s.get(), 3));
         const auto d =
-            DayDistribution::decoded(sqlite3_column_int64(s.stmt, 1), sqlite3_column_int64(s.stmt, 2), data,
-                                     sqlite3_column_bytes(s.stmt, 3));
+            DayDistribution::decoded(sqlite3_column_int64(s.get(), 1), sqlite3_column_int64(s.get(), 2), data,
+                                     sqlite3_column_bytes(s.get(), 3));
         if (!d)
             return std::nullopt;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
-        const QDate day = QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(s.stmt, 0)),
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        const QDate day = QDate::fromString(QString::fromLatin1(text, sqlite3_column_bytes(s.get(), 0)),
                                             QStringLiteral("yyyy-MM-dd"));
         result.insert(day, d->uniformity(band));
     }
-    if (rc != SQLITE_DONE)
-        throwSqliteError(handle, QStringLiteral("Reading the daily weight distributions failed"));
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <sqlite3.h>
+#include <utility>
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
@@ -17,12 +18,29 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return handle;
 }
 
-SqliteStatement::~SqliteStatement()
+SqliteStatement::SqliteStatement(const QSqlDatabase& db, const char* sql, QString failure)
+    : m_db(sqliteHandle(db)), m_failure(std::move(failure))
 {
-    sqlite3_finalize(stmt);
+    if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        fail();
 }
 
-void throwSqliteError(sqlite3* db, const QString& what)
+SqliteStatement::~SqliteStatement()
 {
-    throw KorvaError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(m_stmt);
+}
+
+bool SqliteStatement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail();
+    return false;
+}
+
+void SqliteStatement::fail() const
+{
+    throw KorvaError(m_failure + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -10,16 +11,25 @@ struct sqlite3_stmt;
 // Throws a KorvaError when the connection is not an open SQLite connection.
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
-// A prepared statement on such a connection, finalised however the reading ends.
-struct SqliteStatement
+// A statement prepared on such a connection and finalised however the reading ends. A failure to
+// prepare or to step throws a KorvaError "<failure>: <SQLite's message>".
+class SqliteStatement
 {
-    SqliteStatement() = default;
+public:
+    SqliteStatement(const QSqlDatabase& db, const char* sql, QString failure);
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
     ~SqliteStatement();
 
-    sqlite3_stmt* stmt = nullptr;
-};
+    // For binding parameters and reading columns.
+    sqlite3_stmt* get() const { return m_stmt; }
+    // Steps to the next row: true while there is one, false once the rows are done.
+    bool next();
 
-// Throws a KorvaError "<what>: <SQLite's message for the connection's last error>".
-[[noreturn]] void throwSqliteError(sqlite3* db, const QString& what);
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_failure;
+};
