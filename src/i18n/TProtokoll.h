@@ -6,9 +6,10 @@
 
 // The program's plain-text protocol: one line per event with date, time and user name, appended to
 // a file in the folder "Protokoll". The file stays open between lines and is opened anew when the
-// line's file changes (a new day) or the file at that path is no longer the one held open (deleted,
-// moved away). Each line is one write straight to the file, so other programs can read the log
-// while the program runs and nothing is lost when it ends abruptly.
+// line's file changes (a new day) or, looked at once a second, the file at that path is no longer the
+// one held open (deleted, moved away; the lines of a deleted file's last second go into the new one). Each
+// line is one write straight to the file, so other programs can read the log while the program runs and
+// nothing is lost when it ends abruptly.
 class TProtokoll
 {
 public:
