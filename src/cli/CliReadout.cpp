@@ -47,7 +47,7 @@ public:
         }
         if (id == QStringLiteral("interrupted"))
             return mrCancel;
-        if (id == QStringLiteral("noPermission"))
+        if (id == QStringLiteral("noPermission") || id == QStringLiteral("portInUse"))
             return mrOk; // said in plain words when the read-out ends
         if (request.type == MsgType::Error || request.type == MsgType::Warning ||
             request.kind == DialogRequest::Kind::Plain)
@@ -162,9 +162,16 @@ int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
                    .arg(flow.deniedDevice(),
                         flow.deniedGroup().isEmpty() ? QStringLiteral("dialout") : flow.deniedGroup());
         return 1;
+    case ReadoutFlow::Result::PortInUse:
+        err << QStringLiteral("port %1 (%2) is in use by another program; end it and try again\n")
+                   .arg(port.isEmpty() ? dm.settings().comPort() : port, flow.deniedDevice());
+        return 1;
     case ReadoutFlow::Result::Interrupted:
         err << "the link to the scale broke while reading; the series read completely are stored\n";
         return 1;
+    case ReadoutFlow::Result::NotStored:
+    case ReadoutFlow::Result::Failed:
+        return 1; // the read-out said what failed on stderr
     case ReadoutFlow::Result::Declined:
         if (answers.sinceAsked)
             err << QStringLiteral("no series of scale %1 starts on or after %2\n")

@@ -7,17 +7,32 @@
 #include <QSqlError>
 #include <QUrl>
 
+bool isBusyError(const QSqlError& error)
+{
+    // SQLite's primary result codes SQLITE_BUSY and SQLITE_LOCKED.
+    const QString code = error.nativeErrorCode();
+    return code == QStringLiteral("5") || code == QStringLiteral("6");
+}
+
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(lines.join(u'\n')))
-        throw KorvaError(sqlErrorText(db, query.lastError()));
-    for (const auto& [name, value] : params)
-        query.bindValue(name, value);
-    if (!query.exec())
-        throw KorvaError(sqlErrorText(db, query.lastError()));
-    return query;
+    // The connection's busy timeout waits a few seconds for another program's lock; a statement
+    // still refused then is tried once more before the lock counts as a failure.
+    for (int attempt = 0;; ++attempt) {
+        if (!query.prepare(lines.join(u'\n'))) {
+            if (attempt == 0 && isBusyError(query.lastError()))
+                continue;
+            throw KorvaError(sqlErrorText(db, query.lastError()));
+        }
+        for (const auto& [name, value] : params)
+            query.bindValue(name, value);
+        if (query.exec())
+            return query;
+        if (attempt > 0 || !isBusyError(query.lastError()))
+            throw KorvaError(sqlErrorText(db, query.lastError()));
+    }
 }
 
 QString sqlErrorText(const QSqlDatabase& db, const QSqlError& error)
@@ -42,18 +57,15 @@ QString quotedIdentifier(const QString& name)
 void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& work)
 {
     QSqlDatabase db = constDb;
-    if (!db.transaction())
-        throw KorvaError(sqlErrorText(db, db.lastError()));
+    // IMMEDIATE takes the write lock at the start, waiting for another program's writer; a deferred
+    // transaction that reads first and then writes would be refused at once instead.
+    runSql(db, {QStringLiteral("BEGIN IMMEDIATE")});
     try {
         work();
+        runSql(db, {QStringLiteral("COMMIT")});
     } catch (...) {
         db.rollback();
         throw;
-    }
-    if (!db.commit()) {
-        const QString message = sqlErrorText(db, db.lastError());
-        db.rollback();
-        throw KorvaError(message);
     }
 }
 

@@ -13,8 +13,12 @@
 using SqlParams = std::vector<std::pair<QString, QVariant>>;
 
 // Short-lived queries on one connection: the SQL is given line by line (joined with line breaks),
-// values are always bound by name, and any failure becomes a KorvaError with the driver's text.
+// values are always bound by name, and any failure becomes a KorvaError with the driver's text. A
+// statement refused because another connection holds the file locked is tried a second time.
 QSqlQuery runSql(const QSqlDatabase& db, const QStringList& lines, const SqlParams& params = {});
+
+// The file is held by another connection (SQLITE_BUSY or SQLITE_LOCKED).
+bool isBusyError(const QSqlError& error);
 
 // What failed, for the error box: the driver's text, or, where the driver gives none because the
 // connection never opened, "database not open" with the file's path.
@@ -24,7 +28,7 @@ QString sqlErrorText(const QSqlDatabase& db, const QSqlError& error);
 // can change what a statement does.
 QString quotedIdentifier(const QString& name);
 
-// Runs `work` in one transaction: it either completes or leaves the file as it was. A failure
+// Runs `work` in one write transaction: it either completes or leaves the file as it was. A failure
 // of `work` is passed on after the rollback; a failed commit becomes a KorvaError.
 void inTransaction(const QSqlDatabase& db, const std::function<void()>& work);
 

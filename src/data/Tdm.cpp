@@ -176,6 +176,49 @@ bool Tdm::TestseriesExists(int id, const QString& sn)
     return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
 }
 
+bool Tdm::TestseriesExists(int id, const QString& sn, quint32 utc, const QDateTime& date)
+{
+    QSqlQuery q =
+        runSql(m_con,
+               {QStringLiteral("SELECT count(*) as cnt from testseries"),
+                QStringLiteral("WHERE testseries_id=:id and dev_sn=:sn and (UTC=:utc or date=:date)")},
+               {{QStringLiteral(":id"), id},
+                {QStringLiteral(":sn"), sn},
+                {QStringLiteral(":utc"), qint64(utc)},
+                {QStringLiteral(":date"), sqlDateTime(date)}});
+    return q.next() && q.value(QStringLiteral("cnt")).toInt() > 0;
+}
+
+qint64 Tdm::listStart(const QString& sn)
+{
+    const qint64 afterNewest = get_UNIXT(sn) + 1;
+    const bool waageNeu = WaageNeu;
+    QSqlQuery q = runSql(m_con,
+                         {QStringLiteral("SELECT testseries_id, UTC from testseries"),
+                          QStringLiteral("where dev_sn = :sn and UTC > 0"),
+                          QStringLiteral("ORDER BY UTC, testseries_id")},
+                         {{QStringLiteral(":sn"), sn}});
+    qint64 start = afterNewest;
+    bool first = true;
+    qint64 previousId = 0;
+    qint64 previousUtc = 0;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const qint64 utc = q.value(1).toLongLong();
+        // A number more than one above the one before: the series between were never stored. A
+        // number at or below it is a copy or a scale that counts from 1 again.
+        if (!first && id > previousId + 1) {
+            start = qMin(start, previousUtc + 1);
+            break;
+        }
+        first = false;
+        previousId = id;
+        previousUtc = utc;
+    }
+    WaageNeu = waageNeu;
+    return start;
+}
+
 quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
                              const QString& dev_sn, quint32 utc, qint8 timezone)
 {
@@ -193,35 +236,63 @@ quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTi
     return q.next() ? q.value(0).toUInt() : 0;
 }
 
+quint32 Tdm::insertSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                          quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings)
+{
+    const quint32 id = insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
+    if (id == 0)
+        throw KorvaError(QStringLiteral("The new series got no row id."));
+    QSqlQuery insert(m_con);
+    if (!insert.prepare(
+            QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
+                           "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
+        throw KorvaError(sqlErrorText(m_con, insert.lastError()));
+    for (const MeasureRow& w : weighings) {
+        insert.bindValue(QStringLiteral(":testseries_id"), id);
+        insert.bindValue(QStringLiteral(":value"), w.value);
+        insert.bindValue(QStringLiteral(":timestamp"), sqlDateTime(w.timestamp));
+        insert.bindValue(QStringLiteral(":number"), w.number);
+        insert.bindValue(QStringLiteral(":mt"), w.mt);
+        if (!insert.exec())
+            throw KorvaError(sqlErrorText(m_con, insert.lastError()));
+    }
+    return id;
+}
+
 quint32 Tdm::storeSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                          quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings)
 {
     quint32 id = 0;
     try {
         inTransaction(m_con, [&] {
-            id = insertSeriesRow(testseries_id, houses_id, date, dev_sn, utc, timezone);
-            if (id == 0)
-                throw KorvaError(QStringLiteral("The new series got no row id."));
-            QSqlQuery insert(m_con);
-            if (!insert.prepare(
-                    QStringLiteral("INSERT INTO measurements (testseries_id, value, timestamp, number,mt) "
-                                   "VALUES \n(:testseries_id, :value, :timestamp, :number, :mt)")))
-                throw KorvaError(sqlErrorText(m_con, insert.lastError()));
-            for (const MeasureRow& w : weighings) {
-                insert.bindValue(QStringLiteral(":testseries_id"), id);
-                insert.bindValue(QStringLiteral(":value"), w.value);
-                insert.bindValue(QStringLiteral(":timestamp"), sqlDateTime(w.timestamp));
-                insert.bindValue(QStringLiteral(":number"), w.number);
-                insert.bindValue(QStringLiteral(":mt"), w.mt);
-                if (!insert.exec())
-                    throw KorvaError(sqlErrorText(m_con, insert.lastError()));
-            }
+            id = insertSeries(testseries_id, houses_id, date, dev_sn, utc, timezone, weighings);
         });
         return id;
     } catch (const KorvaError& e) {
         m_dialogs.ShowMessage(e.message());
         return 0;
     }
+}
+
+Tdm::ScaleSeriesOutcome Tdm::storeScaleSeries(int testseries_id, quint32 houses_id, const QDateTime& date,
+                                              const QString& dev_sn, quint32 utc, qint8 timezone,
+                                              const QList<MeasureRow>& weighings)
+{
+    ScaleSeriesOutcome outcome;
+    try {
+        // The look and the insert share the write lock, so a second read-out of the same scale
+        // cannot store the series between them.
+        inTransaction(m_con, [&] {
+            outcome.alreadyStored = TestseriesExists(testseries_id, dev_sn, utc, date);
+            if (!outcome.alreadyStored)
+                outcome.rowId =
+                    insertSeries(testseries_id, houses_id, date, dev_sn, utc, timezone, weighings);
+        });
+    } catch (const KorvaError& e) {
+        outcome = {};
+        outcome.error = e.message();
+    }
+    return outcome;
 }
 
 void Tdm::Measurements(int t, double faktor, const QString& weightUnit)

@@ -42,6 +42,15 @@ public:
     qint64 get_UNIXT(const QString& sn);
     int get_last_id(const QString& sn);
     bool TestseriesExists(int id, const QString& sn);
+    // The same series of the same scale is stored already: its number and its start (the scale's
+    // UTC or the local start date-time) agree. A scale whose numbering started again after its
+    // memory was cleared reuses numbers for other series.
+    bool TestseriesExists(int id, const QString& sn, quint32 utc, const QDateTime& date);
+    // The time from which the scale's list of series must be asked for so that it holds every
+    // series of the scale the database lacks: just after the newest stored one, or, where the
+    // stored numbers leave a hole (a series that was never stored), just after the series before
+    // the first hole.
+    qint64 listStart(const QString& sn);
 
     // A whole series read from a scale: the series row and all its weighings in one transaction,
     // so a failure stores nothing and the series is fetched again by the next read-out. Shows the
@@ -55,6 +64,19 @@ public:
     };
     quint32 storeSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                         quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings);
+
+    // A series read from a scale, stored at most once: when the same series (see TestseriesExists)
+    // is in the file already, for instance stored by a read-out through another port meanwhile,
+    // nothing is written. Never asks or shows anything; the caller says what failed.
+    struct ScaleSeriesOutcome
+    {
+        quint32 rowId = 0;          // the new _id; 0 when nothing was written
+        bool alreadyStored = false; // the series was in the file before
+        QString error;              // why it could not be stored; empty when it is in the file
+    };
+    ScaleSeriesOutcome storeScaleSeries(int testseries_id, quint32 houses_id, const QDateTime& date,
+                                        const QString& dev_sn, quint32 utc, qint8 timezone,
+                                        const QList<MeasureRow>& weighings);
 
     // Grid reloads.
     void Measurements(int t, double faktor, const QString& weightUnit);
@@ -109,6 +131,9 @@ private:
     // Inserts the series row and returns its new _id; throws on failure.
     quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
                             const QString& dev_sn, quint32 utc, qint8 timezone);
+    // The series row and its weighings; throws on failure. Runs inside the caller's transaction.
+    quint32 insertSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
+                         quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings);
 
     ProgramHome m_home;
     QString m_connectionName;

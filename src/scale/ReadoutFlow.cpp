@@ -60,6 +60,8 @@ void ReadoutFlow::activate()
     m_session.resume();
     m_closeRequested = false;
     m_result = Result::Running;
+    m_failure.clear();
+    m_listError.clear();
     m_stored.clear();
     m_link.replyTimeout = 0;
     m_link.portWatchdog = 0;
@@ -77,6 +79,8 @@ void ReadoutFlow::activate()
             runStep();
         } catch (const KorvaError& e) {
             // What a step does not handle ends the read-out, shown like any other unhandled error.
+            m_result = Result::Failed;
+            m_failure = e.message();
             m_dm.dialogs().ShowError(e.message());
             m_step = Step_Close;
         }
@@ -170,6 +174,9 @@ void ReadoutFlow::runStep()
         }
         break;
     case Step_Decide:
+        // The database could not be asked which listed series it holds.
+        if (!m_listError.isEmpty())
+            throw KorvaError(m_listError);
         stepDecide();
         break;
     case Step_StoreAll:
@@ -208,6 +215,21 @@ void ReadoutFlow::stepNoPermission()
     m_step = Step_Close;
 }
 
+void ReadoutFlow::stepPortInUse()
+{
+    m_deniedDevice = m_link.com().triedDevice();
+    const QString text = tr(QStringLiteral("Die Schnittstelle wird von einem anderen Programm benutzt")) +
+                         QStringLiteral(": ") + m_session.portName() + QStringLiteral(" (") + m_deniedDevice +
+                         QStringLiteral(")");
+    setStatusLine(text);
+    m_dm.dialogs().MyMessageDlgOK(
+        text + QStringLiteral(".\n") +
+            tr(QStringLiteral("Beenden Sie das andere Programm und versuchen Sie es nochmal.")),
+        MsgType::Error, QStringLiteral("portInUse"));
+    m_result = Result::PortInUse;
+    m_step = Step_Close;
+}
+
 QString ReadoutFlow::versionCaption() const
 {
     return tr(QStringLiteral("Versionsnummer Waage")) + QStringLiteral(": ") + m_session.versionText();
@@ -218,6 +240,11 @@ void ReadoutFlow::stepCommunicationError()
     // A port that is there but not ours to open: no search or retry helps, only the group does.
     if (DeviceAccess::isPermissionError(m_link.com().openError())) {
         stepNoPermission();
+        return;
+    }
+    // A port another program holds answers nobody: searching or retrying would only say "not found".
+    if (DeviceAccess::isInUseError(m_link.com().openError())) {
+        stepPortInUse();
         return;
     }
     m_listRows.clear();
@@ -330,6 +357,10 @@ void ReadoutFlow::stepNewScale()
 void ReadoutFlow::stepStore(bool stored)
 {
     const MessageDialogs& dialogs = m_dm.dialogs();
+    if (!m_failure.isEmpty()) {
+        stepNotStored();
+        return;
+    }
     if (stored) {
         dialogs.MyMessageDlgOK(tr(QStringLiteral("Sie haben die Daten erfolgreich eingelesen!")),
                                MsgType::Confirmation, QStringLiteral("stored"));
@@ -353,6 +384,17 @@ void ReadoutFlow::stepStore(bool stored)
         m_result = Result::Interrupted;
         m_step = Step_Close;
     }
+}
+
+// A series that cannot be stored ends the read-out at once, however many follow: each would fail
+// the same way, and the next read-out asks the scale again for every series not stored.
+void ReadoutFlow::stepNotStored()
+{
+    m_infoLine.clear();
+    Q_EMIT changed();
+    m_dm.dialogs().MyMessageDlgOK(m_failure, MsgType::Error, QStringLiteral("notStored"));
+    m_result = Result::NotStored;
+    m_step = Step_Close;
 }
 
 void ReadoutFlow::close()
@@ -410,7 +452,7 @@ bool ReadoutFlow::headerfound()
         requestList(1);
     } else {
         sleep(50);
-        requestList(quint32(m_dm.get_UNIXT(m_session.serialNumber()) + 1));
+        requestList(quint32(m_dm.listStart(m_session.serialNumber())));
     }
     return waitForList();
 }
@@ -431,7 +473,7 @@ bool ReadoutFlow::headerfoundVersion()
         const QDateTime newestLocal(m_newestStored.date(), m_newestStored.time(),
                                     QTimeZone::systemTimeZone());
         requestList(quint32(newestLocal.toSecsSinceEpoch() + 1));
-        requestList(quint32(m_dm.get_UNIXT(m_session.serialNumber()) + 1), true);
+        requestList(quint32(m_dm.listStart(m_session.serialNumber())), true);
     }
     return waitForList();
 }
@@ -455,23 +497,43 @@ void ReadoutFlow::GetMessdaten(int row)
     Q_EMIT changed();
 }
 
-void ReadoutFlow::Safedaten(int row)
+bool ReadoutFlow::Safedaten(int row)
 {
     if (row < 0 || row >= m_listRows.size())
-        return;
+        return true;
     const SeriesListRow& series = m_listRows[row];
     QList<Tdm::MeasureRow> weighings;
     weighings.reserve(m_decoder.rows().size());
     for (const WeightRow& w : m_decoder.rows())
         weighings.append({w.gewicht, w.zeitstempel, w.nr, w.multitier});
-    const quint32 id =
-        m_dm.storeSeries(series.record.id, series.record.house, series.zeitstempel, m_session.serialNumber(),
-                         series.record.start, series.record.zone, weighings);
-    if (id > 0) {
-        m_stored.append(
-            {id, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
-        m_dm.Protokoll1.Schreiben(QStringLiteral("Daten eingespeichert"));
+    const Tdm::ScaleSeriesOutcome outcome =
+        m_dm.storeScaleSeries(series.record.id, series.record.house, series.zeitstempel,
+                              m_session.serialNumber(), series.record.start, series.record.zone, weighings);
+    if (!outcome.error.isEmpty()) {
+        m_dm.Protokoll1.Schreiben(
+            QStringLiteral("Messreihe %1 nicht gespeichert: %2").arg(series.record.id).arg(outcome.error));
+        m_failure =
+            tr(QStringLiteral("Die Messreihe konnte nicht gespeichert werden")) +
+            QStringLiteral(": %1 %2, %3, %4 %5\n%6\n")
+                .arg(tr(QStringLiteral("Messreihen-ID")))
+                .arg(series.record.id)
+                .arg(scaleTimeText(series.zeitstempel))
+                .arg(tr(QStringLiteral("Stall-Nr")))
+                .arg(series.record.house)
+                .arg(outcome.error) +
+            tr(QStringLiteral("Die schon gespeicherten Messreihen bleiben erhalten; die übrigen werden "
+                              "beim nächsten Einlesen geholt."));
+        return false;
     }
+    if (outcome.alreadyStored) {
+        // Another read-out of the same scale stored it meanwhile.
+        m_dm.Protokoll1.Schreiben(QStringLiteral("Messreihe %1 schon gespeichert").arg(series.record.id));
+        return true;
+    }
+    m_stored.append(
+        {outcome.rowId, series.record.id, series.record.house, series.zeitstempel, int(weighings.size())});
+    m_dm.Protokoll1.Schreiben(QStringLiteral("Daten eingespeichert"));
+    return true;
 }
 
 bool ReadoutFlow::storeRows(const QList<int>& rows)
@@ -493,8 +555,8 @@ bool ReadoutFlow::storeRows(const QList<int>& rows)
             }
             return m_seriesComplete || m_seriesFailed || !linkAlive() || m_session.linkBroken();
         });
-        if (m_seriesComplete && m_link.has(ScaleLink::AllBits))
-            Safedaten(row);
+        if (m_seriesComplete && m_link.has(ScaleLink::AllBits) && !Safedaten(row))
+            return false;
         if (m_pageWait <= 0 || m_seriesFailed || !linkAlive() || m_session.aborted() ||
             m_session.linkBroken())
             break;
@@ -561,10 +623,19 @@ void ReadoutFlow::onListTelegram(const QByteArray& payload)
             return; // claims more records than it carries
         m_listTrace << QStringLiteral("[1]");
         for (const SeriesListRecord& r : *records) {
-            if (r.count == 0 || m_dm.TestseriesExists(r.id, m_session.serialNumber()) || listed(r.id))
+            if (r.count == 0 || listed(r.id))
                 continue;
             const QDateTime local =
                 QDateTime::fromSecsSinceEpoch(qint64(r.start) + qint64(r.zone) * 3600, QTimeZone::utc());
+            try {
+                if (m_dm.TestseriesExists(r.id, m_session.serialNumber(), r.start, local))
+                    continue;
+            } catch (const KorvaError& e) {
+                // Raised inside the receive loop, it would escape the event loop: the flow ends with
+                // it once the list is complete.
+                m_listError = e.message();
+                continue;
+            }
             m_listRows.append({r, local});
             m_newSeriesCount = r.count;
         }

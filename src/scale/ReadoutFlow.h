@@ -45,7 +45,13 @@ public:
         Declined,
         NotFound,
         NoPermission,
+        PortInUse, // another program holds the port; deniedDevice() names it
         Interrupted,
+        // A series was read but could not be stored (a full disk, a file locked too long): the
+        // read-out stopped there; failure() says which series and why.
+        NotStored,
+        // The flow ended on an error no step handles; failure() holds its text.
+        Failed,
         Debug
     };
 
@@ -67,7 +73,10 @@ public:
 
     int step() const { return m_step; }
     Result result() const { return m_result; }
-    // With NoPermission: the device this user may not open and the group that owns it.
+    // What went wrong with NotStored and Failed, as shown to the user.
+    const QString& failure() const { return m_failure; }
+    // With NoPermission: the device this user may not open and the group that owns it; with
+    // PortInUse the device another program holds.
     const QString& deniedDevice() const { return m_deniedDevice; }
     const QString& deniedGroup() const { return m_deniedGroup; }
     bool closeRequested() const { return m_closeRequested; }
@@ -92,7 +101,8 @@ public:
     bool headerfound();
     bool headerfoundVersion();
     void GetMessdaten(int row);
-    void Safedaten(int row);
+    // Stores the series of list row `row`; false when it could not be stored (failure() says why).
+    bool Safedaten(int row);
     bool safe_and_getdaten();
     bool safe_and_getdaten_since_date(const QDateTime& date);
     void statuszero();
@@ -108,9 +118,11 @@ private:
     void runStep();
     void stepCommunicationError();
     void stepNoPermission();
+    void stepPortInUse();
     void stepDecide();
     void stepNewScale();
     void stepStore(bool stored);
+    void stepNotStored();
     // Asks for the list of series from time `from` on; `again` adds a second request to the round,
     // whose records are merged into the first list.
     void requestList(quint32 from, bool again = false);
@@ -130,6 +142,9 @@ private:
     PageDecoder m_decoder;
     int m_step = 0;
     Result m_result = Result::Running;
+    QString m_failure;
+    // The list's look-ups in the database failed; the flow ends with this text.
+    QString m_listError;
     bool m_closeRequested = false;
     QString m_deniedDevice;
     QString m_deniedGroup;

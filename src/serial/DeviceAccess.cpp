@@ -11,6 +11,11 @@ bool DeviceAccess::isPermissionError(int error)
     return error == EACCES || error == EPERM;
 }
 
+bool DeviceAccess::isInUseError(int error)
+{
+    return error == EBUSY || error == EWOULDBLOCK || error == EAGAIN;
+}
+
 QString DeviceAccess::owningGroup(const QString& path)
 {
     struct stat info;

@@ -8,6 +8,9 @@ struct DeviceAccess
 {
     // True for the errno of an open that failed for lack of permission.
     static bool isPermissionError(int error);
+    // True for the errno of an open that failed because another program holds the device: its
+    // exclusive mark (EBUSY) or its lock (EWOULDBLOCK).
+    static bool isInUseError(int error);
     // The name of the group that owns `path`; empty when it cannot be found out.
     static QString owningGroup(const QString& path);
 };

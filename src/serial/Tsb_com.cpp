@@ -54,6 +54,7 @@ bool Tsb_com::OpenCom()
     // A port belongs to one user at a time. TIOCEXCL keeps other programs out but not root; the lock
     // also keeps out every other component, whoever runs it.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_openError = errno; // EWOULDBLOCK: another program holds the port
         ::close(fd);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "TempProgramHome.h"
 #include "cli/CliApp.h"
 #include "data/SqlRunner.h"
+#include "data/Tdm.h"
 #include "print/PageRecords.h"
 #include "print/PageStore.h"
 #include "print/ReportFile.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -449,6 +452,40 @@ private Q_SLOTS:
         QCOMPARE(direct.out.count("stored series"), 4);
     }
 
+    void readoutThatCannotStoreASeriesFails()
+    {
+        const qint64 march1 = QDateTime(QDate(2026, 3, 1), QTime(6, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        ScaleSim::ScaleState scale;
+        scale.serial = "0042-0043";
+        for (quint16 id = 1; id <= 4; ++id) {
+            const qint64 start = march1 + id * 86400;
+            scale.series.append({id, start, 1, 1, {{start, 1200, 1}, {start + 20, 2500, 1}}});
+        }
+        TempProgramHome home;
+        SimulatedScale simulated(home, scale, 5);
+        QVERIFY(simulated.start());
+        {
+            Tdm dm(home.home());
+            runSql(dm.con(), {"CREATE TRIGGER refuse BEFORE INSERT ON testseries WHEN NEW.testseries_id = 3 "
+                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"});
+        }
+        const Run failed = cli({"--home", home.path(), "readout", "--all"});
+        QCOMPARE(failed.status, 1);
+        QVERIFY2(failed.err.contains("Messreihen-ID 3") && failed.err.contains("database or disk is full"),
+                 qPrintable(failed.err));
+        QCOMPARE(failed.out.count("stored series"), 2);
+
+        {
+            Tdm dm(home.home());
+            runSql(dm.con(), {"DROP TRIGGER refuse"});
+        }
+        const Run next = cli({"--home", home.path(), "readout"});
+        QCOMPARE(next.status, 0);
+        QVERIFY2(next.out.contains("(scale series 3,") && next.out.contains("(scale series 4,"),
+                 qPrintable(next.out));
+        QCOMPARE(next.out.count("stored series"), 2);
+    }
+
     void readoutNamesAPortItMayNotOpen()
     {
         if (::geteuid() == 0)
@@ -465,6 +502,26 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("usually dialout"), qPrintable(run.err));
         QVERIFY2(!run.err.contains("not found"), qPrintable(run.err));
         QCOMPARE(run.err.count(device), 1); // said once: no port search, no second message
+    }
+
+    void readoutOnAPortAnotherProgramHolds()
+    {
+        ScaleSim::ScaleState scale;
+        scale.serial = "0042-0044";
+        TempProgramHome home;
+        SimulatedScale simulated(home, scale, 6);
+        QVERIFY(simulated.start());
+        // Another read-out holds the port the way every component of ours does.
+        const int held = ::open(QFile::encodeName(simulated.sim.slavePath()).constData(), O_RDWR | O_NOCTTY);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const Run run = cli({"--home", home.path(), "readout", "--all"});
+        ::close(held);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(
+            run.err.contains("port COM6 (" + simulated.sim.slavePath() + ") is in use by another program"),
+            qPrintable(run.err));
+        QVERIFY2(!run.err.contains("not found"), qPrintable(run.err));
     }
 
     void readoutWithoutAScaleFails()

@@ -14,12 +14,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <future>
+#include <thread>
 
 using ScaleSim::ScaleSeries;
 using ScaleSim::ScaleSimulator;
 using ScaleSim::ScaleState;
 
 Q_DECLARE_METATYPE(ScaleSim::ScaleSeries::Damage)
+Q_DECLARE_METATYPE(ScaleSim::ScaleSeries)
 
 namespace {
 
@@ -58,9 +61,43 @@ struct ReadingResponder : DialogResponder
     {
         if (readingMs > 0)
             QTest::qWait(readingMs);
+        if (beforeAnswer)
+            beforeAnswer(request);
         return DialogResponder::showMessage(request);
     }
     int readingMs = 0;
+    // Something else happens while the question is on the screen.
+    std::function<void(const DialogRequest&)> beforeAnswer;
+};
+
+// Another program holds the database file locked for a while, on a connection of its own.
+class DatabaseLock
+{
+public:
+    DatabaseLock(const QString& path, int holdMs)
+    {
+        std::promise<void> locked;
+        std::future<void> taken = locked.get_future();
+        m_thread = std::thread([path, holdMs, &locked] {
+            const QString name = QStringLiteral("locker");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                    qFatal("the database could not be locked");
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        taken.wait();
+    }
+    ~DatabaseLock() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
 };
 
 struct Readout
@@ -122,6 +159,14 @@ ScaleState scaleWith(QList<ScaleSeries> series, const QString& version = "V1.9.2
     state.version = version;
     state.series = std::move(series);
     return state;
+}
+
+// Makes the database refuse to store the series with this scale number, as a full disk would.
+void refuseToStore(Readout& r, int testseries_id)
+{
+    r.rows(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON testseries WHEN NEW.testseries_id = %1 "
+                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+               .arg(testseries_id));
 }
 
 } // namespace
@@ -472,6 +517,152 @@ private Q_SLOTS:
         QCOMPARE(r.result, ReadoutFlow::Result::Stored);
         QCOMPARE(r.home.settings().comPort(), QString("9"));
         QCOMPARE(r.dialogs.requestsWithId("searching").size(), 1);
+    }
+
+    // A series the database refuses (a full disk) stops the read-out there with a message naming
+    // it; the series before it stay, and the next read-out fetches exactly the ones missing.
+    void seriesThatCannotBeStoredStopsTheReadout_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("first") << 1;
+        QTest::newRow("in the middle") << 3;
+        QTest::newRow("last") << 5;
+    }
+    void seriesThatCannotBeStoredStopsTheReadout()
+    {
+        QFETCH(int, refused);
+        QList<ScaleSeries> series;
+        for (quint16 id = 1; id <= 5; ++id)
+            series << plainSeries(id, march1 + id * Day, 10 * id);
+        Readout r(scaleWith(series));
+        QVERIFY(r.sim.start());
+        refuseToStore(r, refused);
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+
+        QCOMPARE(r.result, ReadoutFlow::Result::NotStored);
+        QCOMPARE(r.dialogs.requestsWithId("stored").size(), 0);
+        const auto told = r.dialogs.requestsWithId("notStored");
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].type, MsgType::Error);
+        QVERIFY2(told[0].text.startsWith(
+                     QStringLiteral("Die Messreihe konnte nicht gespeichert werden: Messreihen-ID %1, ")
+                         .arg(refused)),
+                 qPrintable(told[0].text));
+        QVERIFY2(told[0].text.contains("database or disk is full"), qPrintable(told[0].text));
+        QVERIFY(r.logOfToday().contains(QStringLiteral("Messreihe %1 nicht gespeichert: ").arg(refused)));
+        QCOMPARE(r.stored.size(), refused - 1);
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), refused - 1);
+        QCOMPARE(
+            r.count("SELECT count(*) FROM testseries WHERE testseries_id >= " + QString::number(refused)), 0);
+
+        r.rows("DROP TRIGGER refuse");
+        r.dialogs.clear();
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.rows("SELECT t.testseries_id, count(m._id) FROM testseries t JOIN measurements m "
+                        "ON m.testseries_id = t._id GROUP BY t._id ORDER BY t.testseries_id"),
+                 (QList<QStringList>{{"1", "10"}, {"2", "20"}, {"3", "30"}, {"4", "40"}, {"5", "50"}}));
+    }
+
+    // What is stored is decided by each series' identity, not by "newer than the newest": a hole an
+    // older program left is filled, and a scale that numbers from 1 again after its memory was
+    // cleared has new series, not old ones.
+    void everySeriesNotStoredIsFetched_data()
+    {
+        QTest::addColumn<QList<int>>("storedBefore"); // scale numbers stored with the scale's start
+        QTest::addColumn<QList<ScaleSeries>>("onScale");
+        QTest::addColumn<QList<int>>("fetched");
+        QTest::addColumn<qint64>("listFrom");
+        const QList<ScaleSeries> five = {plainSeries(1, march1 + Day, 3), plainSeries(2, march1 + 2 * Day, 3),
+                                         plainSeries(3, march1 + 3 * Day, 3),
+                                         plainSeries(4, march1 + 4 * Day, 3),
+                                         plainSeries(5, march1 + 5 * Day, 3)};
+        QTest::newRow("one hole") << QList<int>{1, 2, 4, 5} << five << QList<int>{3} << march1 + 2 * Day + 1;
+        QTest::newRow("a hole and new ones")
+            << QList<int>{1, 3} << five << QList<int>{2, 4, 5} << march1 + Day + 1;
+        QTest::newRow("no hole") << QList<int>{1, 2, 3} << five << QList<int>{4, 5} << march1 + 3 * Day + 1;
+        QTest::newRow("numbering restarted")
+            << QList<int>{1, 2, 3, 4, 5}
+            << QList<ScaleSeries>{plainSeries(1, march1 + 9 * Day, 3), plainSeries(2, march1 + 10 * Day, 3)}
+            << QList<int>{1, 2} << march1 + 5 * Day + 1;
+    }
+    void everySeriesNotStoredIsFetched()
+    {
+        QFETCH(QList<int>, storedBefore);
+        QFETCH(QList<ScaleSeries>, onScale);
+        QFETCH(QList<int>, fetched);
+        QFETCH(qint64, listFrom);
+        Readout r(scaleWith(onScale));
+        {
+            Tdm dm(r.home.home());
+            for (int id : storedBefore) {
+                const qint64 start = march1 + id * Day;
+                const QDateTime local = QDateTime::fromSecsSinceEpoch(start + 3600, QTimeZone::utc());
+                QVERIFY(dm.storeSeries(id, 1, local, "4711-0815", quint32(start), 1, {{1000, local, 1, 1}}) >
+                        0);
+            }
+        }
+        QVERIFY(r.sim.start());
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QList<int> got;
+        for (const StoredSeries& s : r.stored)
+            got << s.testseries_id;
+        QCOMPARE(got, fetched);
+        QVERIFY(r.requests('G').contains(ScaleCommand::listSeries(quint32(listFrom))));
+        QCOMPARE(r.count("SELECT count(*) FROM testseries"), storedBefore.size() + fetched.size());
+    }
+
+    // Another program holding the file for a few seconds is waited for: nothing is lost.
+    void lockedDatabaseIsWaitedFor()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 20), plainSeries(2, march1 + Day, 20)}));
+        QVERIFY(r.sim.start());
+        std::unique_ptr<DatabaseLock> lock;
+        r.dialogs.beforeAnswer = [&](const DialogRequest& request) {
+            if (request.id == "newScale") // the lock outlasts the connection's busy timeout
+                lock = std::make_unique<DatabaseLock>(r.home.settings().databasePath(), 7000);
+        };
+        r.dialogs.answerFor("newScale", mrAll);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.dialogs.requestsWithId("notStored").size(), 0);
+        QCOMPARE(r.count("SELECT count(*) FROM measurements"), 40);
+    }
+
+    // A series stored meanwhile by a read-out of the same scale through another port is not
+    // stored a second time.
+    void seriesIsNeverStoredTwice()
+    {
+        Readout r(scaleWith({plainSeries(1, march1, 4), plainSeries(2, march1 + Day, 4),
+                             plainSeries(3, march1 + 2 * Day, 4)}));
+        {
+            Tdm dm(r.home.home());
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(march1 + 3600, QTimeZone::utc());
+            QVERIFY(dm.storeSeries(1, 1, local, "4711-0815", quint32(march1), 1, {{1000, local, 1, 1}}) > 0);
+        }
+        QVERIFY(r.sim.start());
+        r.dialogs.beforeAnswer = [&](const DialogRequest& request) {
+            if (request.id != "saveNew")
+                return;
+            Tdm other(r.home.home());
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(march1 + Day + 3600, QTimeZone::utc());
+            QVERIFY(
+                other.storeSeries(
+                    2, 1, local, "4711-0815", quint32(march1 + Day), 1,
+                    {{1000, local, 1, 1}, {1001, local, 2, 1}, {1002, local, 3, 1}, {1003, local, 4, 1}}) >
+                0);
+        };
+        r.dialogs.answerFor("saveNew", mrYes);
+        r.run();
+        QCOMPARE(r.result, ReadoutFlow::Result::Stored);
+        QCOMPARE(r.stored.size(), 1);
+        QCOMPARE(r.rows("SELECT testseries_id, count(*) FROM testseries GROUP BY testseries_id ORDER BY 1"),
+                 (QList<QStringList>{{"1", "1"}, {"2", "1"}, {"3", "1"}}));
+        QVERIFY(r.logOfToday().contains("Messreihe 2 schon gespeichert"));
     }
 
     void missingScaleEndsWhenTheUserGivesUp()
