@@ -1,5 +1,6 @@
 #include "CliReadout.h"
 
+#include "CliHome.h"
 #include "core/DialogService.h"
 #include "data/Tdm.h"
 #include "scale/ReadoutFlow.h"
@@ -102,6 +103,8 @@ int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         portName = QStringLiteral("COM%1").arg(DirectPort);
     }
 
+    // What the read-out has to say (a series it could not store) in the user's language.
+    loadCommandLanguage(dm);
     OptionAnswers answers(call, err);
     DialogService* previous = DialogService::install(&answers);
     SerialPortList ports(mapFile);

@@ -81,7 +81,10 @@ bool ScaleLink::opencomport(const QString& name, const std::function<void(int ms
         m_log.Schreiben(QStringLiteral("2.Comport kann geöffnet werden, existiert aber nicht ") + name);
         wait(100);
     }
-    return m_status == (PortListed | PortOpen);
+    // The scale may still be answering a program that ended in the middle of a read-out (killed, or
+    // its cable pulled): such an answer arriving during the wait sets the telegram bit, and the port
+    // is no less open for it.
+    return (m_status & (PortListed | PortOpen)) == (PortListed | PortOpen);
 }
 
 void ScaleLink::send_command(const QByteArray& payload)

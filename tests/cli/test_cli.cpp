@@ -471,7 +471,8 @@ private Q_SLOTS:
         }
         const Run failed = cli({"--home", home.path(), "readout", "--all"});
         QCOMPARE(failed.status, 1);
-        QVERIFY2(failed.err.contains("Messreihen-ID 3") && failed.err.contains("database or disk is full"),
+        QVERIFY2(failed.err.contains("The weighing series could not be saved: Series ID 3, ") &&
+                     failed.err.contains("database or disk is full"),
                  qPrintable(failed.err));
         QCOMPARE(failed.out.count("stored series"), 2);
 

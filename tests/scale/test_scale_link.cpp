@@ -63,6 +63,26 @@ private Q_SLOTS:
         QVERIFY(logFile.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(logFile.readAll()).contains(QStringLiteral("Comport getrennt COM7")));
     }
+
+    // A read-out that was killed leaves the scale's last answer on the line; the next program opens
+    // the port into it.
+    void answerLeftOnTheLineDoesNotFailTheOpening()
+    {
+        QTemporaryDir home;
+        const QString mapFile = home.filePath(QStringLiteral("comports.ini"));
+        PtyPair adapter;
+        adapter.bind(mapFile, 7);
+        SerialPortList ports(mapFile, home.path());
+        TProtokoll log(home.path());
+        ScaleLink link(ports, log);
+        QSignalSpy telegrams(&link, &ScaleLink::telegram);
+        link.startTicks();
+        QVERIFY(adapter.writeMaster(Telegram::frame(QByteArray("i\0\x36\0", 4) + QByteArray(128, '\x8a'))));
+        // The opening waits as the read-out does, receiving meanwhile.
+        QVERIFY(link.opencomport(QStringLiteral("COM7"), [](int ms) { QTest::qWait(ms); }));
+        QCOMPARE(telegrams.size(), 1);
+        QVERIFY(link.has(ScaleLink::TelegramReceived));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScaleLink)
