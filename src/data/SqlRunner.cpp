@@ -57,12 +57,19 @@ QString quotedIdentifier(const QString& name)
 void inTransaction(const QSqlDatabase& constDb, const std::function<void()>& work)
 {
     QSqlDatabase db = constDb;
-    // IMMEDIATE takes the write lock at the start, waiting for another program's writer; a deferred
-    // transaction that reads first and then writes would be refused at once instead.
-    runSql(db, {QStringLiteral("BEGIN IMMEDIATE")});
+    // On SQLite, IMMEDIATE takes the write lock at the start, waiting for another program's writer;
+    // a deferred transaction that reads first and then writes would be refused at once instead.
+    const bool sqlite = db.driverName() == QStringLiteral("QSQLITE");
+    if (sqlite)
+        runSql(db, {QStringLiteral("BEGIN IMMEDIATE")});
+    else if (!db.transaction())
+        throw KorvaError(sqlErrorText(db, db.lastError()));
     try {
         work();
-        runSql(db, {QStringLiteral("COMMIT")});
+        if (sqlite)
+            runSql(db, {QStringLiteral("COMMIT")});
+        else if (!db.commit())
+            throw KorvaError(sqlErrorText(db, db.lastError()));
     } catch (...) {
         db.rollback();
         throw;
