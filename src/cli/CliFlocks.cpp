@@ -2,6 +2,7 @@
 #include "CliInsight.h"
 
 #include "core/KorvaError.h"
+#include "core/TypedName.h"
 #include "core/WeightUnit.h"
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
@@ -86,13 +87,19 @@ QString periodLine(const FlockRow& f)
            (f.open() ? QStringLiteral("open") : sqlDate(f.checkout));
 }
 
-// One line naming the value that was refused and why.
+// One line naming the value that was refused and why. Stored texts printed as text have their control
+// characters written out (terminalText); --json prints them exactly.
 QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
 {
     using Reason = FlockRefusal::Reason;
     switch (refusal.reason) {
     case Reason::MissingFields:
         return QStringLiteral("a flock needs a name, an origin, a kind, a hatch date and a check-in date");
+    case Reason::ControlCharacterInName:
+        return QStringLiteral("--name \"%1\" holds a control character; a name takes none")
+            .arg(terminalText(data.name));
+    case Reason::BlankName:
+        return QStringLiteral("--name \"%1\" is nothing but spaces").arg(data.name);
     case Reason::CheckoutBeforeCheckin:
         return QStringLiteral("--checkout %1 is before the check-in %2")
             .arg(sqlDate(refusal.date), sqlDate(data.checkin));
@@ -103,7 +110,7 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
         return QStringLiteral("--checkin %1: the period overlaps flock %2 \"%3\" (%4) of house %5")
             .arg(sqlDate(refusal.date))
             .arg(refusal.other.id)
-            .arg(refusal.other.name, periodLine(refusal.other))
+            .arg(terminalText(refusal.other.name), periodLine(refusal.other))
             .arg(refusal.other.number);
     }
     return {};
@@ -114,9 +121,9 @@ void printFlock(QTextStream& out, const FlockRow& f)
     out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
                .arg(f.id, 4)
                .arg(f.number, 6)
-               .arg(f.name, -20)
-               .arg(f.origin, -16)
-               .arg(f.race, -16)
+               .arg(terminalText(f.name), -20)
+               .arg(terminalText(f.origin), -16)
+               .arg(terminalText(f.race), -16)
                .arg(sqlDate(f.hatchdate), -10)
                .arg(sqlDate(f.checkin), -10)
                .arg(f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"));
@@ -148,8 +155,8 @@ int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
         out << QStringLiteral("%1  %2  %3  %4\n")
                    .arg(e.id, 4)
                    .arg(e.number, 6)
-                   .arg(e.dev_sn, -12)
-                   .arg(e.description);
+                   .arg(terminalText(e.dev_sn), -12)
+                   .arg(terminalText(e.description));
     return 0;
 }
 
@@ -440,7 +447,7 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
             return 1;
         }
         if (choice.weightColumn != 1 && !curve->hasSecondColumn()) {
-            err << QStringLiteral("curve %1 has one weight column\n").arg(curve->name);
+            err << QStringLiteral("curve %1 has one weight column\n").arg(terminalText(curve->name));
             return 1;
         }
         choice.curveId = curve->id;
@@ -506,7 +513,7 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     }
     out << QStringLiteral("flock %1 follows %2, projection at day %3: %4\n")
                .arg(flock->id)
-               .arg(curveName)
+               .arg(terminalText(curveName))
                .arg(growth.target->targetAge)
                .arg(growth.projection ? QStringLiteral("%1 g").arg(*growth.projection, 0, 'f', 0)
                                       : QStringLiteral("-"));

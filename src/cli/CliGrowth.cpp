@@ -1,6 +1,7 @@
 #include "CliGrowth.h"
 
 #include "core/Settings.h"
+#include "core/TypedName.h"
 #include "data/Tdm.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
@@ -26,10 +27,10 @@ int listCurves(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
                                      {QStringLiteral("columns"), curve.hasSecondColumn() ? 2 : 1}});
         } else {
             out << QStringLiteral("%1  days %2-%3  %4\n")
-                       .arg(curve.name, -24)
+                       .arg(terminalText(curve.name), -24)
                        .arg(curve.firstDay())
                        .arg(curve.lastDay(), -4)
-                       .arg(curve.note);
+                       .arg(terminalText(curve.note));
         }
     }
     if (call.json())

@@ -3,6 +3,7 @@
 
 #include "core/Branding.h"
 #include "core/KorvaError.h"
+#include "core/TypedName.h"
 #include "core/WeightUnit.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -54,7 +55,7 @@ int flockStatusCommand(Tdm& dm, bool json, bool failOnAlarm, QTextStream& out)
             out << QStringLiteral("%1  %2  %3  day %4  %5 g  %6  %7\n")
                        .arg(s.flock.id, 4)
                        .arg(s.flock.number, 6)
-                       .arg(s.flock.name, -20)
+                       .arg(terminalText(s.flock.name), -20)
                        .arg(s.age ? QString::number(*s.age) : QStringLiteral("-"), 3)
                        .arg(s.avg ? QString::number(*s.avg, 'f', 0) : QStringLiteral("-"), 5)
                        .arg(s.percent ? QString::number(*s.percent, 'f', 2) + QStringLiteral(" %")
@@ -110,7 +111,7 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         const QList<int> ages = comparison.commonAges();
         out << "age";
         for (const FlockComparison::Flock& f : comparison.flocks)
-            out << "  " << f.flock.name;
+            out << "  " << terminalText(f.flock.name);
         out << '\n';
         for (const int age : ages) {
             out << age;

@@ -13,6 +13,7 @@
 #include "upload/SshTunnel.h"
 #include "upload/UploadProgress.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,13 +86,57 @@ int upload(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
     return printUpload(QStringLiteral("server"), summary, ok, call, out);
 }
 
+const char* const passwordVariable = "KORVA_CLOUD_PASSWORD";
+
+// The options that name the device password; at most one may be given, and without any the
+// environment variable must hold it.
+const QStringList passwordOptions{QStringLiteral("--password"), QStringLiteral("--password-stdin"),
+                                  QStringLiteral("--generate")};
+
+// The first line of standard input without its line end: a password piped in or read from a file
+// never shows in the process list.
+QString passwordFromStdin()
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return {};
+    QByteArray line = in.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+QString registerCheck(const CliCall& call)
+{
+    qsizetype given = 0;
+    for (const QString& option : passwordOptions)
+        given += call.has(option) ? 1 : 0;
+    if (call.arguments.size() != 1 || given > 1 ||
+        (given == 0 && qEnvironmentVariableIsEmpty(passwordVariable)) ||
+        (call.has(QStringLiteral("--password")) && call.value(QStringLiteral("--password")).isEmpty()))
+        return QStringLiteral("register-device needs SERIAL and one of --password-stdin, --generate LENGTH, "
+                              "--password P or $%1")
+            .arg(QLatin1String(passwordVariable));
+    return {};
+}
+
 int registerDevice(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const QString serial = call.arguments[0];
     const bool generated = call.has(QStringLiteral("--generate"));
-    const QString password =
-        generated ? DeviceRegistration::generatePassword(call.number(QStringLiteral("--generate"), 0))
-                  : call.value(QStringLiteral("--password"));
+    QString password;
+    if (generated)
+        password = DeviceRegistration::generatePassword(call.number(QStringLiteral("--generate"), 0));
+    else if (call.has(QStringLiteral("--password")))
+        password = call.value(QStringLiteral("--password"));
+    else if (call.has(QStringLiteral("--password-stdin")))
+        password = passwordFromStdin();
+    else
+        password = qEnvironmentVariable(passwordVariable);
+    if (password.isEmpty()) { // only standard input can come empty: the check refused the others
+        err << "register-device: standard input held no password\n";
+        return 1;
+    }
     const CloudSettings settings(dm.settings());
     bool added = false;
     try {
@@ -132,8 +177,15 @@ QList<CliCommand> uploadCommands()
              },
          .run = upload},
         {.name = QStringLiteral("register-device"),
-         .synopsis = {QStringLiteral("SERIAL (--password P | --generate LENGTH) [--json]")},
+         .synopsis = {QStringLiteral(
+             "SERIAL [--password-stdin | --generate LENGTH | --password P] [--json]")},
+         .description = QStringLiteral(
+             "the device password: --password-stdin reads the first line of standard input,\n"
+             "--generate draws one of LENGTH characters and prints it; without a password option\n"
+             "$KORVA_CLOUD_PASSWORD holds it. --password P shows the password to every user of the\n"
+             "machine (ps) and leaves it in the shell's history: use it only where that does no harm."),
          .options = {valueOption(QStringLiteral("--password"), QStringLiteral("P")),
+                     flagOption(QStringLiteral("--password-stdin")),
                      valueOption(QStringLiteral("--generate"), QStringLiteral("LENGTH"),
                                  [](const QString&, const QString& v) {
                                      qint64 length = 0;
@@ -143,15 +195,7 @@ QList<CliCommand> uploadCommands()
                                  }),
                      jsonOption()},
          .maxArguments = 1,
-         .check =
-             [](const CliCall& call) {
-                 const bool password = call.has(QStringLiteral("--password"));
-                 return call.arguments.size() != 1 || password == call.has(QStringLiteral("--generate")) ||
-                                (password && call.value(QStringLiteral("--password")).isEmpty())
-                            ? QStringLiteral("register-device needs SERIAL and either --password P or "
-                                             "--generate LENGTH")
-                            : QString();
-             },
+         .check = registerCheck,
          .run = registerDevice},
     };
 }

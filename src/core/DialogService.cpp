@@ -72,6 +72,15 @@ QStringList DialogRequest::buttonCaptions() const
     return captions;
 }
 
+qsizetype DialogRequest::defaultIndex() const
+{
+    for (qsizetype i = 0; defaultButton && i < buttons.size(); ++i) {
+        if (buttons[i].button == *defaultButton)
+            return i;
+    }
+    return 0;
+}
+
 DialogService::~DialogService() = default;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Every question the program asks and every message it shows goes through this one service. The
 // application installs a service that shows real dialogs; tests install a responder that records
@@ -50,6 +51,9 @@ struct DialogRequest
     QString title;
     QString text; // message text, or the prompt of an input box
     QList<DialogButton> buttons;
+    // The button Enter presses; none: the first. A question whose Yes destroys data makes No the
+    // default, so a hasty Enter keeps the data.
+    std::optional<MsgButton> defaultButton;
     int fontSize = 10;
     QString inputText;   // input box: the incoming text; file dialogs: the proposed file
     int maxLength = 300; // input box
@@ -61,6 +65,8 @@ struct DialogRequest
     QString id;
 
     QStringList buttonCaptions() const;
+    // The index in `buttons` of the default button (0 when there are none).
+    qsizetype defaultIndex() const;
 };
 
 class DialogService

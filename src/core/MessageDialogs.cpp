@@ -56,16 +56,18 @@ DialogRequest MessageDialogs::messageRequest(const QString& Msg, MsgType DlgTypt
 }
 
 int MessageDialogs::MyMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                                 const QStringList& Caption, const QString& id) const
+                                 const QStringList& Caption, const QString& id,
+                                 std::optional<MsgButton> defaultButton) const
 {
-    return DialogService::instance().showMessage(
-        messageRequest(Msg, DlgTypt, std::move(Button), Caption, id));
+    DialogRequest request = messageRequest(Msg, DlgTypt, std::move(Button), Caption, id);
+    request.defaultButton = defaultButton;
+    return DialogService::instance().showMessage(request);
 }
 
-int MessageDialogs::MyMessageDlgYN(const QString& Msg, const QString& id) const
+int MessageDialogs::MyMessageDlgYN(const QString& Msg, const QString& id, MsgButton defaultButton) const
 {
     return MyMessageDlg(Msg, MsgType::Confirmation, {MsgButton::Yes, MsgButton::No},
-                        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))}, id);
+                        {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))}, id, defaultButton);
 }
 
 int MessageDialogs::MyMessageDlgOK(const QString& Msg, MsgType DlgTypt, const QString& id) const

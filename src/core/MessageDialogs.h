@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The message dialog every window uses (`MyMessageDlg` and its shortcuts), the plain message box
 // and the text input box. Titles and captions are translated through the function the window
@@ -27,10 +28,13 @@ public:
     explicit MessageDialogs(Translate translate) : MessageDialogs(std::move(translate), Style{}) {}
 
     // Buttons are shown in their standard order; the i-th of them gets the i-th text of `captions`.
-    // `id` names the question for unattended answers (see DialogRequest::id).
+    // `id` names the question for unattended answers (see DialogRequest::id); `defaultButton` is
+    // the one Enter presses (none: the first).
     int MyMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,
-                     const QStringList& Caption = {}, const QString& id = {}) const;
-    int MyMessageDlgYN(const QString& Msg, const QString& id = {}) const;
+                     const QStringList& Caption = {}, const QString& id = {},
+                     std::optional<MsgButton> defaultButton = std::nullopt) const;
+    int MyMessageDlgYN(const QString& Msg, const QString& id = {},
+                       MsgButton defaultButton = MsgButton::Yes) const;
     int MyMessageDlgOK(const QString& Msg, MsgType DlgTypt, const QString& id = {}) const;
     // The larger variant for long texts (counters, lists).
     int LargeMessageDlg(const QString& Msg, MsgType DlgTypt, QList<MsgButton> Button,

@@ -7,31 +7,75 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
+#include <optional>
 
 QString SeriesMaintenance::tr(const QString& text) const
 {
     return m_dm.Translator1.Uebersetzen(text);
 }
 
-bool SeriesMaintenance::deleteSeries(int id, int testseries_id, int languageIndex)
+namespace {
+
+// What a question about a series names.
+struct SeriesToDelete
 {
-    if (id <= 0)
+    int testseries_id;
+    QDateTime date;
+    qint64 house;
+    qint64 birds;
+};
+
+std::optional<SeriesToDelete> seriesToDelete(const QSqlDatabase& db, int id)
+{
+    QSqlQuery q = runSql(db,
+                         {QStringLiteral("SELECT t.testseries_id, t.date, t.houses_id,"),
+                          QStringLiteral("(SELECT coalesce(sum(m.mt), 0) FROM measurements m WHERE "
+                                         "m.testseries_id = t._id)"),
+                          QStringLiteral("FROM testseries t WHERE t._id = :t")},
+                         {{QStringLiteral(":t"), id}});
+    if (!q.next())
+        return std::nullopt;
+    return SeriesToDelete{q.value(0).toInt(), dateTimeFromSql(q.value(1)), q.value(2).toLongLong(),
+                          q.value(3).toLongLong()};
+}
+
+// "Messreihen-Nr 12, 14.12.2026, Stall-Nr 2, Anzahl 250", the captions translated.
+QString describeSeries(const SeriesToDelete& series, const std::function<QString(const QString&)>& tr)
+{
+    return tr(QStringLiteral("Messreihen-Nr")) + u' ' + QString::number(series.testseries_id) +
+           QStringLiteral(", ") + series.date.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
+           tr(QStringLiteral("Stall-Nr")) + u' ' + QString::number(series.house) + QStringLiteral(", ") +
+           tr(QStringLiteral("Anzahl")) + u' ' + QString::number(series.birds);
+}
+
+} // namespace
+
+bool SeriesMaintenance::deleteSeries(int id, int languageIndex)
+{
+    // The questions name the series whose _id the caller holds, read here: what the user confirms
+    // is what goes. A series deleted meanwhile is not asked about.
+    const std::optional<SeriesToDelete> series = id > 0 ? seriesToDelete(m_dm.con(), id) : std::nullopt;
+    if (!series)
         return false;
+    const int testseries_id = series->testseries_id;
+    const QString description = describeSeries(*series, [this](const QString& text) { return tr(text); });
     const MessageDialogs& dialogs = m_dm.dialogs();
     const int choice = dialogs.MyMessageDlg(
         tr(QStringLiteral(
             "Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE Messreihen aus "
-            "der Datenbank löschen!")),
+            "der Datenbank löschen!")) +
+            u'\n' + description,
         MsgType::Warning, {MsgButton::Yes, MsgButton::No, MsgButton::All},
         {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein")), tr(QStringLiteral("Ja Alle"))},
-        QStringLiteral("deleteSeries"));
+        QStringLiteral("deleteSeries"), MsgButton::No);
     if (choice == mrYes) {
         QString question = tr(QStringLiteral("Sind Sie Sich sicher, dass Sie die Messreihe Nr.")) + u' ' +
                            QString::number(testseries_id) + u' ';
         if (languageIndex == 1)
             question += QStringLiteral("löschen wollen");
         question += u'?';
-        if (dialogs.MyMessageDlgYN(question, QStringLiteral("deleteSeriesSure")) != mrYes)
+        if (dialogs.MyMessageDlgYN(question, QStringLiteral("deleteSeriesSure"), MsgButton::No) != mrYes)
             return false;
         DeleteRow(id);
         return true;
@@ -40,7 +84,7 @@ bool SeriesMaintenance::deleteSeries(int id, int testseries_id, int languageInde
         if (dialogs.MyMessageDlgYN(
                 tr(QStringLiteral(
                     "Sind Sie Sich sicher, dass Sie ALLE Messreihen aus der Datenbank löschen wollen?")),
-                QStringLiteral("deleteAllSure")) != mrYes)
+                QStringLiteral("deleteAllSure"), MsgButton::No) != mrYes)
             return false;
         DeleteAllDB();
         m_dm.Protokoll1.Schreiben(QStringLiteral("Löschen aller Messreihen"));

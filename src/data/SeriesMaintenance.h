@@ -13,9 +13,10 @@ class SeriesMaintenance
 public:
     explicit SeriesMaintenance(Tdm& dm) : m_dm(dm) {}
 
-    // The selected series (its _id and the scale's series number); nothing without a selection.
-    // `languageIndex` 1 (German) finishes the question with "löschen wollen".
-    bool deleteSeries(int id, int testseries_id, int languageIndex);
+    // The selected series (its _id); nothing without a selection or when it is gone. The question
+    // names the series, and Enter answers No. `languageIndex` 1 (German) finishes the second
+    // question with "löschen wollen".
+    bool deleteSeries(int id, int languageIndex);
     bool deleteWeighing(int seriesId, int measurementId);
     bool archiveOne();
     bool archiveAll();

@@ -1,5 +1,6 @@
 #include "FlockStore.h"
 
+#include "core/TypedName.h"
 #include "data/SqlRunner.h"
 
 #include <QSqlQuery>
@@ -50,6 +51,12 @@ std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterDa
     if (data.name.isEmpty() || data.origin.isEmpty() || data.race.isEmpty() || !data.hatchdate.isValid() ||
         !data.checkin.isValid())
         return FlockRefusal{Reason::MissingFields, {}, {}};
+    if (const NameFault fault = nameFault(data.name); fault != NameFault::None) {
+        const std::optional<FlockRow> stored = id != 0 ? flockById(m_db, id) : std::nullopt;
+        if (!stored || stored->name != data.name)
+            return FlockRefusal{
+                fault == NameFault::Blank ? Reason::BlankName : Reason::ControlCharacterInName, {}, {}};
+    }
     if (data.checkout && *data.checkout < data.checkin)
         return FlockRefusal{Reason::CheckoutBeforeCheckin, *data.checkout, {}};
     if (data.hatchdate > data.checkin)

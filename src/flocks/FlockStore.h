@@ -22,10 +22,12 @@ struct FlockMasterData
 struct FlockRefusal
 {
     enum class Reason {
-        MissingFields,         // name, origin or kind empty, or no hatch or check-in date
-        CheckoutBeforeCheckin, // `date` is the check-out
-        HatchAfterCheckin,     // `date` is the hatch date
-        Overlap                // `date` is the check-in; the period runs into `other`'s
+        MissingFields,          // name, origin or kind empty, or no hatch or check-in date
+        ControlCharacterInName, // a new name holds a control character (see TypedName.h)
+        BlankName,              // a new name is nothing but spaces
+        CheckoutBeforeCheckin,  // `date` is the check-out
+        HatchAfterCheckin,      // `date` is the hatch date
+        Overlap                 // `date` is the check-in; the period runs into `other`'s
     };
     Reason reason;
     QDate date;
@@ -40,7 +42,8 @@ class FlockStore
 public:
     explicit FlockStore(const QSqlDatabase& db) : m_db(db) {}
 
-    // What keeps `data` from being stored as flock `id` of house `house` (id 0: a new flock).
+    // What keeps `data` from being stored as flock `id` of house `house` (id 0: a new flock). The
+    // rules for names hold for a name that is new or changed: a flock keeps the name it has.
     std::optional<FlockRefusal> check(quint32 house, const FlockMasterData& data, int id = 0) const;
 
     // A new flock: its row, its series and its days. Returns its _id. Callers check first.

@@ -75,12 +75,15 @@ QList<HousesList::Entry> HousesList::entries() const
     return list;
 }
 
-void HousesList::setDescription(int id, const QString& description)
+NameFault HousesList::setDescription(int id, const QString& description)
 {
+    if (const NameFault fault = nameFault(description); fault != NameFault::None)
+        return fault;
     runSql(m_dm.con(),
            {QStringLiteral("UPDATE houseslist"), QStringLiteral("SET description = :s"),
             QStringLiteral("WHERE _id = :t")},
            {{QStringLiteral(":s"), description}, {QStringLiteral(":t"), id}});
+    return NameFault::None;
 }
 
 void HousesList::Showhouselist()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TypedName.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -30,8 +32,9 @@ public:
     int updatehouseslist();
     // The whole list, or the entries of one house.
     QList<Entry> entries() const;
-    // Sets the description of entry `id` (an empty text clears it).
-    void setDescription(int id, const QString& description);
+    // Sets the description of entry `id` as typed (an empty text clears it). A description that
+    // is no name (see TypedName.h) is refused: nothing is stored and the fault returned.
+    NameFault setDescription(int id, const QString& description);
 
     // The data module's grid query unfiltered, or restricted to one house number.
     void Showhouselist();

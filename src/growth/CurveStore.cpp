@@ -2,6 +2,7 @@
 
 #include "ExampleCurves.h"
 #include "core/KorvaError.h"
+#include "core/TypedName.h"
 #include "data/SqlRunner.h"
 
 CurveStore::CurveStore(const QSqlDatabase& db) : m_db(db) {}
@@ -52,6 +53,9 @@ int CurveStore::save(const GrowthCurve& curve)
 {
     if (curve.name.trimmed().isEmpty())
         throw KorvaError(QStringLiteral("a curve needs a name"));
+    if (nameFault(curve.name) == NameFault::ControlCharacter)
+        throw KorvaError(
+            QStringLiteral("a curve name takes no control characters: \"%1\"").arg(terminalText(curve.name)));
     int id = 0;
     inTransaction(m_db, [&] {
         QSqlQuery q = runSql(m_db, {QStringLiteral("SELECT _id FROM growth_curves WHERE name = :n")},

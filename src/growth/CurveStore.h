@@ -17,8 +17,8 @@ public:
     std::optional<GrowthCurve> load(const QString& name);
     std::optional<GrowthCurve> load(int id);
     // Stores the curve under its name, replacing the points of a curve of that name (its id, and
-    // so the flocks that follow it, stay). Returns the id. A curve without a name is refused with a
-    // KorvaError.
+    // so the flocks that follow it, stay). Returns the id. A curve without a name, or with a control
+    // character in it (TypedName.h), is refused with a KorvaError.
     int save(const GrowthCurve& curve);
     // Removes the curve and every flock's choice of it; false when there is none of that name. A
     // shipped example comes back with the next listing.

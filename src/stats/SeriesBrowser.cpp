@@ -57,6 +57,15 @@ int SeriesBrowser::seriesIdAt(int row) const
     return m_dm.fd_testseries.value(row, QStringLiteral("_id")).toInt();
 }
 
+int SeriesBrowser::rowOf(int id) const
+{
+    for (int row = 0; id > 0 && row < m_dm.fd_testseries.rowCount(); ++row) {
+        if (seriesIdAt(row) == id)
+            return row;
+    }
+    return -1;
+}
+
 bool SeriesBrowser::select(int row)
 {
     m_state.DatenbankData.Anzahl = 0;

@@ -29,6 +29,8 @@ public:
     bool select(int row);
     bool panelsVisible() const { return m_panelsVisible; }
     int seriesIdAt(int row) const;
+    // The row of series `id` in the series list; -1 when it is not listed.
+    int rowOf(int id) const;
     int selectedSeriesId() const { return m_selectedId; }
 
     // Loads weighings and statistics of the selected series and fills the statistics texts.

@@ -249,6 +249,7 @@ private Q_SLOTS:
         DialogService* responder = DialogService::install(&real);
         QStringList shown;
         QString escapeCaption;
+        QString defaultCaption;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, &f.window, [&] {
@@ -262,6 +263,7 @@ private Q_SLOTS:
             for (QAbstractButton* b : buttons)
                 shown << b->text();
             escapeCaption = box->escapeButton() ? box->escapeButton()->text() : QString();
+            defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
             QTest::keyClick(box, Qt::Key_Escape); // declines
         });
         poll.start();
@@ -270,7 +272,67 @@ private Q_SLOTS:
         const auto tr = [&](const char* text) { return f.dm.Translator1.Uebersetzen(text); };
         QCOMPARE(shown, QStringList({tr("Ja"), tr("Nein"), tr("Ja Alle")}));
         QCOMPARE(escapeCaption, tr("Nein"));
+        QCOMPARE(defaultCaption, tr("Nein")); // Enter keeps the series
         QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+    }
+
+    // Print, Esc in the preview, Delete: the refresh on reactivation keeps the selected series, the
+    // question names it, Enter keeps it, and Yes deletes that one and no other.
+    void deleteAfterAnotherWindowNamesAndDeletesTheSelectedSeries()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "lang", "de");
+        QList<int> ids;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            for (int i = 0; i < 3; ++i)
+                ids << fx.add({.house = 2 + i,
+                               .number = 11 + i,
+                               .date = QDateTime(QDate(2026, 12, 13 + i), QTime(6, 30)),
+                               .weighings = {{1000 + 100 * i}, {3300, 3}}});
+        }
+        MainWindowFixture f(home);
+        auto* grid = f.child<QTableView>("dbtestseries");
+        const auto selectedId = [&] {
+            return f.dm.fd_testseries.value(grid->currentIndex().row(), "_id").toInt();
+        };
+        QCOMPARE(selectedId(), ids[2]); // the newest first
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(1, 1)).center());
+        QCOMPARE(selectedId(), ids[1]);
+        QCOMPARE(f.stat(4, 1), QString("4")); // its birds: one and a weighing of three
+
+        QTimer::singleShot(0, &f.window, [&] {
+            QVERIFY(f.window.DruckVorschau().isVisible());
+            QTest::keyClick(&f.window.DruckVorschau(), Qt::Key_Escape);
+        });
+        f.child<QPushButton>("btnprint")->click();
+        QVERIFY(!f.window.DruckVorschau().isVisible());
+        QCOMPARE(selectedId(), ids[1]);
+        QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), 1);
+
+        const auto tr = [&](const char* text) { return f.dm.Translator1.Uebersetzen(text); };
+        f.dialogs.clear();
+        f.child<QPushButton>("btdelete")->click(); // unanswered: Enter, the default
+        const QList<DialogRequest> asked = f.dialogs.requestsWithId("deleteSeries");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text,
+                 tr("Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE Messreihen "
+                    "aus der Datenbank löschen!") +
+                     "\n" + tr("Messreihen-Nr") + " 12, 14.12.2026, " + tr("Stall-Nr") + " 3, " +
+                     tr("Anzahl") + " 4");
+        QCOMPARE(asked[0].buttons[asked[0].defaultIndex()].caption, tr("Nein"));
+        QCOMPARE(f.seriesRows(), 3);
+        QCOMPARE(selectedId(), ids[1]);
+
+        f.dialogs.answerFor("deleteSeries", mrYes);
+        f.dialogs.answerFor("deleteSeriesSure", mrYes);
+        f.child<QPushButton>("btdelete")->click();
+        QCOMPARE(f.seriesRows(), 2);
+        QList<int> left;
+        for (int row = 0; row < f.seriesRows(); ++row)
+            left << f.dm.fd_testseries.value(row, "_id").toInt();
+        QCOMPARE(left, (QList<int>{ids[2], ids[0]}));
     }
 
     void windowsAskForTahoma()

@@ -65,11 +65,15 @@ private Q_SLOTS:
         Fixture f;
         f.dialogs.answerFor("deleteSeries", mrYes);
         f.dialogs.answerFor("deleteSeriesSure", mrYes);
-        QVERIFY(f.maintenance.deleteSeries(f.first, 12, language));
+        QVERIFY(f.maintenance.deleteSeries(f.first, language));
         const auto first = f.dialogs.requestsWithId("deleteSeries");
         QCOMPARE(first.size(), 1);
         QCOMPARE(first[0].type, MsgType::Warning);
         QCOMPARE(first[0].buttonCaptions(), QStringList({"Ja", "Nein", "Ja Alle"}));
+        // The question names the series: number, day, house and birds.
+        QCOMPARE(first[0].text, "Wollen Sie die ausgewählte Messreihe wirklich löschen? Sie können auch ALLE "
+                                "Messreihen aus der Datenbank löschen!\nMessreihen-Nr 12, 02.03.2026, "
+                                "Stall-Nr 1, Anzahl 2");
         QTEST(f.dialogs.requestsWithId("deleteSeriesSure")[0].text, "question");
         QCOMPARE(count(f.dm.con(), "testseries"), 1);
         QCOMPARE(count(f.dm.con(), "measurements"), 2);
@@ -79,13 +83,25 @@ private Q_SLOTS:
     void answersOtherThanYesDeleteNothing()
     {
         Fixture f;
+        // Enter answers every question of a series deletion with "Nein".
+        QVERIFY(!f.maintenance.deleteSeries(f.first, 1));
+        f.dialogs.answerFor("deleteSeries", mrYes);
+        QVERIFY(!f.maintenance.deleteSeries(f.first, 1));
+        f.dialogs.answerFor("deleteSeries", mrAll);
+        QVERIFY(!f.maintenance.deleteSeries(f.first, 1));
+        for (const char* id : {"deleteSeries", "deleteSeriesSure", "deleteAllSure"})
+            for (const DialogRequest& r : f.dialogs.requestsWithId(id))
+                QCOMPARE(r.buttons[r.defaultIndex()].result, int(mrNo));
+        QCOMPARE(count(f.dm.con(), "testseries"), 2);
         f.dialogs.answerFor("deleteSeries", mrYes);
         f.dialogs.answerFor("deleteSeriesSure", mrNo);
-        QVERIFY(!f.maintenance.deleteSeries(f.first, 12, 1));
+        QVERIFY(!f.maintenance.deleteSeries(f.first, 1));
         f.dialogs.answerFor("deleteSeries", mrNo);
-        QVERIFY(!f.maintenance.deleteSeries(f.first, 12, 1));
-        QVERIFY(!f.maintenance.deleteSeries(0, 0, 1)); // nothing selected: not even a question
-        QCOMPARE(f.dialogs.requestsWithId("deleteSeries").size(), 2);
+        QVERIFY(!f.maintenance.deleteSeries(f.first, 1));
+        f.dialogs.clear();
+        QVERIFY(!f.maintenance.deleteSeries(0, 1));            // nothing selected: not even a question
+        QVERIFY(!f.maintenance.deleteSeries(f.first + 99, 1)); // gone meanwhile: neither
+        QVERIFY(f.dialogs.requests().isEmpty());
         f.dialogs.answerFor("deleteWeighing", mrYes);
         f.dialogs.answerFor("deleteWeighingSure", mrNo);
         QVERIFY(!f.maintenance.deleteWeighing(f.first, 1));
@@ -97,7 +113,7 @@ private Q_SLOTS:
         Fixture f;
         f.dialogs.answerFor("deleteSeries", mrAll);
         f.dialogs.answerFor("deleteAllSure", mrYes);
-        QVERIFY(f.maintenance.deleteSeries(f.first, 12, 2));
+        QVERIFY(f.maintenance.deleteSeries(f.first, 2));
         QCOMPARE(count(f.dm.con(), "testseries"), 0);
         QCOMPARE(count(f.dm.con(), "measurements"), 0);
         QCOMPARE(count(f.dm.con(), "houseslist"), 1);
@@ -160,7 +176,7 @@ private Q_SLOTS:
 
         dialogs.answerFor("deleteSeries", mrYes);
         dialogs.answerFor("deleteSeriesSure", mrYes);
-        QVERIFY(maintenance.deleteSeries(a, 1, 1));
+        QVERIFY(maintenance.deleteSeries(a, 1));
         QCOMPARE(day1("scount").toInt(), 1);
         QCOMPARE(day1("savg").toDouble(), 1300.0);
         QCOMPARE(day1("sumUp").toInt(), 0);
@@ -177,7 +193,7 @@ private Q_SLOTS:
         // "Ja Alle": every day that had series loses its row; the older row stays.
         dialogs.answerFor("deleteSeries", mrAll);
         dialogs.answerFor("deleteAllSure", mrYes);
-        QVERIFY(maintenance.deleteSeries(a, 1, 1));
+        QVERIFY(maintenance.deleteSeries(c, 1));
         QCOMPARE(count(dm.con(), "statistic"), 1);
         QCOMPARE(scalar(dm.con(), "SELECT date FROM statistic").toString(), QString("2026-02-20"));
         QCOMPARE(count(dm.con(), "flocks"), 1);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -186,6 +187,90 @@ private Q_SLOTS:
         QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array().size(), 1);
         QCOMPARE(f.count("SELECT count(*) FROM testseries WHERE flocks_id IS NULL"), 31);
         QCOMPARE(f.count("SELECT count(*) FROM statistic"), 2);
+    }
+
+    void typedNamesWithControlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("escape at check-in")
+            << "checkin"
+            << "Herbst\x1b[2J"
+            << "--name \"Herbst\\e[2J\" holds a control character; a name takes none\n";
+        QTest::newRow("newline at check-in")
+            << "checkin"
+            << "Herbst\n2026"
+            << "--name \"Herbst\\n2026\" holds a control character; a name takes none\n";
+        QTest::newRow("spaces at check-in") << "checkin"
+                                            << "   "
+                                            << "--name \"   \" is nothing but spaces\n";
+        QTest::newRow("tab in an edit") << "edit"
+                                        << "A\tB"
+                                        << "--name \"A\\tB\" holds a control character; a name takes none\n";
+        QTest::newRow("line separator in an edit")
+            << "edit" << QString("A") + QChar(0x2028) + "B"
+            << "--name \"A\\u2028B\" holds a control character; a name takes none\n";
+        QTest::newRow("spaces in an edit") << "edit"
+                                           << " "
+                                           << "--name \" \" is nothing but spaces\n";
+    }
+    void typedNamesWithControlCharactersAreRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000");
+        f.addSeries(4, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000");
+        const Run stored = cli(f, checkin3);
+        QCOMPARE(stored.status, 0);
+        const QString id = QString::number(stored.json()["_id"].toInt());
+        const Run run = command == "checkin"
+                            ? cli(f, {"flock", "checkin", "4", "--name", name, "--origin", "Nord", "--race",
+                                      "Pute", "--hatch", "2026-03-01", "--checkin", "2026-03-02"})
+                            : cli(f, {"flock", "edit", id, "--name", name, "--race", "Huhn"});
+        QCOMPARE(run.status, 1);
+        QTEST(run.err, "error");
+        QCOMPARE(run.out, QString());
+        // Nothing stored: no second flock, the first one as it was.
+        QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
+        QCOMPARE(f.value("SELECT description || '/' || race FROM flocks").toString(), QString("Herbst/Pute"));
+    }
+
+    void namesAreStoredAsTypedAndStoredOnesPrintHarmlessly()
+    {
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000", "SN\x1b]0;x\x07");
+        QStringList typed = checkin3;
+        typed[4] = "  Herbst  2026 ";
+        const Run in = cli(f, typed);
+        QCOMPARE(in.status, 0);
+        QCOMPARE(in.json()["name"].toString(), QString("  Herbst  2026 "));
+
+        // A name an older program stored with control characters stays; a change of anything else
+        // keeps it, and text output writes the characters out while --json keeps them.
+        const QString raw = QString("Nord\x1b[2J\nHerde");
+        QSqlQuery q(f.dm.con());
+        q.prepare("UPDATE flocks SET description = :d, origin = :d");
+        q.bindValue(":d", raw);
+        QVERIFY(q.exec());
+        const QString id = QString::number(in.json()["_id"].toInt());
+        const Run edited = cli(f, {"flock", "edit", id, "--checkout", "2026-03-05", "--json"});
+        QCOMPARE(edited.status, 0);
+        QCOMPARE(edited.json()["name"].toString(), raw);
+
+        const Run text = cli(f, {"flock", "list"});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains("Nord\\e[2J\\nHerde"), qPrintable(text.out));
+        QCOMPARE(text.out.count('\n'), 1);
+        QVERIFY(!text.out.contains(QChar(0x1b)));
+        QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["name"].toString(), raw);
+
+        QCOMPARE(cli(f, {"houses", "--refresh", "--json"}).json().array()[0].toObject()["dev_sn"].toString(),
+                 QString("SN\x1b]0;x\x07"));
+        const Run houses = cli(f, {"houses"});
+        QVERIFY2(houses.out.contains("SN\\e]0;x\\x07"), qPrintable(houses.out));
+        QVERIFY(!houses.out.contains(QChar(0x1b)));
     }
 
     void failures_data()

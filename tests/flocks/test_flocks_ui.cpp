@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -135,6 +136,31 @@ private Q_SLOTS:
                  QString("Alter Stall")); // reloaded
     }
 
+    void houseDescriptionRefusesWhatIsNoName()
+    {
+        FlockFixture f;
+        f.addSeries(2, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "1000");
+        Tfrmhouseslist window(f.dm);
+        window.show();
+        click(window, "btnRefresh1");
+        HousesList(f.dm).setDescription(1, "Alter Stall");
+        f.responder.answerFor("house-edit", mrYes);
+        f.responder.answerTextsFor("house-description", {"Stall\x1b[31m", "   ", " Neuer  Stall "});
+        for (const char* refusal :
+             {"Namen dürfen keine Steuerzeichen wie Zeilenumbruch, Tabulator oder Escape "
+              "enthalten",
+              "Namen dürfen nicht nur aus Leerzeichen bestehen"}) {
+            f.responder.clear();
+            clickRow(child<QTableView>(window, "dbhouseslist"), 0);
+            click(window, "btnedit");
+            QCOMPARE(f.responder.texts().last(), QString(refusal));
+            QCOMPARE(HousesList(f.dm).entries()[0].description, QString("Alter Stall"));
+        }
+        clickRow(child<QTableView>(window, "dbhouseslist"), 0);
+        click(window, "btnedit");
+        QCOMPARE(HousesList(f.dm).entries()[0].description, QString(" Neuer  Stall "));
+    }
+
     void checkinStoresWhatWasTyped()
     {
         FlockFixture f;
@@ -157,6 +183,20 @@ private Q_SLOTS:
         QVERIFY(!end->isVisible());
         click(window, "checkoutaktiv");
         QVERIFY(end->isVisible());
+        // A pasted line break and escape sequence is refused; nothing is stored.
+        auto* name = child<QLineEdit>(window, "e_name");
+        QApplication::clipboard()->setText("\x1b[2J\n2026");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text(), QString("Sommer\x1b[2J\n2026"));
+        f.responder.clear();
+        click(window, "btn_Speichern");
+        QCOMPARE(f.responder.texts(),
+                 QStringList{
+                     "Namen dürfen keine Steuerzeichen wie Zeilenumbruch, Tabulator oder Escape enthalten"});
+        QCOMPARE(f.count("SELECT count(*) FROM flocks"), 0);
+        name->selectAll();
+        QTest::keyClicks(name, "Sommer");
         f.responder.clear();
         click(window, "btn_Speichern");
         QCOMPARE(f.responder.texts(), QStringList{"Sie haben erfolgreich Ihre Herdenstammdaten gespeichert"});

@@ -71,6 +71,9 @@ private slots:
         const Run noName = cli(f, {"curve", "import", " ", good});
         QCOMPARE(noName.status, 1);
         QCOMPARE(noName.err, QString("a curve needs a name\n"));
+        const Run controlName = cli(f, {"curve", "import", "Farm\x1b[2Jtable", good});
+        QCOMPARE(controlName.status, 1);
+        QCOMPARE(controlName.err, QString("a curve name takes no control characters: \"Farm\\e[2Jtable\"\n"));
         const QString thousands = writeFile(f, "thousands.csv", "day;weight\n35;2300\n36;2.365\n");
         const Run misread = cli(f, {"curve", "import", "Misread", thousands});
         QCOMPARE(misread.status, 1);

@@ -33,7 +33,7 @@ int DialogResponder::showMessage(const DialogRequest& request)
         return m_byId.value(request.id);
     if (!m_results.isEmpty())
         return m_results.dequeue();
-    return request.buttons.isEmpty() ? mrOk : request.buttons.first().result;
+    return request.buttons.isEmpty() ? mrOk : request.buttons[request.defaultIndex()].result;
 }
 
 bool DialogResponder::askText(const DialogRequest& request, QString& text)

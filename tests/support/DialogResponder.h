@@ -9,8 +9,8 @@
 #include <optional>
 
 // Answers the program's questions in tests: every request is recorded (kind, title, text, button
-// captions) and answered from a script. With the script empty, a message gets its first button
-// and an input box is cancelled. Installs itself for its lifetime.
+// captions) and answered from a script. With the script empty, a message gets its default button
+// (as a user who presses Enter) and an input box is cancelled. Installs itself for its lifetime.
 class DialogResponder : public DialogService
 {
 public:

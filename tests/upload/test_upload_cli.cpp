@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -111,6 +112,73 @@ private Q_SLOTS:
         QCOMPARE(refused.out, QStringLiteral("failed: SN-9\n")); // a given password is never printed
     }
 
+    // The ways that keep the password out of the process list, through the program as a shell
+    // starts it: options win over the environment, and only the first line of the input counts.
+    void registerDeviceReadsThePasswordFromStdinOrTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("standard input") << QStringList{"--password-stdin"} << QByteArray("pw from a pipe\n")
+                                        << QString() << "pw from a pipe";
+        QTest::newRow("first line only, without its CR LF")
+            << QStringList{"--password-stdin"} << QByteArray("crlf pw\r\nsecond line\n") << QString()
+            << "crlf pw";
+        QTest::newRow("last line without line end")
+            << QStringList{"--password-stdin"} << QByteArray("pw ohne Ende ä") << QString()
+            << "pw ohne Ende ä";
+        QTest::newRow("environment") << QStringList{} << QByteArray() << "env pw"
+                                     << "env pw";
+        QTest::newRow("standard input over environment")
+            << QStringList{"--password-stdin"} << QByteArray("piped\n") << "env pw"
+            << "piped";
+        QTest::newRow("option over environment")
+            << QStringList{"--password", "given"} << QByteArray() << "env pw"
+            << "given";
+    }
+    void registerDeviceReadsThePasswordFromStdinOrTheEnvironment()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, environment);
+        QFETCH(QString, password);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("KORVA_CLOUD_PASSWORD");
+        if (!environment.isEmpty())
+            env.insert("KORVA_CLOUD_PASSWORD", environment);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(SCALE_CLI),
+                      QStringList{"--home", m_home->path(), "register-device", "SN-7"} + options);
+        QVERIFY(program.waitForStarted());
+        program.write(input);
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(30000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(err, QString());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString("added: SN-7\n"));
+        QCOMPARE(m_service->count(), 1);
+        QCOMPARE(m_service->requests().value(0).fields.value(QStringLiteral("json")),
+                 QStringLiteral(R"({"dev_sn":"SN-7","dev_pw":"%1"})").arg(password));
+    }
+
+    void registerDeviceWithEmptyStdinSendsNothing()
+    {
+        QProcess program;
+        program.start(QStringLiteral(SCALE_CLI),
+                      {"--home", m_home->path(), "register-device", "SN-7", "--password-stdin", "--json"});
+        QVERIFY(program.waitForStarted());
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QString("register-device: standard input held no password\n"));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray());
+        QCOMPARE(m_service->count(), 0);
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -121,10 +189,15 @@ private Q_SLOTS:
             << QStringList{"register-device", "SN", "--password", "x", "--generate", "4"};
         QTest::newRow("register without serial") << QStringList{"register-device", "--generate", "4"};
         QTest::newRow("length not a number") << QStringList{"register-device", "SN", "--generate", "x"};
+        QTest::newRow("register with stdin and a password")
+            << QStringList{"register-device", "SN", "--password-stdin", "--password", "x"};
+        QTest::newRow("register with stdin and generate")
+            << QStringList{"register-device", "SN", "--password-stdin", "--generate", "4"};
     }
     void badUsage()
     {
         QFETCH(QStringList, arguments);
+        qunsetenv("KORVA_CLOUD_PASSWORD"); // it would stand in for a missing password
         const Result r = cli(QStringList{QStringLiteral("--home"), m_home->path()} + arguments);
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.contains(QStringLiteral("usage:")));

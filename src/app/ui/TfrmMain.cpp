@@ -188,12 +188,8 @@ void TfrmMain::HelloWorld1Click()
 void TfrmMain::btdeleteClick()
 {
     const int id = m_browser.selectedSeriesId();
-    const QModelIndex current = dbtestseries->currentIndex();
-    const int number = current.isValid()
-                           ? m_dm.fd_testseries.value(current.row(), QStringLiteral("testseries_id")).toInt()
-                           : 0;
     bool changed = false;
-    guarded([&] { changed = SeriesMaintenance(m_dm).deleteSeries(id, number, m_state.LanguageIndex); });
+    guarded([&] { changed = SeriesMaintenance(m_dm).deleteSeries(id, m_state.LanguageIndex); });
     if (changed)
         reload();
 }
@@ -269,14 +265,20 @@ void TfrmMain::ExportImport1Click()
 void TfrmMain::btngaustestdataClick()
 {
     RandomSource random = RandomSource::fromClock();
-    guarded([&] { GaussTestData(m_dm, random).btngaustestdataClick(QDateTime::currentDateTime()); });
+    guarded([&] {
+        m_showNewestSeries =
+            !GaussTestData(m_dm, random).btngaustestdataClick(QDateTime::currentDateTime()).isEmpty();
+    });
     reload();
 }
 
 void TfrmMain::btntestdataClick()
 {
     RandomSource random = RandomSource::fromClock();
-    guarded([&] { TestData(m_dm, random).btntestdataClick(QDateTime::currentDateTime()); });
+    guarded([&] {
+        m_showNewestSeries =
+            TestData(m_dm, random).btntestdataClick(QDateTime::currentDateTime()).has_value();
+    });
     reload();
 }
 
@@ -336,7 +338,11 @@ void TfrmMain::showModalWindow(QWidget& window, const std::function<void()>& clo
 void TfrmMain::scale_wageClick()
 {
     WindowBranding(*m_frmScale).apply(m_state.DistributorCode, m_state.ScaleName, m_dm.home().folder());
-    showModalWindow(*m_frmScale, [this] { guarded([this] { log(QStringLiteral("Waage Einlesen")); }); });
+    showModalWindow(*m_frmScale, [this] {
+        // What was just read is what the user wants to see.
+        m_showNewestSeries = !m_frmScale->flow().stored().isEmpty();
+        guarded([this] { log(QStringLiteral("Waage Einlesen")); });
+    });
 }
 
 void TfrmMain::FormActivate()
@@ -389,14 +395,24 @@ void TfrmMain::reload()
 
 void TfrmMain::Filterauswahl()
 {
+    // Every refresh keeps the series the user looks at, so a question that follows (a deletion)
+    // is about the series still shown; the newest is selected when it is gone, at the start and
+    // after this window's read-out or test data stored series.
+    const int selected = m_showNewestSeries ? 0 : m_browser.selectedSeriesId();
+    m_showNewestSeries = false;
     guarded([this] { m_browser.Filterauswahl(); });
-    selectFirstSeries();
+    selectSeriesRow(std::max(0, m_browser.rowOf(selected)));
 }
 
 void TfrmMain::selectFirstSeries()
 {
-    if (m_seriesColumns->rowCount() > 0)
-        dbtestseries->setCurrentIndex(m_seriesColumns->index(0, 0));
+    selectSeriesRow(0);
+}
+
+void TfrmMain::selectSeriesRow(int row)
+{
+    if (row < m_seriesColumns->rowCount())
+        dbtestseries->setCurrentIndex(m_seriesColumns->index(row, 0));
     dbtestseriesCellClick();
 }
 

@@ -88,6 +88,7 @@ private:
     void cbfilterboxClick(int entry);
     void cbfilterboxstallClick(int entry);
     void selectFirstSeries();
+    void selectSeriesRow(int row);
     void SprachItems();
     void SpracheSetzen(const QAction& entry);
     void SpracheSetzen2();
@@ -120,6 +121,7 @@ private:
     Tfrmhouseslist* m_frmhouseslist;
     UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
+    bool m_showNewestSeries = false;    // new series were stored: the next refresh shows the newest
 
     QList<QAction*> m_languageEntries; // the language submenu, built at the first activation
 };

@@ -85,7 +85,8 @@ int QtDialogService::showMessage(const DialogRequest& request)
     }
     if (results.isEmpty())
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
-    box.setDefaultButton(qobject_cast<QPushButton*>(results.first().first));
+    const qsizetype defaultIndex = request.buttons.isEmpty() ? 0 : request.defaultIndex();
+    box.setDefaultButton(qobject_cast<QPushButton*>(results[defaultIndex].first));
     box.exec();
     for (const auto& [button, result] : results) {
         if (box.clickedButton() == button)

@@ -4,6 +4,7 @@
 #include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
+#include "flocks/FlockCheckin.h"
 #include "flocks/HousesList.h"
 
 #include <QComboBox>
@@ -151,7 +152,11 @@ void Tfrmhouseslist::btneditClick()
                                         tr(QStringLiteral("Geben sie eine Stallbezeichnung ein")), text,
                                         QStringLiteral("house-description"))) {
             try {
-                HousesList(m_dm).setDescription(id, text.isNull() ? QStringLiteral("") : text);
+                const NameFault fault =
+                    HousesList(m_dm).setDescription(id, text.isNull() ? QStringLiteral("") : text);
+                if (fault != NameFault::None)
+                    m_dm.dialogs().ShowMessage(
+                        nameFaultText(fault, [this](const QString& t) { return tr(t); }));
             } catch (const KorvaError& e) {
                 m_dm.dialogs().ShowError(e.message());
             }

@@ -3,6 +3,7 @@
 #include "core/DialogService.h"
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
+#include "flocks/FlockCheckin.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
 #include "growth/FlockTargets.h"
@@ -101,6 +102,12 @@ void TfrmZielkurve::importCurve()
     if (!m_dm.dialogs().InputTextDlg(tr("Kurve importieren"), tr("Name der Kurve"), name,
                                      QStringLiteral("curve-name")))
         return;
+    if (nameFault(name) == NameFault::ControlCharacter) {
+        m_dm.dialogs().ShowError(nameFaultText(NameFault::ControlCharacter, [this](const QString& text) {
+            return m_dm.Translator1.Uebersetzen(text);
+        }));
+        return;
+    }
     if (name.trimmed().isEmpty()) {
         m_dm.dialogs().ShowError(tr("Die Kurve braucht einen Namen"));
         return;

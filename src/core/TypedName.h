@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Names a user types and the program stores as typed: flock names, house descriptions, curve
+// names. A new name may hold any text but control characters (newline, tab, ESC, …): they would
+// split a grid row or a printed line, and a name printed on a terminal must never drive it. Names
+// an older program stored stay as they are; terminalText shows them harmlessly.
+enum class NameFault {
+    None,
+    ControlCharacter, // holds a control character or a line or paragraph separator
+    Blank             // nothing but spaces (an empty name is the caller's matter)
+};
+
+NameFault nameFault(const QString& name);
+
+// `text` with every control character written out as an escape (\n, \t, \e, \x7f, \u2028), for
+// stored texts printed as text on a terminal. Other characters, backslashes too, stay as they are.
+QString terminalText(const QString& text);
