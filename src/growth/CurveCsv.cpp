@@ -1,5 +1,6 @@
 #include "CurveCsv.h"
 
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 
 #include <QFile>
@@ -125,10 +126,7 @@ QString write(const GrowthCurve& curve)
 
 void writeFile(const GrowthCurve& curve, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(write(curve).toUtf8()) < 0 ||
-        !file.flush())
-        throw KorvaError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    AtomicFile::write(path, write(curve).toUtf8());
 }
 
 } // namespace CurveCsv
