@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 
 #include <QFile>
 #include <cmath>
@@ -78,8 +79,9 @@ QList<CurvePoint> read(const QString& text)
         for (qsizetype f = 1; f < fields.size(); ++f) {
             const auto weight = numberOf(fields[f]);
             if (!weight || *weight <= 0 || *weight > 1e6)
-                throw lineError(lineNumber,
-                                QStringLiteral("\"%1\" is not a weight in grams").arg(fields[f].trimmed()));
+                throw lineError(
+                    lineNumber,
+                    QStringLiteral("\"%1\" is not a weight in grams").arg(quotedInput(fields[f].trimmed())));
             (f == 1 ? point.weight : point.weight2.emplace()) = *weight;
         }
         if (!points.isEmpty()) {
