@@ -1,6 +1,7 @@
 #include "CliFlocks.h"
 #include "CliInsight.h"
 
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 #include "core/TypedName.h"
 #include "core/WeightUnit.h"
@@ -384,10 +385,8 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         GrowthChart::prepare(chart, FlockGrowth::load(dm.con(), *flock), unit.UnitFactor, translate);
     }
     chart.plotflock(house, rows, maxDailyMax(rows));
-    if (!png.isEmpty() && !chart.image().save(png, "PNG")) {
-        err << QStringLiteral("cannot write %1\n").arg(png);
-        return 1;
-    }
+    if (!png.isEmpty())
+        AtomicFile::writePng(png, chart.image());
     if (call.json()) {
         QJsonArray points;
         for (const FlockChart::Point& p : chart.points()) {

@@ -1,6 +1,7 @@
 #include "CliInsight.h"
 #include "CliHome.h"
 
+#include "core/AtomicFile.h"
 #include "core/Branding.h"
 #include "core/KorvaError.h"
 #include "core/TypedName.h"
@@ -90,10 +91,7 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         loadCommandLanguage(dm);
         CompareChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); }, unit);
         chart.draw(comparison);
-        if (!chart.image().save(png, "PNG")) {
-            err << QStringLiteral("cannot write %1\n").arg(png);
-            return 1;
-        }
+        AtomicFile::writePng(png, chart.image());
     }
     if (json) {
         QJsonArray flocks;

@@ -1,6 +1,7 @@
 #include "CliStats.h"
 #include "CliHome.h"
 
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 #include "core/WeightUnit.h"
 #include "data/Tdm.h"
@@ -128,10 +129,7 @@ int showHistogram(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& e
             QSize(call.number(QStringLiteral("--width"), HistogramChart::MinimumSize.width()),
                   call.number(QStringLiteral("--height"), HistogramChart::MinimumSize.height())));
         chart.zeichnegrafik(id);
-        if (!chart.histoImage().save(png, "PNG")) {
-            err << QStringLiteral("cannot write %1\n").arg(png);
-            return 1;
-        }
+        AtomicFile::writePng(png, chart.histoImage());
     }
 
     QJsonArray classes;

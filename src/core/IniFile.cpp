@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
+#include "KorvaError.h"
+
 #include <QFile>
-#include <QSaveFile>
-#include <QStringConverter>
 #include <QStringDecoder>
-#include <QTextStream>
 #include <optional>
 
 namespace {
@@ -37,6 +37,30 @@ std::optional<std::pair<QString, QString>> keyValue(const QString& line)
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The passwords an ini file of ours may hold: the cloud service's in settings.ini, and the server's
+// in a database.ini of an older installation until it is emptied.
+bool holdsPassword(const QStringList& lines)
+{
+    static const std::pair<QString, QString> secrets[] = {
+        {QStringLiteral("Cloud"), QStringLiteral("pw")},
+        {QStringLiteral("server"), QStringLiteral("passwort")}};
+    QString section;
+    for (const QString& line : lines) {
+        if (const auto name = sectionName(line)) {
+            section = *name;
+            continue;
+        }
+        const auto kv = keyValue(line);
+        if (!kv || kv->second.isEmpty())
+            continue;
+        for (const auto& [secretSection, secretKey] : secrets) {
+            if (sameName(section, secretSection) && sameName(kv->first, secretKey))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -90,6 +114,16 @@ bool IniFile::hasKey(const QString& section, const QString& key) const
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    try {
+        setString(section, key, value);
+    } catch (const KorvaError&) {
+        return false;
+    }
+    return true;
+}
+
+void IniFile::setString(const QString& section, const QString& key, const QString& value)
+{
     QStringList lines = readLines();
     const QString entry = key + u'=' + value;
 
@@ -126,13 +160,9 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    QByteArray bytes;
     for (const QString& line : lines)
-        out << line << '\n';
-    out.flush();
-    return file.commit();
+        bytes += line.toUtf8() + '\n';
+    AtomicFile::write(m_path, bytes,
+                      holdsPassword(lines) ? AtomicFile::Access::OwnerOnly : AtomicFile::Access::Kept);
 }

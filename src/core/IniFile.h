@@ -19,9 +19,12 @@ public:
     bool hasKey(const QString& section, const QString& key) const;
 
     // Writes one key, creating the section and the file when they are missing. The file is replaced
-    // atomically, so an interrupted write never leaves half a settings file behind. Returns false
-    // when the file cannot be written.
+    // atomically (AtomicFile), so an interrupted write never leaves half a settings file behind.
+    // A file holding a password ([Cloud] pw, an old [server] passwort) is written readable by its
+    // owner alone. Returns false when the file cannot be written; the old one is then unchanged.
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // The same, for a caller that says why: throws KorvaError naming the file and the reason.
+    void setString(const QString& section, const QString& key, const QString& value);
 
 private:
     QStringList readLines() const;

@@ -1,11 +1,13 @@
 #include "DeviceList.h"
 
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QStringEncoder>
@@ -79,11 +81,17 @@ QString DeviceList::fileName(const QDate& day)
 
 void DeviceList::appendtextfile(const QString& text, const QString& fileName, const QString& codePage)
 {
-    const QByteArray bytes = encode(text + lineEnd, codePage);
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-        !file.flush())
-        throw KorvaError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    const QByteArray added = encode(text + lineEnd, codePage);
+    // The day's file is written anew with the list added, so a failed write keeps the lists that
+    // were in it.
+    QByteArray bytes;
+    if (QFileInfo(fileName).isFile()) {
+        QFile old(fileName);
+        if (!old.open(QIODevice::ReadOnly))
+            throw KorvaError(AtomicFile::failure(fileName, old.errorString()));
+        bytes = old.readAll();
+    }
+    AtomicFile::write(fileName, bytes + added);
 }
 
 QString DeviceList::codePage() const

@@ -24,7 +24,8 @@ public:
     // "Geräteliste <short date>.txt"; a "/" of the date format would make it a path and becomes "-".
     static QString fileName(const QDate& day);
     // Appends `text` and a line break to `fileName` in the code page `codePage`, creating the file
-    // when it is missing. Characters the code page lacks become "?". Throws KorvaError.
+    // when it is missing. Characters the code page lacks become "?". Throws KorvaError; the file is
+    // then as it was.
     static void appendtextfile(const QString& text, const QString& fileName, const QString& codePage);
 
     // The code page of settings.ini ([General] codepage), "windows-1252" when unset.

@@ -1,5 +1,6 @@
 #include "GeneratorPrompts.h"
 
+#include "core/QuotedInput.h"
 #include "data/Tdm.h"
 
 GeneratorPrompts::GeneratorPrompts(Tdm& dm) : m_dm(dm) {}
@@ -21,8 +22,9 @@ GeneratorPrompts::Outcome GeneratorPrompts::askNumber(const QString& caption, co
         return outcome;
     if (parseNumber(answer, minimum, maximum, number))
         return Outcome::Answered;
-    m_dm.dialogs().ShowError(m_dm.Translator1.Uebersetzen(QStringLiteral("Keine gültige Zahl")) +
-                             QStringLiteral(": \"%1\" (%2 … %3)").arg(answer).arg(minimum).arg(maximum));
+    m_dm.dialogs().ShowError(
+        m_dm.Translator1.Uebersetzen(QStringLiteral("Keine gültige Zahl")) +
+        QStringLiteral(": \"%1\" (%2 … %3)").arg(quotedInput(answer)).arg(minimum).arg(maximum));
     return Outcome::Refused;
 }
 

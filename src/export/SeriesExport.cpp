@@ -1,5 +1,6 @@
 #include "SeriesExport.h"
 
+#include "core/AtomicFile.h"
 #include "core/DialogService.h"
 #include "core/KorvaError.h"
 #include "data/SqlRunner.h"
@@ -7,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
@@ -171,9 +171,5 @@ QByteArray SeriesExport::build(int ID) const
 
 void SeriesExport::write(int ID, const QString& path) const
 {
-    const QByteArray bytes = build(ID);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw KorvaError(
-            QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    AtomicFile::write(QFileInfo(path).absoluteFilePath(), build(ID));
 }

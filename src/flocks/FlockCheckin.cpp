@@ -1,6 +1,7 @@
 #include "FlockCheckin.h"
 
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 #include "data/Tdm.h"
 
 #include <QLocale>
@@ -143,7 +144,7 @@ QDate checkoutDateOf(const QString& text)
 {
     const QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
     if (!date.isValid())
-        throw KorvaError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw KorvaError(QStringLiteral("'%1' is not a valid date").arg(quotedInput(text)));
     // Two-digit years of the short format mean this century.
     return date.year() < 1970 ? date.addYears(100) : date;
 }

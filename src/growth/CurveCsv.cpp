@@ -1,6 +1,8 @@
 #include "CurveCsv.h"
 
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 
 #include <QFile>
 #include <cmath>
@@ -77,8 +79,9 @@ QList<CurvePoint> read(const QString& text)
         for (qsizetype f = 1; f < fields.size(); ++f) {
             const auto weight = numberOf(fields[f]);
             if (!weight || *weight <= 0 || *weight > 1e6)
-                throw lineError(lineNumber,
-                                QStringLiteral("\"%1\" is not a weight in grams").arg(fields[f].trimmed()));
+                throw lineError(
+                    lineNumber,
+                    QStringLiteral("\"%1\" is not a weight in grams").arg(quotedInput(fields[f].trimmed())));
             (f == 1 ? point.weight : point.weight2.emplace()) = *weight;
         }
         if (!points.isEmpty()) {
@@ -125,10 +128,7 @@ QString write(const GrowthCurve& curve)
 
 void writeFile(const GrowthCurve& curve, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(write(curve).toUtf8()) < 0 ||
-        !file.flush())
-        throw KorvaError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    AtomicFile::write(path, write(curve).toUtf8());
 }
 
 } // namespace CurveCsv

@@ -1,9 +1,7 @@
 #include "FlockDaysCsv.h"
 
-#include "core/KorvaError.h"
+#include "core/AtomicFile.h"
 #include "data/SqlRunner.h"
-
-#include <QFile>
 
 namespace FlockDaysCsv {
 
@@ -46,10 +44,7 @@ QString write(const QList<GrowthDay>& days, const QLocale& locale, const WeightU
 void writeFile(const QString& path, const QList<GrowthDay>& days, const QLocale& locale,
                const WeightUnit& unit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(write(days, locale, unit).toUtf8()) < 0 || !file.flush())
-        throw KorvaError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    AtomicFile::write(path, write(days, locale, unit).toUtf8());
 }
 
 } // namespace FlockDaysCsv

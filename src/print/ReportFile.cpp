@@ -2,11 +2,11 @@
 
 #include "PageRecords.h"
 #include "PageStore.h"
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace ReportFile {
 
@@ -24,9 +24,7 @@ QString save(const QString& fileName, const PageStore& store, int pageCount)
         bytes.append(char(PageRecords::PageEnd));
     }
     // Written whole or not at all: a failed save never leaves half a report behind.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw KorvaError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(name), file.errorString()));
+    AtomicFile::write(name, bytes);
     return name;
 }
 

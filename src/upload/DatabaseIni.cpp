@@ -32,13 +32,13 @@ ServerParams DatabaseIni::load() const
 
 bool DatabaseIni::save(const ServerParams& params)
 {
-    m_ini.writeString(Server, QStringLiteral("server"), params.server);
-    m_ini.writeString(Server, QStringLiteral("database"), params.database);
-    m_ini.writeString(Server, QStringLiteral("user"), params.user);
-    m_ini.writeString(Server, QStringLiteral("port"), params.port);
+    m_ini.setString(Server, QStringLiteral("server"), params.server);
+    m_ini.setString(Server, QStringLiteral("database"), params.database);
+    m_ini.setString(Server, QStringLiteral("user"), params.user);
+    m_ini.setString(Server, QStringLiteral("port"), params.port);
     const bool kept = m_secrets.write(secretKey(), params.password);
     // The file never keeps a password; an old clear-text one is emptied.
-    m_ini.writeString(Server, QStringLiteral("passwort"), QString());
+    m_ini.setString(Server, QStringLiteral("passwort"), QString());
     return kept;
 }
 

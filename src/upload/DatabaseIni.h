@@ -36,7 +36,7 @@ public:
 
     ServerParams load() const;
     // Writes the fields. Returns false when the secret store could not keep the password (it is
-    // then kept for the running session only).
+    // then kept for the running session only); throws KorvaError when the file cannot be written.
     bool save(const ServerParams& params);
     TunnelSettings tunnel() const;
 

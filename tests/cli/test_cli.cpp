@@ -168,7 +168,9 @@ private Q_SLOTS:
             << "--height must be a number from 314";
         QTest::newRow("picture not writable")
             << QStringList{"histogram", plain, "--png", "/nonexistent/h.png"} << 1
-            << "cannot write /nonexistent/h.png";
+            << "cannot write /nonexistent/h.png: No such file or directory";
+        QTest::newRow("picture onto a full disk") << QStringList{"histogram", plain, "--png", "/dev/full"}
+                                                  << 1 << "cannot write /dev/full: No space left on device";
         QTest::newRow("report without output")
             << QStringList{"report", plain} << 2 << "report needs --pdf FILE or --vrb FILE";
         QTest::newRow("report in an unknown language")
@@ -176,8 +178,11 @@ private Q_SLOTS:
             << "--lang must be cn, de, en, ru or es";
         QTest::newRow("unknown report series")
             << QStringList{"report", "999", "--vrb", "r.vrb"} << 1 << "no series with _id 999";
-        QTest::newRow("report not writable") << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"}
-                                             << 1 << "Cannot write /nonexistent";
+        QTest::newRow("report not writable")
+            << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"} << 1
+            << "cannot write /nonexistent/r.pdf: No such file or directory";
+        QTest::newRow("report onto a full disk") << QStringList{"report", plain, "--pdf", "/dev/full"} << 1
+                                                 << "cannot write /dev/full: No space left on device";
     }
     void mistakesEndWithAMessageAndAStatus()
     {

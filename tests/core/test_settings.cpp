@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +20,12 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -71,6 +79,44 @@ private Q_SLOTS:
         // A folder that cannot be written reports failure instead of claiming success.
         IniFile nowhere(dir.filePath("missing/folder/x.ini"));
         QVERIFY(!nowhere.writeString("General", "lang", "ru"));
+    }
+
+    void aFileHoldingAPasswordIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("cloud password") << QByteArray("[Cloud]\nurl=https://x\npw=s3cret\n") << 0600;
+        QTest::newRow("cloud password named in other case") << QByteArray("[cloud]\nPW = s3cret\n") << 0600;
+        QTest::newRow("old server password") << QByteArray("[server]\npasswort=s3cret\n") << 0600;
+        QTest::newRow("empty password") << QByteArray("[Cloud]\npw=\n") << 0644;
+        QTest::newRow("pw of another section") << QByteArray("[General]\npw=1\n") << 0644;
+        QTest::newRow("no password") << QByteArray("[Cloud]\nurl=https://x\n") << 0644;
+    }
+    void aFileHoldingAPasswordIsTheOwnersAlone()
+    {
+        QFETCH(QByteArray, before);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        writeFile(path, before);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(Settings(path).setLanguage("de"));
+        QTEST(modeOf(path), "mode");
+        QVERIFY(readFile(path).startsWith(before));
+    }
+
+    void aFailedWriteKeepsTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.ini");
+        const QByteArray before = "[General]\nlang=en\n" + QByteArray(2000, ';') + "\n";
+        writeFile(path, before);
+        {
+            const FileSizeLimit limit(1024);
+            QVERIFY(!IniFile(path).writeString("General", "lang", "de"));
+        }
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"settings.ini"});
     }
 };
 

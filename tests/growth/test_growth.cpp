@@ -72,6 +72,12 @@ private slots:
                                                      << "0:40 1:50";
         QTest::newRow("bad weight") << "day;weight\n0;42\n1;abc\n2;70\n"
                                     << "line 3: \"abc\" is not a weight in grams";
+        QTest::newRow("a huge bad weight is quoted cut")
+            << "day;weight\n0;42\n1;" + QString(10'000'000, 'x') + "\n"
+            << "line 3: \"" + QString(40, 'x') + "\u2026\" is not a weight in grams";
+        QTest::newRow("a bad weight of 40 characters is quoted whole")
+            << "day;weight\n0;" + QString(40, 'y') + "\n"
+            << "line 2: \"" + QString(40, 'y') + "\" is not a weight in grams";
         QTest::newRow("day not rising") << "day;weight\n0;42\n2;60\n1;50\n"
                                         << "line 4: day 1 does not follow day 2";
         QTest::newRow("negative weight") << "day;weight\n0;-1\n"

@@ -1,4 +1,5 @@
 #include "DialogResponder.h"
+#include "FileSizeLimit.h"
 #include "print/PageRecords.h"
 #include "print/PageStore.h"
 #include "print/PicturePool.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -257,6 +259,65 @@ private Q_SLOTS:
         QCOMPARE(request.filter, QString("PDF (*.pdf)"));
         QCOMPARE(pdfPages(m_home->filePath("bericht.pdf")), 3);
         QVERIFY(pdfText(m_home->filePath("bericht.pdf")).contains("Seite 3"));
+    }
+
+    void aFileThatCannotBeWrittenIsAnErrorBoxAndTheOldFileStays_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("how"); // "full": the name leads to /dev/full; "limit": the disk gives out
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("PDF onto a full disk") << "PdfButton"
+                                              << "bericht.pdf"
+                                              << "full"
+                                              << "No space left on device";
+        QTest::newRow("PDF on a failing disk") << "PdfButton"
+                                               << "bericht.pdf"
+                                               << "limit"
+                                               << "File too large";
+        QTest::newRow("report file onto a full disk") << "SpeedButton4"
+                                                      << "kopie.vrb"
+                                                      << "full"
+                                                      << "No space left on device";
+        QTest::newRow("report file on a failing disk") << "SpeedButton4"
+                                                       << "kopie.vrb"
+                                                       << "limit"
+                                                       << "File too large";
+    }
+    void aFileThatCannotBeWrittenIsAnErrorBoxAndTheOldFileStays()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const QByteArray old = "the report of last week\n";
+        const QString target = m_home->filePath(name);
+        if (how == "full") {
+            QVERIFY(QFile::link("/dev/full", target));
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        m_preview->show();
+        m_dialogs->answerFile(target);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (how == "limit")
+                limit.emplace(64);
+            QTest::mouseClick(child(button), Qt::LeftButton);
+        }
+        const DialogRequest shown = m_dialogs->requests().last();
+        QCOMPARE(shown.type, MsgType::Error);
+        QCOMPARE(shown.text, "cannot write " + target + ": " + reason);
+        if (how == "limit") {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), old);
+        }
+        QCOMPARE(
+            QDir(m_home->path()).entryList({name + "*", "." + name + "*"}, QDir::AllEntries | QDir::Hidden),
+            QStringList{name});
     }
 
     void printsTheRangeOnlyUpToThePageCount()

@@ -266,6 +266,16 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(!written.readAll().contains("new one"));
 
+        // A file that cannot be written is said, not passed over.
+        keyring.reachable = true;
+        const QString gone = m_home->filePath(QStringLiteral("gone/database.ini"));
+        try {
+            DatabaseIni(gone, keyring).save(p);
+            QFAIL("saved into a folder that is not there");
+        } catch (const KorvaError& e) {
+            QCOMPARE(e.message(), "cannot write " + gone + ": No such file or directory");
+        }
+
         // A missing file gives empty fields and the port 16000.
         const ServerParams empty = DatabaseIni(m_home->filePath(QStringLiteral("none.ini")), keyring).load();
         QCOMPARE(empty.server + empty.user + empty.password, QString());

@@ -1,6 +1,7 @@
 #include "TfrmScale.h"
 
 #include "TfrmSettings.h"
+#include "core/AtomicFile.h"
 #include "core/KorvaError.h"
 #include "data/Tdm.h"
 #include "i18n/ui/TTranslatorForm.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -285,12 +285,11 @@ void TfrmScale::saveTrace()
     const QString path = DialogService::instance().askFileName(request);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_dm.dialogs().ShowError(file.errorString());
-        return;
+    try {
+        AtomicFile::write(path, m_link.trace().receivedText().toUtf8());
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
     }
-    file.write(m_link.trace().receivedText().toUtf8());
 }
 
 void TfrmScale::openParameterDialog()

@@ -105,8 +105,12 @@ void TfrmDBcheckin::CheckBox1Click()
 
 void TfrmDBcheckin::btnsafeClick()
 {
-    m_ini.save(
-        {editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
+    try {
+        m_ini.save(
+            {editserver->text(), editdatabase->text(), edituser->text(), editpw->text(), editport->text()});
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
 }
 
 void TfrmDBcheckin::btn_goClick()
