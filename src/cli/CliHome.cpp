@@ -21,9 +21,17 @@ int runInProgramHome(const QString& folder, QTextStream& err, const std::functio
     } catch (const KorvaError& e) {
         err << e.message() << '\n';
     }
+    bool told = false;
     Tdm dm(home); // an unreadable database is reported on stderr by the data module
     if (!dm.connected())
         return 1;
+    // A command whose log lines cannot be written still does its work; the script hears of it once.
+    dm.Protokoll1.setFailureListener([&err, &told](const QString& failure) {
+        if (failure.isEmpty() || told)
+            return;
+        told = true;
+        err << "the daily log is not being written: " << failure << '\n';
+    });
     try {
         return run(dm);
     } catch (const KorvaError& e) {

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -301,6 +302,45 @@ private Q_SLOTS:
         QCOMPARE(f.stat(1, 1), QString("1100.00g ø"));
         const QString log = logOfToday(home);
         QVERIFY(log.indexOf("Waage Einlesen") > log.indexOf("Daten eingespeichert"));
+    }
+
+    // The log of the day cannot be written (the disk is full): the read-out stores its series as
+    // ever, no box interrupts it, and the status bar says why the log is missing until it works again.
+    void readingTheScaleGoesOnWhenTheLogCannotBeWritten()
+    {
+        if (!QFile::exists("/dev/full"))
+            QSKIP("this system has no /dev/full");
+        TempProgramHome home;
+        const QString day = home.filePath("Protokoll/P" + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+        QVERIFY(QDir().mkpath(home.filePath("Protokoll")));
+        QVERIFY(QFile::link("/dev/full", day));
+        ScaleSim::ScaleState scale;
+        scale.serial = "7777-0002";
+        const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}, {start + 10, 1100, 1}}}};
+        SimulatedScale simulated(home, scale);
+        QVERIFY(simulated.start());
+        MainWindowFixture f(home);
+        f.dialogs.answerFor("newScale", mrAll);
+        const QLabel* status = f.window.statusBar()->findChild<QLabel*>("StatusPanel1");
+        const QString warning =
+            "The daily log is not being written: " + home.filePath("Protokoll") + ": No space left on device";
+        QTRY_VERIFY2(status->text().contains(warning), qPrintable(status->text()));
+
+        f.child<QPushButton>("scale_wage")->click();
+        QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+        QCOMPARE(f.dialogs.requestsWithId("stored").size(), 1);
+        for (const DialogRequest& request : f.dialogs.requests())
+            QVERIFY2(request.type != MsgType::Error, qPrintable(request.text));
+        QCOMPARE(status->text().count(warning), 1);
+
+        // The next line that reaches the file ends the warning.
+        QVERIFY(QFile::remove(day));
+        QWidget dialog;
+        QTimer::singleShot(0, &dialog, &QWidget::close);
+        f.window.showModalWindow(dialog);
+        QVERIFY2(!status->text().contains("daily log"), qPrintable(status->text()));
+        QVERIFY(logOfToday(home).contains("Start des Programms"));
     }
 
     void debugModeKeepsTheReadoutWindowOpenAndReachesTheParameters()

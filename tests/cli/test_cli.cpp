@@ -327,6 +327,24 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(empty.filePath("settings.ini")));
     }
 
+    // What cannot be written to the daily log never stops a command: the report is made, and the
+    // script is told once why its log lines are missing.
+    void reportIsMadeWhenTheLogCannotBeWritten()
+    {
+        TempProgramHome home;
+        const int id = SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}});
+        QFile blocking(home.filePath("Protokoll"));
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        QTemporaryDir elsewhere;
+        const QString pdf = elsewhere.filePath("report.pdf");
+        const Run run = cli({"--home", home.path(), "report", QString::number(id), "--pdf", pdf});
+        QCOMPARE(run.status, 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(run.err,
+                 "the daily log is not being written: " + home.filePath("Protokoll") + ": Not a directory\n");
+    }
+
     // The installed program, as a shell user starts it.
     void helpAndVersionOnStandardOutput_data()
     {

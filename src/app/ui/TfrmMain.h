@@ -33,6 +33,7 @@ class TfrmMain : public QMainWindow, private MainWindowLayout
 public:
     // `reportFile` is a report file named on the command line, for the preview (empty when none).
     TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // Runs at the first activation and again whenever a window opened from here has closed.
     void FormActivate();
@@ -98,6 +99,8 @@ private:
     void scale_wageClick();
     void RManualClick();
     void updateStatusText();
+    // The second status panel: a log that is not being written, then the flocks that need a look.
+    void showStatusWarnings();
     void fitWeighingColumns();
     void updateUnitChecks();
     void log(const QString& line);
@@ -120,6 +123,7 @@ private:
     Tfrmhouseslist* m_frmhouseslist;
     UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
+    QString m_alarms;                   // the flock alarms of the last status refresh
 
     QList<QAction*> m_languageEntries; // the language submenu, built at the first activation
 };
