@@ -70,10 +70,14 @@ QList<CliCommand> homeCommands()
     };
 }
 
-void loadCommandLanguage(Tdm& dm, const QString& code)
+void loadCommandLanguage(Tdm& dm, QTextStream& err, const QString& code)
 {
+    const int index = languageIndexOf(code.isEmpty() ? dm.settings().language() : code);
     try {
-        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
-    } catch (const KorvaError&) {
+        dm.language().load(index);
+    } catch (const KorvaError& e) {
+        // German needs no file; any other language would come out German without a word.
+        if (index != Language::German)
+            err << e.message() << "; the texts stay German\n";
     }
 }

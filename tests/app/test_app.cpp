@@ -209,6 +209,10 @@ private Q_SLOTS:
         MainWindowFixture f(home);
         QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Waage einlesen"));
         QCOMPARE(f.dialogs.requests().size(), 1); // the driver's error, once
+        // Named as the language file: "unable to open database file" alone reads as the weighings'.
+        QVERIFY2(
+            f.dialogs.texts()[0].startsWith("Language file " + home.filePath("Translator.sqlite") + ": "),
+            qPrintable(f.dialogs.texts()[0]));
         QVERIFY(!QFile::exists(home.filePath("Translator.sqlite")));
     }
 

@@ -345,6 +345,37 @@ private Q_SLOTS:
                  "the daily log is not being written: " + home.filePath("Protokoll") + ": Not a directory\n");
     }
 
+    // Texts in another language than German come from the language file: without it the command
+    // still runs, in German, and says so once, naming the language file.
+    void missingLanguageFileIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("English") << "en" << true;
+        QTest::newRow("German needs no file") << "de" << false;
+    }
+    void missingLanguageFileIsNamedOnce()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, warned);
+        TempProgramHome home;
+        const QString id =
+            QString::number(SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}}));
+        QVERIFY(QFile::remove(home.filePath("Translator.sqlite")));
+        QTemporaryDir elsewhere;
+        const Run run =
+            cli({"--home", home.path(), "report", id, "--lang", lang, "--pdf", elsewhere.filePath("r.pdf")});
+        QCOMPARE(run.status, 0);
+        if (warned) {
+            QCOMPARE(run.err.count('\n'), 1);
+            QVERIFY2(run.err.startsWith("Language file " + home.filePath("Translator.sqlite") + ": "),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains("the texts stay German"), qPrintable(run.err));
+        } else {
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        }
+    }
+
     // The installed program, as a shell user starts it.
     void helpAndVersionOnStandardOutput_data()
     {
