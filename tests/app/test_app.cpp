@@ -1,8 +1,10 @@
 #include "DialogResponder.h"
 #include "MainWindowFixture.h"
+#include "ReadOnlyFolder.h"
 #include "SeriesFixture.h"
 #include "SimulatedScale.h"
 #include "TempProgramHome.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ui/TfrmMain.h"
 #include "core/AppFonts.h"
@@ -661,6 +663,7 @@ private Q_SLOTS:
         {
             SingleInstanceGuard first(home.path());
             QVERIFY(!first.alreadyRunning());
+            QVERIFY(first.problem().isEmpty());
             QVERIFY(SingleInstanceGuard(home.path()).alreadyRunning());
         }
         QVERIFY(!SingleInstanceGuard(home.path()).alreadyRunning()); // released with the first
@@ -677,6 +680,79 @@ private Q_SLOTS:
         QCOMPARE(logOfToday(home).count("Start des Programms"), 1);
         first.terminate();
         first.waitForFinished(10000);
+    }
+
+    // Only another copy on the home ends the start without a word; a home the program cannot use
+    // is named with the reason, and the start ends with a status that says it failed.
+    void startRefusesAHomeItCannotUse_data()
+    {
+        QTest::addColumn<QString>("home"); // "<temp>" stands for a seeded home
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // "<temp>" as above; empty for no message at all
+        QTest::newRow("another copy holds the home") << "<temp>"
+                                                     << "running copy" << 0 << "";
+        QTest::newRow("--home empty") << ""
+                                      << "" << 2 << "--home needs a folder";
+        QTest::newRow("--home with a line break") << "<temp>/a\nb"
+                                                  << "" << 2 << "line break";
+        QTest::newRow("--home with a tab") << "<temp>/a\tb"
+                                           << "" << 2 << "control character";
+        QTest::newRow("home is a file") << "<temp>/file"
+                                        << "file" << 1 << "Cannot create <temp>/file: Not a directory";
+        QTest::newRow("home may not be written")
+            << "<temp>"
+            << "read-only" << 1 << "The program home cannot be used: <temp>: Operation not permitted";
+    }
+    void startRefusesAHomeItCannotUse()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, obstacle);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        TempProgramHome seeded;
+        home.replace("<temp>", seeded.path());
+        message.replace("<temp>", seeded.path());
+        std::optional<SingleInstanceGuard> running;
+        std::optional<ReadOnlyFolder> readOnly;
+        if (obstacle == "running copy") {
+            running.emplace(seeded.path());
+        } else if (obstacle == "file") {
+            QFile file(home);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (obstacle == "read-only") {
+            readOnly.emplace(seeded.path());
+            if (!readOnly->readOnly())
+                QSKIP("the file system does not take the immutable flag here");
+        }
+        const QStringList before = QDir(seeded.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        DialogResponder dialogs;
+        const ProgramStart start(home);
+        QVERIFY(!start.ready());
+        QCOMPARE(start.exitStatus(), status);
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        } else {
+            QCOMPARE(dialogs.requests().size(), 1);
+            QCOMPARE(dialogs.requests()[0].type, MsgType::Error);
+            QVERIFY2(dialogs.texts()[0].contains(message), qPrintable(dialogs.texts()[0]));
+        }
+        QCOMPARE(QDir(seeded.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
+    void startOnAUsableHomeHoldsItForTheRun()
+    {
+        TempProgramHome home;
+        DialogResponder dialogs;
+        {
+            const ProgramStart start(home.path());
+            QVERIFY(start.ready());
+            QCOMPARE(start.home().folder(), home.path());
+            QVERIFY(SingleInstanceGuard(home.path()).alreadyRunning());
+            QVERIFY(dialogs.requests().isEmpty());
+        }
+        QVERIFY(!SingleInstanceGuard(home.path()).alreadyRunning());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
+#include "ReadOnlyFolder.h"
 #include "SeriesFixture.h"
 #include "SimulatedScale.h"
 #include "TempProgramHome.h"
@@ -9,6 +10,7 @@
 #include "print/PageStore.h"
 #include "print/ReportFile.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,6 +177,10 @@ private Q_SLOTS:
             << QStringList{"report", "999", "--vrb", "r.vrb"} << 1 << "no series with _id 999";
         QTest::newRow("report not writable") << QStringList{"report", plain, "--pdf", "/nonexistent/r.pdf"}
                                              << 1 << "Cannot write /nonexistent";
+        // An empty --home would quietly mean the default home; a line break would break settings.ini.
+        QTest::newRow("empty home") << QStringList{"--home", "", "series"} << 2 << "--home needs a folder";
+        QTest::newRow("home with a line break")
+            << QStringList{"series", "--home=/tmp/a\nb"} << 2 << "line break or another control character";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -343,6 +349,46 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(run.err,
                  "the daily log is not being written: " + home.filePath("Protokoll") + ": Not a directory\n");
+    }
+
+    // A home the user may only read (here made immutable, which stops root too) still answers every
+    // reading command, without a word about the files it cannot write, and keeps every byte.
+    void readOnlyHomeAnswersReadingCommandsQuietly()
+    {
+        TempProgramHome home;
+        const QString id =
+            QString::number(SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}}));
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+            }
+            return files;
+        };
+        const auto before = snapshot();
+        ReadOnlyFolder readOnly(home.path());
+        if (!readOnly.readOnly())
+            QSKIP("the file system does not take the immutable flag here");
+        QTemporaryDir elsewhere;
+        const QString pdf = elsewhere.filePath("report.pdf");
+        DialogResponder dialogs;
+        for (const QStringList& command : {QStringList{"series", "--json"}, QStringList{"stats", id},
+                                           QStringList{"histogram", id, "--json"}}) {
+            const Run run = cli(QStringList{"--home", home.path()} + command);
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.err.isEmpty(), qPrintable(command.join(' ') + ": " + run.err));
+            QVERIFY(!run.out.isEmpty());
+        }
+        const Run report = cli({"--home", home.path(), "report", id, "--pdf", pdf});
+        QCOMPARE(report.status, 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        // The report's log line is the one thing it would write into the home.
+        QCOMPARE(report.err, "the daily log is not being written: " + home.filePath("Protokoll") +
+                                 ": Operation not permitted\n");
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QVERIFY(snapshot() == before);
     }
 
     // Texts in another language than German come from the language file: without it the command
