@@ -1,13 +1,9 @@
 // The desktop program: one running copy per program home, the data module first, then the main
 // window, which lives until the program ends.
-#include "app/SingleInstanceGuard.h"
+#include "app/ProgramStart.h"
 #include "app/ui/TfrmMain.h"
 #include "core/AppFonts.h"
-#include "core/KorvaError.h"
-#include "core/MessageDialogs.h"
-#include "core/ProgramHome.h"
 #include "core/ui/QtDialogService.h"
-#include "data/HomeSeeder.h"
 #include "data/Tdm.h"
 #include "print/ui/TDruckVorschau.h"
 #include "stats/SelectionState.h"
@@ -15,6 +11,29 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+
+namespace {
+
+int runProgram(QApplication& app, const QCommandLineParser& parser, const QCommandLineOption& homeOption)
+{
+    const ProgramStart start(parser.isSet(homeOption) ? std::optional(parser.value(homeOption))
+                                                      : std::nullopt);
+    if (!start.ready())
+        return start.exitStatus();
+
+    installApplicationFonts();
+    Tdm dm(start.home());
+    SelectionState state;
+    const QString reportFile = parser.positionalArguments().value(0);
+    TfrmMain frmMain(dm, state, reportFile);
+    frmMain.show();
+    // Started with a report file: show it, as opening such a file asks for.
+    if (!reportFile.isEmpty())
+        QTimer::singleShot(0, &frmMain, [&frmMain] { frmMain.DruckVorschau().exec(); });
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,35 +54,9 @@ int main(int argc, char* argv[])
                                  QStringLiteral("[report.vrb]"));
     parser.process(app);
 
-    const ProgramHome home = ProgramHome::resolve(parser.value(homeOption));
     QtDialogService dialogService;
     DialogService::install(&dialogService);
-    try {
-        seedProgramHome(home);
-    } catch (const KorvaError& e) {
-        MessageDialogs({}).ShowError(e.message());
-        return 1;
-    }
-    try {
-        addShippedTexts(home);
-    } catch (const KorvaError& e) {
-        // The program still runs with the texts the file has.
-        MessageDialogs({}).ShowError(e.message());
-    }
-    const SingleInstanceGuard guard(home.folder());
-    if (guard.alreadyRunning())
-        return 0;
-
-    installApplicationFonts();
-    Tdm dm(home);
-    SelectionState state;
-    const QString reportFile = parser.positionalArguments().value(0);
-    TfrmMain frmMain(dm, state, reportFile);
-    frmMain.show();
-    // Started with a report file: show it, as opening such a file asks for.
-    if (!reportFile.isEmpty())
-        QTimer::singleShot(0, &frmMain, [&frmMain] { frmMain.DruckVorschau().exec(); });
-    const int result = app.exec();
+    const int result = runProgram(app, parser, homeOption);
     DialogService::install(nullptr);
     return result;
 }

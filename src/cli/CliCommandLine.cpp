@@ -1,5 +1,7 @@
 #include "CliCommandLine.h"
 
+#include "core/ProgramHome.h"
+
 namespace {
 
 const QString homeOption = QStringLiteral("--home");
@@ -91,9 +93,10 @@ CliCommandLine readCommandLine(const QList<CliCommand>& table, const QStringList
             }
             g.value = arguments[++i];
         }
-        if (name == homeOption)
+        if (name == homeOption) {
             line.call.home = g.value;
-        else if (name == helpOption)
+            fail(ProgramHome::folderNameProblem(g.value));
+        } else if (name == helpOption)
             line.help = true;
         else if (name == versionOption)
             line.version = true;

@@ -155,7 +155,7 @@ int exportSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
     }
     SeriesStatistics(dm.con(), figures.unit.UnitFactor).load(id, figures.statistics);
     figures.count = figures.statistics.Anzahl;
-    loadCommandLanguage(dm, call.value(QStringLiteral("--lang")));
+    loadCommandLanguage(dm, err, call.value(QStringLiteral("--lang")));
     const QString path = SeriesExport::withCsvExtension(call.arguments[1]);
     SeriesExport(dm, figures).write(id, path);
     printPath(path, call, out);

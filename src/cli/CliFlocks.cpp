@@ -1,4 +1,5 @@
 #include "CliFlocks.h"
+#include "CliHome.h"
 #include "CliInsight.h"
 
 #include "core/AtomicFile.h"
@@ -368,11 +369,7 @@ int chart(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         err << "drawing the chart needs a QGuiApplication\n";
         return 1;
     }
-    try {
-        dm.language().load(languageIndexOf(language));
-    } catch (const KorvaError&) {
-        // Without a language file the chart speaks German, as the window does.
-    }
+    loadCommandLanguage(dm, err, language);
     const FlockChart::Translate translate = [&dm](const QString& text) {
         return dm.Translator1.Uebersetzen(text);
     };

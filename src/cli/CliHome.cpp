@@ -21,9 +21,17 @@ int runInProgramHome(const QString& folder, QTextStream& err, const std::functio
     } catch (const KorvaError& e) {
         err << e.message() << '\n';
     }
+    bool told = false;
     Tdm dm(home); // an unreadable database is reported on stderr by the data module
     if (!dm.connected())
         return 1;
+    // A command whose log lines cannot be written still does its work; the script hears of it once.
+    dm.Protokoll1.setFailureListener([&err, &told](const QString& failure) {
+        if (failure.isEmpty() || told)
+            return;
+        told = true;
+        err << "the daily log is not being written: " << failure << '\n';
+    });
     try {
         return run(dm);
     } catch (const KorvaError& e) {
@@ -62,10 +70,14 @@ QList<CliCommand> homeCommands()
     };
 }
 
-void loadCommandLanguage(Tdm& dm, const QString& code)
+void loadCommandLanguage(Tdm& dm, QTextStream& err, const QString& code)
 {
+    const int index = languageIndexOf(code.isEmpty() ? dm.settings().language() : code);
     try {
-        dm.language().load(languageIndexOf(code.isEmpty() ? dm.settings().language() : code));
-    } catch (const KorvaError&) {
+        dm.language().load(index);
+    } catch (const KorvaError& e) {
+        // German needs no file; any other language would come out German without a word.
+        if (index != Language::German)
+            err << e.message() << "; the texts stay German\n";
     }
 }

@@ -14,8 +14,9 @@ class Tdm;
 int runInProgramHome(const QString& folder, QTextStream& err, const std::function<int(Tdm&)>& run);
 
 // The language of a command's texts: `code`, or the settings' language when empty. Without a
-// language file the texts stay German, as in the windows. Nothing is logged or stored.
-void loadCommandLanguage(Tdm& dm, const QString& code = {});
+// readable language file the texts stay German, as in the windows, and `err` says so once when
+// another language was asked for. Nothing is logged or stored.
+void loadCommandLanguage(Tdm& dm, QTextStream& err, const QString& code = {});
 
 // scale-cli init: an explicit first start.
 QList<CliCommand> homeCommands();

@@ -88,7 +88,7 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         const Settings settings = dm.settings();
         WeightUnit unit;
         unit.einheitladen(settings);
-        loadCommandLanguage(dm);
+        loadCommandLanguage(dm, err);
         CompareChart chart([&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); }, unit);
         chart.draw(comparison);
         AtomicFile::writePng(png, chart.image());
@@ -142,7 +142,7 @@ int flockReportCommand(Tdm& dm, int flockId, const QString& pdf, const QString& 
         state.unit.UnitFactor = unit == QStringLiteral("lbs") ? WeightUnit::PoundsPerGram : 1.0;
     }
     state.LanguageIndex = languageIndexOf(language.isEmpty() ? settings.language() : language);
-    loadCommandLanguage(dm, language);
+    loadCommandLanguage(dm, err, language);
     // Branded as the main window brands itself: a code the table does not know gets the maker's name.
     state.DistributorCode = settings.distributor();
     const std::optional<Distributor> distributor = distributorAt(CheckDistributor(state.DistributorCode));

@@ -104,7 +104,7 @@ int runReadout(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     }
 
     // What the read-out has to say (a series it could not store) in the user's language.
-    loadCommandLanguage(dm);
+    loadCommandLanguage(dm, err);
     OptionAnswers answers(call, err);
     DialogService* previous = DialogService::install(&answers);
     SerialPortList ports(mapFile);

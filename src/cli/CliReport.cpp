@@ -80,7 +80,7 @@ int printReport(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err
         return 1;
     }
     const QString language = call.value(QStringLiteral("--lang"), dm.settings().language());
-    loadCommandLanguage(dm, language);
+    loadCommandLanguage(dm, err, language);
     WeightUnit unit;
     unit.einheitladen(dm.settings());
     if (call.has(QStringLiteral("--unit"))) {

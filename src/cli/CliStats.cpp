@@ -122,7 +122,7 @@ int showHistogram(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& e
             err << "drawing the histogram needs a QGuiApplication\n";
             return 1;
         }
-        loadCommandLanguage(dm);
+        loadCommandLanguage(dm, err);
         HistogramChart chart(
             histogram, dm.con(), state,
             [&dm](const QString& text) { return dm.Translator1.Uebersetzen(text); },

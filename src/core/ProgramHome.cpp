@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 ProgramHome::ProgramHome(QString folder) : m_folder(QDir::cleanPath(QDir(folder).absolutePath())) {}
 
@@ -28,4 +33,39 @@ ProgramHome ProgramHome::resolve(const QString& explicitFolder)
 QString ProgramHome::filePath(const QString& name) const
 {
     return QDir(m_folder).filePath(name);
+}
+
+QString ProgramHome::folderNameProblem(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("--home needs a folder; an empty one names none");
+    for (const QChar c : folder) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("--home: a folder name with a line break or another control character "
+                                  "cannot be kept in settings.ini");
+    }
+    return {};
+}
+
+QString ProgramHome::writeProblem() const
+{
+    // Asking for the permission bits would not do: root may write anywhere but on a read-only
+    // file system, and a full disk keeps every permission. One byte written says what the system says.
+    const QByteArray probe = QFile::encodeName(filePath(QStringLiteral(".write-test-%1").arg(::getpid())));
+    int error = 0;
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        const ssize_t written = ::write(fd, "\n", 1);
+        if (written != 1)
+            error = written < 0 ? errno : ENOSPC;
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        ::unlink(probe.constData());
+    }
+    if (error == 0)
+        return {};
+    return QDir::toNativeSeparators(m_folder) + QStringLiteral(": ") +
+           QString::fromLocal8Bit(std::strerror(error));
 }

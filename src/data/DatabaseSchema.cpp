@@ -187,6 +187,27 @@ int userVersion(const QSqlDatabase& db)
     return query.value(QStringLiteral("user_version")).toInt();
 }
 
+QStringList missingTables(const QSqlDatabase& db)
+{
+    QStringList missing;
+    for (const QString& table : {QStringLiteral("testseries"), QStringLiteral("measurements")}) {
+        QSqlQuery query =
+            runSql(db,
+                   {QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = :name COLLATE NOCASE")},
+                   {{QStringLiteral(":name"), table}});
+        if (!query.next() || query.value(0).toInt() == 0)
+            missing << table;
+    }
+    return missing;
+}
+
+bool isBlank(const QSqlDatabase& db)
+{
+    QSqlQuery query = runSql(db, {QStringLiteral("SELECT count(*) FROM sqlite_master")});
+    return query.next() && query.value(0).toInt() == 0;
+}
+
 void upgrade(const QSqlDatabase& db, int toVersion)
 {
     int version = userVersion(db);

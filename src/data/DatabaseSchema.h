@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The schema of korva.db and its versions. Version 0 files predate the version stamp, version 1
 // files lack the column `mt`; version 2 files lack the tables of reference curves; version 3 files
@@ -18,6 +19,12 @@ void create(const QSqlDatabase& db);
 void ensureIndexes(const QSqlDatabase& db);
 
 int userVersion(const QSqlDatabase& db);
+
+// The tables every version of the file has had, from version 0 on, that `db` lacks: a file that
+// lacks them is another program's database.
+QStringList missingTables(const QSqlDatabase& db);
+// True when the file holds no table, index, view or trigger at all.
+bool isBlank(const QSqlDatabase& db);
 
 // Walks the file from its version towards `toVersion`, one step per version; throws
 // "Upgrade-Script v%d -> v%d is missing!" when a step does not advance the version.

@@ -10,20 +10,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <cstring>
+#include <filesystem>
 
 namespace {
+
+// "Cannot write <file>: <the system's reason>".
+KorvaError cannotWrite(const QString& path, const QString& reason)
+{
+    return KorvaError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
 
 void copyResource(const QString& resource, const QString& destination)
 {
     if (QFile::exists(destination))
         return;
-    if (!QFile::copy(resource, destination))
-        throw KorvaError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(destination)));
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        throw KorvaError(QStringLiteral("%1 is missing from the program").arg(resource));
+    // Written in full or not at all: a full disk leaves no half file that would count as present.
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly) || file.write(source.readAll()) != source.size() || !file.commit())
+        throw cannotWrite(destination, file.errorString());
     QFile::setPermissions(destination,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
@@ -37,13 +51,13 @@ void createDatabase(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
-            throw KorvaError(db.lastError().text());
+            throw cannotWrite(path, db.lastError().text());
         try {
             DatabaseSchema::create(db);
-        } catch (...) {
+        } catch (const KorvaError& e) {
             db.close();
             QFile::remove(path);
-            throw;
+            throw cannotWrite(path, e.message());
         }
         db.close();
     }
@@ -67,19 +81,26 @@ void copyLogos(const QString& folder)
 
 void addShippedTexts(const ProgramHome& home)
 {
-    if (!QFile::exists(home.languageFile()))
+    const QFileInfo file(home.languageFile());
+    if (!file.exists())
+        return;
+    // A home the user may only read (a read-only mount, a write-protected file) keeps the texts it
+    // has: reading them works, and adding is left to a start that may write. SQLite writes its
+    // journal beside the file, so the folder must take a new file too.
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
         return;
     QTemporaryDir scratch;
     const QString shipped = scratch.filePath(QStringLiteral("shipped.sqlite"));
     if (!QFile::copy(QStringLiteral(":/seed/Translator.sqlite"), shipped))
         return;
     const QString name = QStringLiteral("texts-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(home.languageFile());
-        if (!db.open())
-            throw KorvaError(db.lastError().text());
+        db.setDatabaseName(file.filePath());
         try {
+            if (!db.open())
+                throw KorvaError(db.lastError().text());
             runSql(db, {QStringLiteral("ATTACH DATABASE :file AS shipped")},
                    {{QStringLiteral(":file"), shipped}});
             QSqlQuery tables = runSql(
@@ -99,21 +120,27 @@ void addShippedTexts(const ProgramHome& home)
                 }
             });
             runSql(db, {QStringLiteral("DETACH DATABASE shipped")});
-        } catch (...) {
-            db.close();
-            throw;
+        } catch (const KorvaError& e) {
+            failure = e.message();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        throw KorvaError(
+            QStringLiteral("Language file %1: %2").arg(QDir::toNativeSeparators(file.filePath()), failure));
 }
 
 void seedProgramHome(const ProgramHome& home)
 {
     if (QFile::exists(home.settingsFile()))
         return;
-    if (!QDir().mkpath(home.folder()))
-        throw KorvaError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(home.folder())));
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(home.folder()).toStdString(), error);
+    if (error)
+        throw KorvaError(QStringLiteral("Cannot create %1: %2")
+                             .arg(QDir::toNativeSeparators(home.folder()),
+                                  QString::fromLocal8Bit(std::strerror(error.value()))));
     QDir(home.folder()).mkpath(QStringLiteral("Logos"));
     copyLogos(home.folder());
     createDatabase(home.databaseFile());
@@ -122,8 +149,9 @@ void seedProgramHome(const ProgramHome& home)
     const QString draft = home.settingsFile() + QStringLiteral(".new");
     QFile::remove(draft);
     copyResource(QStringLiteral(":/seed/settings.ini"), draft);
-    IniFile(draft).writeString(QStringLiteral("DB"), QStringLiteral("path"), home.databaseFile());
-    if (!QFile::rename(draft, home.settingsFile()))
-        throw KorvaError(
-            QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(home.settingsFile())));
+    if (!IniFile(draft).writeString(QStringLiteral("DB"), QStringLiteral("path"), home.databaseFile()))
+        throw cannotWrite(draft, home.writeProblem());
+    QFile settings(draft);
+    if (!settings.rename(home.settingsFile()))
+        throw cannotWrite(home.settingsFile(), settings.errorString());
 }

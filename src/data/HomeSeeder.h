@@ -4,12 +4,13 @@
 
 // Makes a fresh program home usable: a home without settings.ini gets the default settings.ini
 // (with [DB] path pointing at its korva.db), an empty korva.db with the full schema and the
-// language file. Files that exist already are never touched. Throws KorvaError when the folder or
-// a file cannot be written.
+// language file. Files that exist already are never touched. Throws KorvaError naming the folder or
+// file that cannot be written and the system's reason.
 void seedProgramHome(const ProgramHome& home);
 
 // Brings the texts a newer program ships into the home's language file: missing language tables
 // and missing texts are added; translations already there (a service user may have edited them)
-// stay. A home without a language file keeps running in German. Throws KorvaError when the file
-// cannot be updated.
+// stay. A home without a language file keeps running in German; a language file or home that may
+// not be written is left as it is, without a word. Throws KorvaError naming the language file when
+// it cannot be updated.
 void addShippedTexts(const ProgramHome& home);

@@ -52,7 +52,7 @@ void Tdm::DataModuleCreate()
     const QString path = settings().databasePath();
     try {
         openConnection(path);
-        bringSchemaUpToDate();
+        bringSchemaUpToDate(path);
     } catch (const KorvaError& e) {
         m_connectError = e.message();
         m_dialogs.MyMessageDlgOK(e.message(), MsgType::Error);
@@ -75,23 +75,61 @@ void Tdm::openConnection(const QString& path)
     // SQLite opens lazily: a file that is no database only shows on the first read.
     try {
         GetDatabaseVersion();
-    } catch (const KorvaError&) {
-        m_con.close();
-        throw;
+    } catch (const KorvaError& e) {
+        const QString file = QDir::toNativeSeparators(path);
+        if (e.message().contains(QStringLiteral("file is not a database")))
+            refuse(QStringLiteral("%1 is not a database of this program (%2); it was left as it is.")
+                       .arg(file, e.message()));
+        refuse(QStringLiteral("%1: %2").arg(file, e.message()));
     }
 }
 
-// Files of older schema versions are upgraded on opening; a copy of the file as it was is kept
-// next to it first, so nothing is lost if the upgrade fails half-way.
-void Tdm::bringSchemaUpToDate()
+void Tdm::refuse(const QString& message)
 {
+    // Closed, so that nothing later writes to a file the program does not understand.
+    m_con.close();
+    throw KorvaError(message);
+}
+
+// Files of older schema versions are upgraded on opening; a copy of the file as it was is kept
+// next to it first, so nothing is lost if the upgrade fails half-way. A file the program does not
+// understand (a newer version, another program's database) is refused before anything is written.
+void Tdm::bringSchemaUpToDate(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(path);
     const int version = GetDatabaseVersion();
+    if (version > DatabaseSchema::CurrentVersion)
+        refuse(QStringLiteral("%1 has schema version %2; this program knows versions up to %3. The file "
+                              "was left as it is: open it with a newer program.")
+                   .arg(file)
+                   .arg(version)
+                   .arg(DatabaseSchema::CurrentVersion));
+    // An empty file (made by touch, or by a copy that was cut short before it began) is a new
+    // database, as a missing one is when a home is seeded.
+    if (version == 0 && QFileInfo(path).size() == 0 && DatabaseSchema::isBlank(m_con)) {
+        try {
+            DatabaseSchema::create(m_con);
+        } catch (const KorvaError& e) {
+            refuse(QStringLiteral("%1: %2").arg(file, e.message()));
+        }
+        return;
+    }
+    const QStringList missing = DatabaseSchema::missingTables(m_con);
+    if (!missing.isEmpty())
+        refuse(QStringLiteral("%1 is not a database of this program (it lacks %2); it was left as it is.")
+                   .arg(file, missing.size() == 1
+                                  ? QStringLiteral("the table ") + missing[0]
+                                  : QStringLiteral("the tables ") + missing.join(QStringLiteral(" and "))));
     if (version < DatabaseSchema::CurrentVersion) {
-        const QFileInfo file(settings().databasePath());
+        const QFileInfo info(path);
         backupDatabase(m_con,
-                       file.dir().filePath(
-                           QStringLiteral("%1-v%2-backup.db").arg(file.completeBaseName()).arg(version)));
-        UpgradeDatabase(DatabaseSchema::CurrentVersion);
+                       info.dir().filePath(
+                           QStringLiteral("%1-v%2-backup.db").arg(info.completeBaseName()).arg(version)));
+        try {
+            UpgradeDatabase(DatabaseSchema::CurrentVersion);
+        } catch (const KorvaError& e) {
+            throw KorvaError(QStringLiteral("%1: %2").arg(file, e.message()));
+        }
     }
     try {
         DatabaseSchema::ensureIndexes(m_con);

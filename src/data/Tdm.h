@@ -127,7 +127,9 @@ public:
 private:
     void DataModuleCreate();
     void openConnection(const QString& path);
-    void bringSchemaUpToDate();
+    void bringSchemaUpToDate(const QString& path);
+    // Closes the connection and throws `message`: the file is left as it was.
+    [[noreturn]] void refuse(const QString& message);
     // Inserts the series row and returns its new _id; throws on failure.
     quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
                             const QString& dev_sn, quint32 utc, qint8 timezone);

@@ -2,6 +2,7 @@
 
 #include "core/KorvaError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
@@ -24,13 +25,14 @@ QString uriFor(const QString& path, LanguageFile::Access access)
 }
 } // namespace
 
-LanguageFile::LanguageFile(const QString& path, Access access) : m_connectionName(nextConnectionName())
+LanguageFile::LanguageFile(const QString& path, Access access)
+    : m_path(path), m_connectionName(nextConnectionName())
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     m_db.setDatabaseName(uriFor(path, access));
     if (!m_db.open()) {
-        const QString message = m_db.lastError().text();
+        const QString message = failure(m_db.lastError().text());
         release();
         throw KorvaError(message);
     }
@@ -52,8 +54,13 @@ QSqlQuery LanguageFile::prepare(const QString& sql)
 {
     QSqlQuery query(m_db);
     if (!query.prepare(sql))
-        throw KorvaError(query.lastError().text());
+        throw KorvaError(failure(query.lastError().text()));
     return query;
+}
+
+QString LanguageFile::failure(const QString& driverText) const
+{
+    return QStringLiteral("Language file %1: %2").arg(QDir::toNativeSeparators(m_path), driverText);
 }
 
 void LanguageFile::exec(QSqlQuery& query)

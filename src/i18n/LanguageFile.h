@@ -15,14 +15,16 @@ class LanguageFile
 public:
     enum class Access { Read, ReadWrite, Create };
 
-    // Throws KorvaError with the driver's text when the file cannot be opened.
+    // Throws KorvaError with the driver's text, after "Language file <path>: ", when the file cannot
+    // be opened: "unable to open database file" alone reads as if the weighing database were meant.
     LanguageFile(const QString& path, Access access);
     ~LanguageFile();
     LanguageFile(const LanguageFile&) = delete;
     LanguageFile& operator=(const LanguageFile&) = delete;
 
     QSqlDatabase& database() { return m_db; }
-    // Throws KorvaError with the driver's text when the statement does not compile.
+    // Throws KorvaError with the driver's text when the statement does not compile (a file that is
+    // no database first shows here), naming the file as the constructor does.
     QSqlQuery prepare(const QString& sql);
     // Runs a prepared query; throws KorvaError with the driver's text when it fails.
     static void exec(QSqlQuery& query);
@@ -36,7 +38,9 @@ public:
 
 private:
     void release();
+    QString failure(const QString& driverText) const;
 
+    QString m_path;
     QString m_connectionName;
     QSqlDatabase m_db;
 };

@@ -36,7 +36,7 @@ public:
     void load(int index);
 
     // The user's choice: selects `index`, logs "Sprache: <index>", loads it and stores its code.
-    // Throws KorvaError from the log or the language file; then nothing is stored, so the next
+    // Throws KorvaError from the language file; then nothing is stored, so the next
     // start opens in the language that worked before.
     void choose(int index);
 

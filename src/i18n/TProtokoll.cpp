@@ -29,6 +29,11 @@ QString passwdName()
     }();
     return name;
 }
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 } // namespace
 
 TProtokoll::TProtokoll(QString programFolder, Clock clock, UserSources users)
@@ -59,10 +64,20 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     const QDateTime now = m_clock();
     const bool newSecond = localSecond(now);
     dateinameBestimmen();
-    const QString user = Benutzername();
-
     const QString folder = pfad.isEmpty() ? m_programFolder + QStringLiteral("/Protokoll")
                                           : QDir(pfad).filePath(QStringLiteral("Protokoll"));
+    try {
+        writeLine(s, folder, newSecond);
+        setFailure({});
+    } catch (const KorvaError& e) {
+        // The weighing, the deletion or the print that logs goes on; the user hears of it once.
+        setFailure(QDir::toNativeSeparators(folder) + QStringLiteral(": ") + e.message());
+    }
+}
+
+void TProtokoll::writeLine(const QString& s, const QString& folder, bool newSecond)
+{
+    const QString user = Benutzername();
     if (folder != m_pathFolder || m_Datei != m_pathFile) {
         settle();
         closeFile();
@@ -78,6 +93,15 @@ void TProtokoll::Schreiben(const QString& s, const QString& pfad)
     m_sinceCheck += line;
 }
 
+void TProtokoll::setFailure(const QString& failure)
+{
+    // Told when the log stops and when it works again, not at every line in between.
+    const bool changes = failure.isEmpty() != m_failure.isEmpty();
+    m_failure = failure;
+    if (changes && m_failureListener)
+        m_failureListener(m_failure);
+}
+
 void TProtokoll::writeAll(const QByteArray& bytes)
 {
     const ssize_t written = ::write(m_fd, bytes.constData(), size_t(bytes.size()));
@@ -87,8 +111,7 @@ void TProtokoll::writeAll(const QByteArray& bytes)
         if (stillLinked())
             m_sinceCheck.clear();
         closeFile();
-        throw KorvaError(QFile::decodeName(m_path) + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(writeError)));
+        throw KorvaError(systemReason(writeError));
     }
 }
 
@@ -122,7 +145,7 @@ void TProtokoll::openFile(const QString& folder, bool check)
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
         if (error)
-            throw KorvaError(folder + QStringLiteral(": ") + QString::fromStdString(error.message()));
+            throw KorvaError(systemReason(error.value()));
         fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     }
     struct stat opened
@@ -135,8 +158,7 @@ void TProtokoll::openFile(const QString& folder, bool check)
         errno = error;
     }
     if (fd < 0)
-        throw KorvaError(QFile::decodeName(m_path) + QStringLiteral(": ") +
-                         QString::fromLocal8Bit(std::strerror(errno)));
+        throw KorvaError(systemReason(errno));
     m_fd = fd;
     m_device = quint64(opened.st_dev);
     m_inode = quint64(opened.st_ino);

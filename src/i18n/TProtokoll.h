@@ -9,7 +9,8 @@
 // line's file changes (a new day) or, looked at once a second, the file at that path is no longer the
 // one held open (deleted, moved away; the lines of a deleted file's last second go into the new one). Each
 // line is one write straight to the file, so other programs can read the log while the program runs and
-// nothing is lost when it ends abruptly.
+// nothing is lost when it ends abruptly. The log never stops the work that writes it: a line that cannot
+// be written (a full disk, a read-only home) is dropped, and the reason is kept for the user to be told.
 class TProtokoll
 {
 public:
@@ -40,11 +41,22 @@ public:
     void SetJedenTagNeueDatei(bool value) { m_NeueDatei = value; }
 
     // Appends one line with the message `s` to the log under `pfad` (the program folder when empty).
-    // Throws KorvaError with the system's text when the folder or the file cannot be written.
+    // Never throws: a line that cannot be written is dropped and failure() says why; every line tries
+    // the file again.
     void Schreiben(const QString& s, const QString& pfad = {});
+
+    // "<log folder>: <the system's reason>" while lines do not reach the log; empty while they do.
+    const QString& failure() const { return m_failure; }
+    // Called when lines stop reaching the log (with failure()) and when they reach it again (with an
+    // empty text): the two moments to tell the user, once each, rather than at every line.
+    using FailureListener = std::function<void(const QString& failure)>;
+    void setFailureListener(FailureListener listener) { m_failureListener = std::move(listener); }
 
 private:
     QString Benutzername() const;
+    // Schreiben's work; throws KorvaError with the system's reason when the line is not written.
+    void writeLine(const QString& s, const QString& folder, bool newSecond);
+    void setFailure(const QString& failure);
     // Makes m_stamp and m_fileDay for `now` in local time; true when the second is another than the
     // last line's.
     bool localSecond(const QDateTime& now);
@@ -78,4 +90,6 @@ private:
     quint64 m_inode = 0;
     qint64 m_stampSecond = 0;
     bool m_NeueDatei = false;
+    QString m_failure;
+    FailureListener m_failureListener;
 };

@@ -1,8 +1,10 @@
 #include "DialogResponder.h"
 #include "MainWindowFixture.h"
+#include "ReadOnlyFolder.h"
 #include "SeriesFixture.h"
 #include "SimulatedScale.h"
 #include "TempProgramHome.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/ui/TfrmMain.h"
 #include "core/AppFonts.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -208,6 +211,10 @@ private Q_SLOTS:
         MainWindowFixture f(home);
         QCOMPARE(f.child<QPushButton>("scale_wage")->text(), QString("Waage einlesen"));
         QCOMPARE(f.dialogs.requests().size(), 1); // the driver's error, once
+        // Named as the language file: "unable to open database file" alone reads as the weighings'.
+        QVERIFY2(
+            f.dialogs.texts()[0].startsWith("Language file " + home.filePath("Translator.sqlite") + ": "),
+            qPrintable(f.dialogs.texts()[0]));
         QVERIFY(!QFile::exists(home.filePath("Translator.sqlite")));
     }
 
@@ -363,6 +370,45 @@ private Q_SLOTS:
         QCOMPARE(f.stat(1, 1), QString("1100.00g ø"));
         const QString log = logOfToday(home);
         QVERIFY(log.indexOf("Waage Einlesen") > log.indexOf("Daten eingespeichert"));
+    }
+
+    // The log of the day cannot be written (the disk is full): the read-out stores its series as
+    // ever, no box interrupts it, and the status bar says why the log is missing until it works again.
+    void readingTheScaleGoesOnWhenTheLogCannotBeWritten()
+    {
+        if (!QFile::exists("/dev/full"))
+            QSKIP("this system has no /dev/full");
+        TempProgramHome home;
+        const QString day = home.filePath("Protokoll/P" + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+        QVERIFY(QDir().mkpath(home.filePath("Protokoll")));
+        QVERIFY(QFile::link("/dev/full", day));
+        ScaleSim::ScaleState scale;
+        scale.serial = "7777-0002";
+        const qint64 start = QDateTime(QDate(2026, 4, 2), QTime(5, 0), QTimeZone::utc()).toSecsSinceEpoch();
+        scale.series = {{3, start, 2, 5, {{start, 1000, 1}, {start + 10, 1100, 1}}}};
+        SimulatedScale simulated(home, scale);
+        QVERIFY(simulated.start());
+        MainWindowFixture f(home);
+        f.dialogs.answerFor("newScale", mrAll);
+        const QLabel* status = f.window.statusBar()->findChild<QLabel*>("StatusPanel1");
+        const QString warning =
+            "The daily log is not being written: " + home.filePath("Protokoll") + ": No space left on device";
+        QTRY_VERIFY2(status->text().contains(warning), qPrintable(status->text()));
+
+        f.child<QPushButton>("scale_wage")->click();
+        QCOMPARE(f.child<QTableView>("dbtestseries")->model()->rowCount(), 1);
+        QCOMPARE(f.dialogs.requestsWithId("stored").size(), 1);
+        for (const DialogRequest& request : f.dialogs.requests())
+            QVERIFY2(request.type != MsgType::Error, qPrintable(request.text));
+        QCOMPARE(status->text().count(warning), 1);
+
+        // The next line that reaches the file ends the warning.
+        QVERIFY(QFile::remove(day));
+        QWidget dialog;
+        QTimer::singleShot(0, &dialog, &QWidget::close);
+        f.window.showModalWindow(dialog);
+        QVERIFY2(!status->text().contains("daily log"), qPrintable(status->text()));
+        QVERIFY(logOfToday(home).contains("Start des Programms"));
     }
 
     void debugModeKeepsTheReadoutWindowOpenAndReachesTheParameters()
@@ -679,6 +725,7 @@ private Q_SLOTS:
         {
             SingleInstanceGuard first(home.path());
             QVERIFY(!first.alreadyRunning());
+            QVERIFY(first.problem().isEmpty());
             QVERIFY(SingleInstanceGuard(home.path()).alreadyRunning());
         }
         QVERIFY(!SingleInstanceGuard(home.path()).alreadyRunning()); // released with the first
@@ -695,6 +742,79 @@ private Q_SLOTS:
         QCOMPARE(logOfToday(home).count("Start des Programms"), 1);
         first.terminate();
         first.waitForFinished(10000);
+    }
+
+    // Only another copy on the home ends the start without a word; a home the program cannot use
+    // is named with the reason, and the start ends with a status that says it failed.
+    void startRefusesAHomeItCannotUse_data()
+    {
+        QTest::addColumn<QString>("home"); // "<temp>" stands for a seeded home
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // "<temp>" as above; empty for no message at all
+        QTest::newRow("another copy holds the home") << "<temp>"
+                                                     << "running copy" << 0 << "";
+        QTest::newRow("--home empty") << ""
+                                      << "" << 2 << "--home needs a folder";
+        QTest::newRow("--home with a line break") << "<temp>/a\nb"
+                                                  << "" << 2 << "line break";
+        QTest::newRow("--home with a tab") << "<temp>/a\tb"
+                                           << "" << 2 << "control character";
+        QTest::newRow("home is a file") << "<temp>/file"
+                                        << "file" << 1 << "Cannot create <temp>/file: Not a directory";
+        QTest::newRow("home may not be written")
+            << "<temp>"
+            << "read-only" << 1 << "The program home cannot be used: <temp>: Operation not permitted";
+    }
+    void startRefusesAHomeItCannotUse()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, obstacle);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        TempProgramHome seeded;
+        home.replace("<temp>", seeded.path());
+        message.replace("<temp>", seeded.path());
+        std::optional<SingleInstanceGuard> running;
+        std::optional<ReadOnlyFolder> readOnly;
+        if (obstacle == "running copy") {
+            running.emplace(seeded.path());
+        } else if (obstacle == "file") {
+            QFile file(home);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (obstacle == "read-only") {
+            readOnly.emplace(seeded.path());
+            if (!readOnly->readOnly())
+                QSKIP("the file system does not take the immutable flag here");
+        }
+        const QStringList before = QDir(seeded.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        DialogResponder dialogs;
+        const ProgramStart start(home);
+        QVERIFY(!start.ready());
+        QCOMPARE(start.exitStatus(), status);
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        } else {
+            QCOMPARE(dialogs.requests().size(), 1);
+            QCOMPARE(dialogs.requests()[0].type, MsgType::Error);
+            QVERIFY2(dialogs.texts()[0].contains(message), qPrintable(dialogs.texts()[0]));
+        }
+        QCOMPARE(QDir(seeded.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    }
+
+    void startOnAUsableHomeHoldsItForTheRun()
+    {
+        TempProgramHome home;
+        DialogResponder dialogs;
+        {
+            const ProgramStart start(home.path());
+            QVERIFY(start.ready());
+            QCOMPARE(start.home().folder(), home.path());
+            QVERIFY(SingleInstanceGuard(home.path()).alreadyRunning());
+            QVERIFY(dialogs.requests().isEmpty());
+        }
+        QVERIFY(!SingleInstanceGuard(home.path()).alreadyRunning());
     }
 };
 

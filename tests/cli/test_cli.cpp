@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
+#include "ReadOnlyFolder.h"
 #include "SeriesFixture.h"
 #include "SimulatedScale.h"
 #include "TempProgramHome.h"
@@ -10,6 +11,7 @@
 #include "print/PageStore.h"
 #include "print/ReportFile.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -183,6 +185,10 @@ private Q_SLOTS:
             << "cannot write /nonexistent/r.pdf: No such file or directory";
         QTest::newRow("report onto a full disk") << QStringList{"report", plain, "--pdf", "/dev/full"} << 1
                                                  << "cannot write /dev/full: No space left on device";
+        // An empty --home would quietly mean the default home; a line break would break settings.ini.
+        QTest::newRow("empty home") << QStringList{"--home", "", "series"} << 2 << "--home needs a folder";
+        QTest::newRow("home with a line break")
+            << QStringList{"series", "--home=/tmp/a\nb"} << 2 << "line break or another control character";
     }
     void mistakesEndWithAMessageAndAStatus()
     {
@@ -333,6 +339,95 @@ private Q_SLOTS:
         QCOMPARE(noHome.status, 1);
         QVERIFY(noHome.err.contains("settings.ini is missing"));
         QVERIFY(!QFile::exists(empty.filePath("settings.ini")));
+    }
+
+    // What cannot be written to the daily log never stops a command: the report is made, and the
+    // script is told once why its log lines are missing.
+    void reportIsMadeWhenTheLogCannotBeWritten()
+    {
+        TempProgramHome home;
+        const int id = SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}});
+        QFile blocking(home.filePath("Protokoll"));
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        QTemporaryDir elsewhere;
+        const QString pdf = elsewhere.filePath("report.pdf");
+        const Run run = cli({"--home", home.path(), "report", QString::number(id), "--pdf", pdf});
+        QCOMPARE(run.status, 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(run.err,
+                 "the daily log is not being written: " + home.filePath("Protokoll") + ": Not a directory\n");
+    }
+
+    // A home the user may only read (here made immutable, which stops root too) still answers every
+    // reading command, without a word about the files it cannot write, and keeps every byte.
+    void readOnlyHomeAnswersReadingCommandsQuietly()
+    {
+        TempProgramHome home;
+        const QString id =
+            QString::number(SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}}));
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+            }
+            return files;
+        };
+        const auto before = snapshot();
+        ReadOnlyFolder readOnly(home.path());
+        if (!readOnly.readOnly())
+            QSKIP("the file system does not take the immutable flag here");
+        QTemporaryDir elsewhere;
+        const QString pdf = elsewhere.filePath("report.pdf");
+        DialogResponder dialogs;
+        for (const QStringList& command : {QStringList{"series", "--json"}, QStringList{"stats", id},
+                                           QStringList{"histogram", id, "--json"}}) {
+            const Run run = cli(QStringList{"--home", home.path()} + command);
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.err.isEmpty(), qPrintable(command.join(' ') + ": " + run.err));
+            QVERIFY(!run.out.isEmpty());
+        }
+        const Run report = cli({"--home", home.path(), "report", id, "--pdf", pdf});
+        QCOMPARE(report.status, 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        // The report's log line is the one thing it would write into the home.
+        QCOMPARE(report.err, "the daily log is not being written: " + home.filePath("Protokoll") +
+                                 ": Operation not permitted\n");
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QVERIFY(snapshot() == before);
+    }
+
+    // Texts in another language than German come from the language file: without it the command
+    // still runs, in German, and says so once, naming the language file.
+    void missingLanguageFileIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("English") << "en" << true;
+        QTest::newRow("German needs no file") << "de" << false;
+    }
+    void missingLanguageFileIsNamedOnce()
+    {
+        QFETCH(QString, lang);
+        QFETCH(bool, warned);
+        TempProgramHome home;
+        const QString id =
+            QString::number(SeriesFixture(home.filePath("korva.db")).add({.weighings = {{1000}, {1200}}}));
+        QVERIFY(QFile::remove(home.filePath("Translator.sqlite")));
+        QTemporaryDir elsewhere;
+        const Run run =
+            cli({"--home", home.path(), "report", id, "--lang", lang, "--pdf", elsewhere.filePath("r.pdf")});
+        QCOMPARE(run.status, 0);
+        if (warned) {
+            QCOMPARE(run.err.count('\n'), 1);
+            QVERIFY2(run.err.startsWith("Language file " + home.filePath("Translator.sqlite") + ": "),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains("the texts stay German"), qPrintable(run.err));
+        } else {
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        }
     }
 
     // The installed program, as a shell user starts it.

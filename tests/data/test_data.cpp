@@ -7,6 +7,7 @@
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,6 +18,11 @@ class TestData : public QObject
     Q_OBJECT
 
 private:
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     static QVariant scalar(const QSqlDatabase& db, const QString& sql)
     {
         QSqlQuery q = runSql(db, {sql});
@@ -117,6 +123,91 @@ private Q_SLOTS:
         // Later queries fail with their own error instead of crashing.
         QVERIFY_THROWS_EXCEPTION(KorvaError, dm.Showtestseries());
         QVERIFY_THROWS_EXCEPTION(KorvaError, dm.serialNumbers());
+    }
+
+    // A file the program does not understand is refused before anything touches it: no upgrade, no
+    // backup copy, not a byte changed, and the message names the file.
+    void fileItDoesNotUnderstandIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("message"); // parts the message holds besides the file's path
+        QTest::newRow("newer schema version")
+            << "newer"
+            << QStringList{QString("schema version %1").arg(DatabaseSchema::CurrentVersion + 1),
+                           QString("up to %1").arg(DatabaseSchema::CurrentVersion)};
+        QTest::newRow("another program's SQLite file")
+            << "foreign"
+            << QStringList{"not a database of this program", "the tables testseries and measurements"};
+        QTest::newRow("another program's file at version 3")
+            << "foreign v3" << QStringList{"not a database of this program"};
+        QTest::newRow("a text file") << "text" << QStringList{"not a database of this program"};
+    }
+    void fileItDoesNotUnderstandIsLeftAsItIs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, message);
+        TempProgramHome home;
+        const QString file = home.filePath("data/korva.db");
+        QVERIFY(QDir().mkpath(home.filePath("data")));
+        if (kind == "text") {
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 200; ++i)
+                text.write("Stall 3; 2026-05-01; 1830 g\n");
+        } else {
+            QVERIFY(QFile::copy(home.filePath("korva.db"), file));
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "prepare");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            if (kind == "newer") {
+                runSql(db, {QString("PRAGMA user_version = %1").arg(DatabaseSchema::CurrentVersion + 1)});
+            } else {
+                for (const char* table : {"measurements", "testseries"})
+                    runSql(db, {QString("DROP TABLE %1").arg(table)});
+                runSql(db, {QString("PRAGMA user_version = %1").arg(kind == "foreign" ? 0 : 3)});
+            }
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("prepare");
+        }
+        home.settings().file().writeString("DB", "path", file);
+        const QByteArray before = contents(file);
+        const QStringList filesBefore = QDir(home.filePath("data")).entryList(QDir::Files);
+
+        DialogResponder dialogs;
+        {
+            Tdm dm(home.home());
+            QVERIFY(!dm.connected());
+            QCOMPARE(dialogs.texts().size(), 1);
+            const QString text = dialogs.texts()[0];
+            QVERIFY2(text.startsWith(file), qPrintable(text));
+            for (const QString& part : message)
+                QVERIFY2(text.contains(part), qPrintable(text));
+            QVERIFY_THROWS_EXCEPTION(KorvaError, dm.Showtestseries());
+        }
+        QCOMPARE(QDir(home.filePath("data")).entryList(QDir::Files), filesBefore);
+        QVERIFY(contents(file) == before);
+    }
+
+    // An empty file (touch korva.db) is a new database, as a missing one is when a home is seeded.
+    void emptyFileBecomesAFreshDatabase()
+    {
+        TempProgramHome home;
+        const QString file = home.filePath("empty.db");
+        QFile empty(file);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        home.settings().file().writeString("DB", "path", file);
+
+        DialogResponder dialogs;
+        Tdm dm(home.home());
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QVERIFY(dm.connected());
+        QCOMPARE(dm.GetDatabaseVersion(), DatabaseSchema::CurrentVersion);
+        QCOMPARE(DatabaseSchema::missingTables(dm.con()), QStringList());
+        QVERIFY(dm.storeSeries(1, 2, QDateTime(QDate(2026, 5, 1), QTime(6, 0)), "1111-2222", 0, 0,
+                               {{1830, QDateTime(QDate(2026, 5, 1), QTime(6, 1)), 1, 1}}) > 0);
+        QCOMPARE(QDir(home.path()).entryList({"*backup*"}, QDir::Files), QStringList());
     }
 
     void lookupsDecideWhichSeriesToFetch()

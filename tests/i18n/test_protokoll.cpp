@@ -1,5 +1,4 @@
 #include "DialogResponder.h"
-#include "core/KorvaError.h"
 #include "i18n/TProtokoll.h"
 
 #include <QDir>
@@ -7,6 +6,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using Answers = QList<std::optional<QString>>;
@@ -248,34 +249,55 @@ private slots:
         }
     }
 
-    void unwritableLogThrows_data()
+    // A line that cannot be written never stops the work that logs it: the line is dropped, the
+    // reason is kept and told once, and the next line that can be written ends the failure.
+    void unwritableLogDropsTheLineAndSaysWhyOnce_data()
     {
-        QTest::addColumn<QString>("obstacle"); // a file or folder that stands in the way
-        QTest::addColumn<bool>("isFolder");
-        QTest::newRow("log folder is a file") << "Protokoll" << false;
-        QTest::newRow("log file is a folder") << "Protokoll/Protokoll.txt" << true;
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("error");
+        QTest::newRow("log folder is a file") << "folder is a file" << ENOTDIR;
+        QTest::newRow("log file is a folder") << "file is a folder" << EISDIR;
+        QTest::newRow("disk full") << "file is a full device" << ENOSPC;
     }
-    void unwritableLogThrows()
+    void unwritableLogDropsTheLineAndSaysWhyOnce()
     {
         QFETCH(QString, obstacle);
-        QFETCH(bool, isFolder);
-        // Permissions would not stop a test run as root; a blocking file or folder stops everyone.
-        const QString path = m_home->filePath(obstacle);
-        if (isFolder) {
-            QVERIFY(QDir().mkpath(path));
+        QFETCH(int, error);
+        // Permissions would not stop a test run as root; a blocking file or folder, or a device that
+        // is always full, stops everyone.
+        const QString folder = m_home->filePath(QStringLiteral("Protokoll"));
+        const QString file = folder + QStringLiteral("/Protokoll.txt");
+        if (obstacle == QStringLiteral("folder is a file")) {
+            QFile blocking(folder);
+            QVERIFY(blocking.open(QIODevice::WriteOnly));
+        } else if (obstacle == QStringLiteral("file is a folder")) {
+            QVERIFY(QDir().mkpath(file));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!QFile::exists(QStringLiteral("/dev/full")))
+                QSKIP("this system has no /dev/full");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
         }
+        QStringList told;
         TProtokoll log(
             m_home->path(), [] { return eveningOf12th; }, anna());
-        try {
-            log.Schreiben(QStringLiteral("Start des Programms"));
-            QFAIL("no error");
-        } catch (const KorvaError& error) {
-            QVERIFY2(error.message().contains(m_home->filePath(QStringLiteral("Protokoll"))),
-                     qPrintable(error.message()));
-        }
+        log.setFailureListener([&told](const QString& failure) { told << failure; });
+        log.Schreiben(QStringLiteral("Start des Programms"));
+        log.Schreiben(QStringLiteral("Waage Einlesen"));
+        const QString failure = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+        QCOMPARE(log.failure(), failure);
+        QCOMPARE(told, QStringList{failure});
+
+        if (obstacle == QStringLiteral("folder is a file"))
+            QVERIFY(QFile::remove(folder));
+        else if (obstacle == QStringLiteral("file is a folder"))
+            QVERIFY(QDir().rmdir(file));
+        else
+            QVERIFY(QFile::remove(file));
+        log.Schreiben(QStringLiteral("Daten eingespeichert"));
+        QCOMPARE(log.failure(), QString());
+        QCOMPARE(told, (QStringList{failure, QString()}));
+        QCOMPARE(contents(file), "12.10.2020 23:59:58 anna: Daten eingespeichert\n");
     }
 
 private:

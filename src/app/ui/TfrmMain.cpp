@@ -73,6 +73,14 @@ TfrmMain::TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile, QW
     connectHandlers();
     connectUpload();
     m_firstActivationDone = false;
+    // A log that stops being written (a full disk, a read-only home) is shown while it lasts; the
+    // work goes on.
+    m_dm.Protokoll1.setFailureListener([this](const QString&) { showStatusWarnings(); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    m_dm.Protokoll1.setFailureListener({});
 }
 
 void TfrmMain::connectHandlers()
@@ -692,11 +700,24 @@ void TfrmMain::updateStatusText()
 {
     m_statusPanels[0]->setText(versionText(tr(QStringLiteral("Version")), tr(QStringLiteral("vom"))));
     // The second panel warns of the flocks in their houses that need a look.
-    QString alarms;
+    m_alarms.clear();
     guarded([&] {
-        alarms = FlockAlarms::statusLine(m_dm.con(), AlarmLimits::read(m_dm.settings()), QDate::currentDate(),
-                                         [this](const QString& text) { return tr(text); });
+        m_alarms =
+            FlockAlarms::statusLine(m_dm.con(), AlarmLimits::read(m_dm.settings()), QDate::currentDate(),
+                                    [this](const QString& text) { return tr(text); });
     });
-    m_statusPanels[1]->setText(alarms);
-    m_statusPanels[1]->setToolTip(alarms);
+    showStatusWarnings();
+}
+
+void TfrmMain::showStatusWarnings()
+{
+    QStringList warnings;
+    if (!m_dm.Protokoll1.failure().isEmpty())
+        warnings << tr(QStringLiteral("Das Tagesprotokoll wird nicht geschrieben: %1"))
+                        .arg(m_dm.Protokoll1.failure());
+    if (!m_alarms.isEmpty())
+        warnings << m_alarms;
+    const QString text = warnings.join(QStringLiteral(" \u2014 "));
+    m_statusPanels[1]->setText(text);
+    m_statusPanels[1]->setToolTip(text);
 }

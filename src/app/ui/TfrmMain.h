@@ -33,6 +33,7 @@ class TfrmMain : public QMainWindow, private MainWindowLayout
 public:
     // `reportFile` is a report file named on the command line, for the preview (empty when none).
     TfrmMain(Tdm& dm, SelectionState& state, const QString& reportFile = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // Runs at the first activation and again whenever a window opened from here has closed.
     void FormActivate();
@@ -99,6 +100,8 @@ private:
     void scale_wageClick();
     void RManualClick();
     void updateStatusText();
+    // The second status panel: a log that is not being written, then the flocks that need a look.
+    void showStatusWarnings();
     void fitWeighingColumns();
     void updateUnitChecks();
     void log(const QString& line);
@@ -122,6 +125,7 @@ private:
     UploadMenu* m_upload = nullptr;
     bool m_firstActivationDone = false; // FormCreate clears it
     bool m_showNewestSeries = false;    // new series were stored: the next refresh shows the newest
+    QString m_alarms;                   // the flock alarms of the last status refresh
 
     QList<QAction*> m_languageEntries; // the language submenu, built at the first activation
 };
