@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "KorvaError.h"
+#include "SystemError.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +17,6 @@
 namespace AtomicFile {
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 [[noreturn]] void fail(const QString& target, int error)
 {

@@ -1,12 +1,13 @@
 #include "ProgramHome.h"
 
+#include "SystemError.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,6 +67,5 @@ QString ProgramHome::writeProblem() const
     }
     if (error == 0)
         return {};
-    return QDir::toNativeSeparators(m_folder) + QStringLiteral(": ") +
-           QString::fromLocal8Bit(std::strerror(error));
+    return QDir::toNativeSeparators(m_folder) + QStringLiteral(": ") + systemReason(error);
 }

@@ -2,29 +2,29 @@
 
 #include "DatabaseSchema.h"
 #include "SqlRunner.h"
+#include "core/AtomicFile.h"
 #include "core/IniFile.h"
 #include "core/KorvaError.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <cstring>
 #include <filesystem>
 
 namespace {
 
-// "Cannot write <file>: <the system's reason>".
+// "cannot write <file>: <the system's reason>", as every file the program writes says it.
 KorvaError cannotWrite(const QString& path, const QString& reason)
 {
-    return KorvaError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    return KorvaError(AtomicFile::failure(path, reason));
 }
 
 void copyResource(const QString& resource, const QString& destination)
@@ -35,9 +35,7 @@ void copyResource(const QString& resource, const QString& destination)
     if (!source.open(QIODevice::ReadOnly))
         throw KorvaError(QStringLiteral("%1 is missing from the program").arg(resource));
     // Written in full or not at all: a full disk leaves no half file that would count as present.
-    QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(source.readAll()) != source.size() || !file.commit())
-        throw cannotWrite(destination, file.errorString());
+    AtomicFile::write(destination, source.readAll());
     QFile::setPermissions(destination,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
@@ -139,8 +137,7 @@ void seedProgramHome(const ProgramHome& home)
     std::filesystem::create_directories(QFile::encodeName(home.folder()).toStdString(), error);
     if (error)
         throw KorvaError(QStringLiteral("Cannot create %1: %2")
-                             .arg(QDir::toNativeSeparators(home.folder()),
-                                  QString::fromLocal8Bit(std::strerror(error.value()))));
+                             .arg(QDir::toNativeSeparators(home.folder()), systemReason(error.value())));
     QDir(home.folder()).mkpath(QStringLiteral("Logos"));
     copyLogos(home.folder());
     createDatabase(home.databaseFile());

@@ -2,11 +2,11 @@
 
 #include "SqliteHandle.h"
 #include "core/KorvaError.h"
+#include "core/SystemError.h"
 
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -57,7 +57,7 @@ void backupDatabase(const QSqlDatabase& source, const QString& destinationFile)
     }
     if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(destinationFile).constData()) !=
         0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = systemReason(errno);
         QFile::remove(draft);
         throw KorvaError(QStringLiteral("%1: %2").arg(destinationFile, reason));
     }

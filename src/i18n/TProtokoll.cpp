@@ -2,11 +2,11 @@
 
 #include "core/DialogService.h"
 #include "core/KorvaError.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
@@ -28,11 +28,6 @@ QString passwdName()
         return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
     }();
     return name;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
