@@ -56,3 +56,17 @@ QString terminalText(const QString& text)
     }
     return shown;
 }
+
+QString nameFaultText(NameFault fault, const std::function<QString(const QString&)>& tr)
+{
+    switch (fault) {
+    case NameFault::ControlCharacter:
+        return tr(QStringLiteral(
+            "Namen dürfen keine Steuerzeichen wie Zeilenumbruch, Tabulator oder Escape enthalten"));
+    case NameFault::Blank:
+        return tr(QStringLiteral("Namen dürfen nicht nur aus Leerzeichen bestehen"));
+    case NameFault::None:
+        break;
+    }
+    return {};
+}

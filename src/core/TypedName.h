@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Names a user types and the program stores as typed: flock names, house descriptions, curve
 // names. A new name may hold any text but control characters (newline, tab, ESC, …): they would
@@ -17,3 +18,6 @@ NameFault nameFault(const QString& name);
 // `text` with every control character written out as an escape (\n, \t, \e, \x7f, \u2028), for
 // stored texts printed as text on a terminal. Other characters, backslashes too, stay as they are.
 QString terminalText(const QString& text);
+
+// The message that tells the user why a typed name was refused, through the translator `tr`.
+QString nameFaultText(NameFault fault, const std::function<QString(const QString&)>& tr);

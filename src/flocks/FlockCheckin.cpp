@@ -23,20 +23,6 @@ QString periodText(const FlockRow& flock)
            (flock.open() ? QStringLiteral("…") : shortDate(flock.checkout));
 }
 
-QString nameFaultText(NameFault fault, const std::function<QString(const QString&)>& tr)
-{
-    switch (fault) {
-    case NameFault::ControlCharacter:
-        return tr(QStringLiteral(
-            "Namen dürfen keine Steuerzeichen wie Zeilenumbruch, Tabulator oder Escape enthalten"));
-    case NameFault::Blank:
-        return tr(QStringLiteral("Namen dürfen nicht nur aus Leerzeichen bestehen"));
-    case NameFault::None:
-        break;
-    }
-    return {};
-}
-
 QString refusalText(const FlockRefusal& refusal, const std::function<QString(const QString&)>& tr)
 {
     using Reason = FlockRefusal::Reason;

@@ -51,8 +51,6 @@ private:
 
 // The message that tells the user why the data were refused, in the user's language.
 QString refusalText(const FlockRefusal& refusal, const std::function<QString(const QString&)>& tr);
-// The message that tells the user why a typed name (a flock's, a house's, a curve's) was refused.
-QString nameFaultText(NameFault fault, const std::function<QString(const QString&)>& tr);
 // A date as the flock windows and charts show it, in the short format of the user's locale.
 QString shortDate(const QDate& date);
 // A flock's period as the windows show it: "01.04.26 - 12.05.26", "01.04.26 - …" while open.

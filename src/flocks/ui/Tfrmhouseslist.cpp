@@ -4,7 +4,6 @@
 #include "core/KorvaError.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
-#include "flocks/FlockCheckin.h"
 #include "flocks/HousesList.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "core/DialogService.h"
 #include "core/KorvaError.h"
+#include "core/TypedName.h"
 #include "data/Tdm.h"
-#include "flocks/FlockCheckin.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
 #include "growth/FlockTargets.h"
