@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
+#include <optional>
 
 namespace {
 
@@ -229,32 +230,22 @@ bool Tdm::TestseriesExists(int id, const QString& sn, quint32 utc, const QDateTi
 
 qint64 Tdm::listStart(const QString& sn)
 {
-    const qint64 afterNewest = get_UNIXT(sn) + 1;
-    const bool waageNeu = WaageNeu;
+    const qint64 afterNewest = get_UNIXT(sn) + 1; // also sets WaageNeu
     QSqlQuery q = runSql(m_con,
                          {QStringLiteral("SELECT testseries_id, UTC from testseries"),
                           QStringLiteral("where dev_sn = :sn and UTC > 0"),
                           QStringLiteral("ORDER BY UTC, testseries_id")},
                          {{QStringLiteral(":sn"), sn}});
-    qint64 start = afterNewest;
-    bool first = true;
-    qint64 previousId = 0;
-    qint64 previousUtc = 0;
+    std::optional<std::pair<qint64, qint64>> previous; // number and UTC of the series before
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
-        const qint64 utc = q.value(1).toLongLong();
         // A number more than one above the one before: the series between were never stored. A
         // number at or below it is a copy or a scale that counts from 1 again.
-        if (!first && id > previousId + 1) {
-            start = qMin(start, previousUtc + 1);
-            break;
-        }
-        first = false;
-        previousId = id;
-        previousUtc = utc;
+        if (previous && id > previous->first + 1)
+            return qMin(afterNewest, previous->second + 1);
+        previous = {id, q.value(1).toLongLong()};
     }
-    WaageNeu = waageNeu;
-    return start;
+    return afterNewest;
 }
 
 quint32 Tdm::insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
