@@ -1,6 +1,7 @@
 #include "ChickSeriesStore.h"
 
 #include "core/KorvaError.h"
+#include "data/FlockMembership.h"
 #include "data/SqlRunner.h"
 
 #include <QSqlError>
@@ -52,6 +53,8 @@ qint64 ChickSeriesStore::store(int number, const ChickSeries& series) const
             if (!insert.exec())
                 throw KorvaError(insert.lastError().text());
         }
+        insert.finish();
+        joinFlockOfItsDay(m_db, id);
     });
     return id;
 }

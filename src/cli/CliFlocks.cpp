@@ -108,6 +108,19 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
     case Reason::HatchAfterCheckin:
         return QStringLiteral("--hatch %1 is after the check-in %2")
             .arg(sqlDate(refusal.date), sqlDate(data.checkin));
+    case Reason::DateOutOfRange: {
+        const QString option = refusal.date == data.hatchdate ? QStringLiteral("--hatch")
+                               : refusal.date == data.checkin ? QStringLiteral("--checkin")
+                                                              : QStringLiteral("--checkout");
+        return QStringLiteral("%1 %2 lies outside %3 to %4")
+            .arg(option, sqlDate(refusal.date), sqlDate(firstFlockDate()), sqlDate(lastFlockDate()));
+    }
+    case Reason::HouseOccupied:
+        return QStringLiteral("house %1 still holds flock %2 \"%3\" since %4: check it out first "
+                              "(flock checkout %2 yyyy-mm-dd)")
+            .arg(refusal.other.number)
+            .arg(refusal.other.id)
+            .arg(terminalText(refusal.other.name), sqlDate(refusal.other.checkin));
     case Reason::Overlap:
         return QStringLiteral("--checkin %1: the period overlaps flock %2 \"%3\" (%4) of house %5")
             .arg(sqlDate(refusal.date))
@@ -116,6 +129,16 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
             .arg(refusal.other.number);
     }
     return {};
+}
+
+// Stored all the same: a layer flock may well come into the house months after hatching.
+void warnAboutHatch(const FlockMasterData& data, QTextStream& err)
+{
+    if (hatchLongBeforeCheckin(data))
+        err << QStringLiteral("warning: --hatch %1 lies %2 days before the check-in %3\n")
+                   .arg(sqlDate(data.hatchdate))
+                   .arg(data.hatchdate.daysTo(data.checkin))
+                   .arg(sqlDate(data.checkin));
 }
 
 void printFlock(QTextStream& out, const FlockRow& f)
@@ -202,6 +225,7 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         err << refusalLine(*flockCheckin.refusal(), data) << '\n';
         return 1;
     }
+    warnAboutHatch(data, err);
     const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
     const FlockRow flock = flockById(dm.con(), flockCheckin.flockId()).value_or(FlockRow{});
     const qsizetype days = dayCount(dm.con(), flock.id);
@@ -543,6 +567,8 @@ int storeFlock(Tdm& dm, const FlockRow& flock, const FlockMasterData& data, cons
         return 1;
     }
     flocks.update(flock.id, data);
+    if (data.hatchdate != flock.hatchdate || data.checkin != flock.checkin)
+        warnAboutHatch(data, err);
     const FlockRow stored = *flockById(dm.con(), flock.id);
     const int days = dayCount(dm.con(), stored.id);
     if (call.json()) {
@@ -646,6 +672,28 @@ int deleteSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& er
     return 0;
 }
 
+int moveSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    qint64 id = 0;
+    if (!wholeNumber(call.arguments[0], 1, INT_MAX, id) || !dm.seriesExists(int(id))) {
+        err << QStringLiteral("no series with _id %1\n").arg(call.arguments[0]);
+        return 1;
+    }
+    const quint32 house = call.value(QStringLiteral("--house")).toUInt();
+    const int flock = SeriesMaintenance(dm).MoveRow(int(id), house);
+    if (call.json()) {
+        out << QJsonDocument(QJsonObject{{QStringLiteral("_id"), id},
+                                         {QStringLiteral("house"), qint64(house)},
+                                         {QStringLiteral("flock"),
+                                          flock != 0 ? QJsonValue(flock) : QJsonValue(QJsonValue::Null)}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        out << QStringLiteral("series %1 moved to house %2").arg(id).arg(house)
+            << (flock != 0 ? QStringLiteral(", flock %1\n").arg(flock) : QStringLiteral(", no flock\n"));
+    }
+    return 0;
+}
+
 } // namespace
 
 QList<CliCommand> flocksCommands()
@@ -678,8 +726,13 @@ QList<CliCommand> flocksCommands()
                       QStringLiteral(
                           "--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
          .description = QStringLiteral(
-             "a house whose flocks have all left gets a new flock (outcome \"inserted\"), a house with a\n"
-             "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value."),
+             "the check-in date names the flock: the flock in the house with that check-in date is updated\n"
+             "(outcome \"updated\"); a house whose flocks have all left, or a flock that left before the "
+             "one\n"
+             "in the house came, gets a new flock (outcome \"inserted\"). Anything else while a flock is in\n"
+             "the house is refused until it is checked out; refused dates exit 1 naming the value. Dates "
+             "lie\n"
+             "in 2000-01-01 to 2099-12-31; a hatch date over 120 days before the check-in is warned about."),
          .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
                      textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
                      dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
@@ -734,6 +787,21 @@ QList<CliCommand> flocksCommands()
                             : QString();
              },
          .run = deleteSeries},
+        {.name = QStringLiteral("series move"),
+         .synopsis = {QStringLiteral("ID --house HOUSE [--json]")},
+         .description = QStringLiteral(
+             "puts a series stored under the wrong house under HOUSE: it leaves its flock's day and joins\n"
+             "the flock of the new house whose period holds its day (flock null: none)."),
+         .options = {valueOption(QStringLiteral("--house"), QStringLiteral("HOUSE"), numberFrom(1, INT_MAX)),
+                     jsonOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 return call.arguments.size() != 1 || !call.has(QStringLiteral("--house"))
+                            ? QStringLiteral("series move needs one series id and --house HOUSE")
+                            : QString();
+             },
+         .run = moveSeries},
         {.name = QStringLiteral("flock days"),
          .synopsis = {QStringLiteral("(HOUSE | --flock ID) [--json] [--csv FILE]")},
          .description = QStringLiteral(

@@ -1,9 +1,11 @@
 #include "SeriesMaintenance.h"
 
 #include "DayStatistics.h"
+#include "FlockMembership.h"
 #include "SqlRunner.h"
 #include "Tdm.h"
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -160,6 +162,46 @@ void SeriesMaintenance::DeleteRows(const QList<int>& ids)
             refreshDays(db, days);
         }
     });
+}
+
+int SeriesMaintenance::MoveRow(int t, quint32 house)
+{
+    if (house == 0)
+        throw KorvaError(QStringLiteral("A series needs a house number of 1 or more."));
+    int flock = 0;
+    inTransaction(m_dm.con(), [&] { flock = moveSeriesToHouse(m_dm.con(), t, house); });
+    return flock;
+}
+
+bool SeriesMaintenance::moveSeries(int id)
+{
+    const std::optional<SeriesToDelete> series = id > 0 ? seriesToDelete(m_dm.con(), id) : std::nullopt;
+    if (!series)
+        return false;
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    QString text = QString::number(series->house);
+    const QString prompt = describeSeries(*series, [this](const QString& s) { return tr(s); }) +
+                           QStringLiteral("\n\n") +
+                           tr(QStringLiteral("In welchen Stall gehört die Messreihe? Stall-Nr")) + u':';
+    if (!dialogs.InputTextDlg(tr(QStringLiteral("Messreihe verschieben")), prompt, text,
+                              QStringLiteral("series-move")))
+        return false;
+    bool ok = false;
+    const uint house = text.trimmed().toUInt(&ok);
+    if (!ok || house == 0) {
+        dialogs.ShowMessage(tr(QStringLiteral("Die Stall-Nr muss eine ganze Zahl ab 1 sein")) +
+                            QStringLiteral(": ") + quotedInput(text));
+        return false;
+    }
+    if (house == series->house)
+        return false;
+    try {
+        MoveRow(id, house);
+    } catch (const KorvaError& e) {
+        dialogs.ShowError(e.message());
+        return false;
+    }
+    return true;
 }
 
 void SeriesMaintenance::DeleteAllDB()

@@ -18,6 +18,9 @@ public:
     // question with "löschen wollen".
     bool deleteSeries(int id, int languageIndex);
     bool deleteWeighing(int seriesId, int measurementId);
+    // Asks for the house the selected series belongs to (the question names the series) and moves
+    // it there; nothing without a selection, on cancel, or for the house it is in.
+    bool moveSeries(int id);
     bool archiveOne();
     bool archiveAll();
     bool backup();
@@ -29,6 +32,10 @@ public:
     void DeleteRows(const QList<int>& ids);
     void DeleteAllDB();
     void DeleteRowMeasure(int t);
+    // Puts series `t` under house `house` (1 or more) in one transaction: it leaves its flock's day
+    // and joins the new house's flock by its day. Returns the flock it joined, 0 for none. Throws
+    // KorvaError for a series that does not exist or house 0.
+    int MoveRow(int t, quint32 house);
     // Empties every table but android_metadata and restarts every key counter.
     void wipeAll();
     void ResetTable(const QString& table);

@@ -2,6 +2,7 @@
 
 #include "DatabaseSchema.h"
 #include "DayDistribution.h"
+#include "FlockMembership.h"
 #include "FlockOrder.h"
 #include "SqlRunner.h"
 #include "SqliteBackup.h"
@@ -285,6 +286,8 @@ quint32 Tdm::insertSeries(int testseries_id, quint32 houses_id, const QDateTime&
         if (!insert.exec())
             throw KorvaError(sqlErrorText(m_con, insert.lastError()));
     }
+    // A series weighed while a flock is in its house counts in that flock's day at once.
+    joinFlockOfItsDay(m_con, id);
     return id;
 }
 

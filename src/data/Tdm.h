@@ -133,7 +133,8 @@ private:
     // Inserts the series row and returns its new _id; throws on failure.
     quint32 insertSeriesRow(int testseries_id, quint32 houses_id, const QDateTime& date,
                             const QString& dev_sn, quint32 utc, qint8 timezone);
-    // The series row and its weighings; throws on failure. Runs inside the caller's transaction.
+    // The series row and its weighings, joined to the flock of its day (FlockMembership.h); throws
+    // on failure. Runs inside the caller's transaction.
     quint32 insertSeries(int testseries_id, quint32 houses_id, const QDateTime& date, const QString& dev_sn,
                          quint32 utc, qint8 timezone, const QList<MeasureRow>& weighings);
 

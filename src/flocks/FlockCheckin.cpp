@@ -39,6 +39,14 @@ QString refusalText(const FlockRefusal& refusal, const std::function<QString(con
     case Reason::HatchAfterCheckin:
         return tr(QStringLiteral("Das Schlupfdatum liegt nach dem Check-In-Datum")) + QStringLiteral(": ") +
                shortDate(refusal.date);
+    case Reason::DateOutOfRange:
+        return tr(QStringLiteral("Das Datum liegt nicht zwischen %1 und %2"))
+                   .arg(shortDate(firstFlockDate()), shortDate(lastFlockDate())) +
+               QStringLiteral(": ") + shortDate(refusal.date);
+    case Reason::HouseOccupied:
+        return tr(QStringLiteral("Stall %1 hat noch die Herde \"%2\" seit %3: bitte zuerst auschecken"))
+            .arg(refusal.other.number)
+            .arg(refusal.other.name, shortDate(refusal.other.checkin));
     case Reason::Overlap:
         return tr(QStringLiteral("Check-In")) + u' ' + shortDate(refusal.date) + QStringLiteral(": ") +
                tr(QStringLiteral(
@@ -63,15 +71,22 @@ FlockCheckin::Outcome FlockCheckin::store(quint32 house, const FlockMasterData& 
 
 FlockCheckin::Outcome FlockCheckin::btn_SpeichernClick(quint32 house, const FlockMasterData& data)
 {
-    const MessageDialogs& dialogs = m_dm.dialogs();
     Outcome outcome = Outcome::Failed;
     try {
         outcome = save(house, data, true);
+        if (outcome == Outcome::Refused && m_refusal->reason == FlockRefusal::Reason::HouseOccupied)
+            return offerCheckOutFirst(data);
     } catch (const KorvaError& e) {
         // The save was rolled back as a whole: no daily rows, no success.
-        dialogs.ShowMessage(e.message());
+        m_dm.dialogs().ShowMessage(e.message());
         return Outcome::Failed;
     }
+    return tell(outcome);
+}
+
+FlockCheckin::Outcome FlockCheckin::tell(Outcome outcome)
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
     switch (outcome) {
     case Outcome::NoHouse:
         dialogs.ShowMessage(tr(QStringLiteral("Es befinden sich keine keine Daten")));
@@ -94,7 +109,26 @@ FlockCheckin::Outcome FlockCheckin::btn_SpeichernClick(quint32 house, const Floc
     return outcome;
 }
 
-FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& data, bool askBeforeUpdate)
+FlockCheckin::Outcome FlockCheckin::offerCheckOutFirst(const FlockMasterData& data)
+{
+    const FlockRow open = m_refusal->other;
+    const auto translate = [this](const QString& text) { return tr(text); };
+    const QString prompt =
+        refusalText(*m_refusal, translate) + QStringLiteral("\n\n") +
+        tr(QStringLiteral("Herde \"%1\" an diesem Tag auschecken und Herde \"%2\" ab %3 einchecken?"))
+            .arg(open.name, data.name, shortDate(data.checkin));
+    QString day = shortDate(data.checkin.addDays(-1));
+    if (!m_dm.dialogs().InputTextDlg(tr(QStringLiteral("Check-Out")), prompt, day,
+                                     QStringLiteral("flock-checkout-first")))
+        return Outcome::NotConfirmed;
+    const QDate checkout = checkoutDateOf(day);
+    if (!confirmHatchDate(m_dm.dialogs(), data, std::nullopt, translate))
+        return Outcome::NotConfirmed;
+    m_refusal = FlockStore(m_dm.con()).checkOutAndInsert(open, checkout, data, m_flockId);
+    return tell(m_refusal ? Outcome::Refused : Outcome::Inserted);
+}
+
+FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& data, bool interactive)
 {
     m_refusal.reset();
     m_flockId = 0;
@@ -103,27 +137,57 @@ FlockCheckin::Outcome FlockCheckin::save(quint32 house, const FlockMasterData& d
     const QSqlDatabase& db = m_dm.con();
     FlockStore flocks(db);
     const std::optional<FlockRow> open = openFlock(db, house);
-    m_refusal = flocks.check(house, data, open ? open->id : 0);
+    // The check-in date names the flock: the one in the house, or one that is not there yet.
+    const bool updatesOpen = open && open->checkin == data.checkin;
+    m_refusal = flocks.check(house, data, updatesOpen ? open->id : 0);
+    // A flock that came before the one in the house is added when its period ended before (else
+    // it overlaps); one that comes after it has to wait until it has left.
+    const bool comesAfterOpen = open && data.checkin > open->checkin;
+    if (comesAfterOpen && (!m_refusal || m_refusal->reason == FlockRefusal::Reason::Overlap))
+        m_refusal = FlockRefusal{FlockRefusal::Reason::HouseOccupied, data.checkin, *open};
     if (m_refusal)
         return m_refusal->reason == FlockRefusal::Reason::MissingFields ? Outcome::MissingFields
                                                                         : Outcome::Refused;
-    if (!open) {
+    if (interactive) {
+        const auto translate = [this](const QString& text) { return tr(text); };
+        if (!confirmHatchDate(m_dm.dialogs(), data, updatesOpen ? open : std::nullopt, translate))
+            return Outcome::NotConfirmed;
+    }
+    if (!updatesOpen) {
         m_flockId = flocks.insert(house, data);
         return Outcome::Inserted;
     }
-    if (askBeforeUpdate) {
+    if (interactive) {
         const int answer = m_dm.dialogs().MyMessageDlg(
             tr(QStringLiteral(
                 "Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie die Daten "
                 "wirklich aktualisieren")) +
                 QStringLiteral("?"),
-            MsgType::Confirmation, {MsgButton::OK}, {}, updateQuestionId);
-        if (answer != mrOk)
+            MsgType::Confirmation, {MsgButton::Yes, MsgButton::No},
+            {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))}, updateQuestionId, MsgButton::No);
+        if (answer != mrYes)
             return Outcome::NotConfirmed;
     }
     flocks.update(open->id, data);
     m_flockId = open->id;
     return Outcome::Updated;
+}
+
+bool confirmHatchDate(const MessageDialogs& dialogs, const FlockMasterData& data,
+                      const std::optional<FlockRow>& stored, const std::function<QString(const QString&)>& tr)
+{
+    if (!hatchLongBeforeCheckin(data))
+        return true;
+    if (stored && stored->hatchdate == data.hatchdate && stored->checkin == data.checkin)
+        return true;
+    const QString question =
+        tr(QStringLiteral("Das Schlupfdatum %1 liegt %2 Tage vor dem Check-In %3. Trotzdem speichern?"))
+            .arg(shortDate(data.hatchdate))
+            .arg(data.hatchdate.daysTo(data.checkin))
+            .arg(shortDate(data.checkin));
+    return dialogs.MyMessageDlg(question, MsgType::Warning, {MsgButton::Yes, MsgButton::No},
+                                {tr(QStringLiteral("Ja")), tr(QStringLiteral("Nein"))},
+                                QStringLiteral("flock-hatch-warning"), MsgButton::Yes) == mrYes;
 }
 
 QDate checkoutDateOf(const QString& text)

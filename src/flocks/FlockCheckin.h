@@ -9,11 +9,15 @@
 #include <functional>
 #include <optional>
 
+class MessageDialogs;
 class Tdm;
 
-// Checks a flock into the house of the selected series. A house whose flocks have all left gets a
-// new flock; a house with a flock in it updates that flock after a question. Either way the
-// flock's series are linked and its days computed, in one transaction.
+// Checks a flock into the house of the selected series. The check-in date tells which flock the
+// data are: a house whose flocks have all left gets a new flock; the flock in the house, when the
+// check-in date is its own, is updated after a question; a flock that came and left before the
+// one in the house is added as it was. Anything else while a flock is in the house is refused:
+// the window offers to check that flock out first. Series are linked and days computed in the same
+// transaction as the flock's row.
 class FlockCheckin
 {
 public:
@@ -41,13 +45,24 @@ public:
     int flockId() const { return m_flockId; }
 
 private:
-    Outcome save(quint32 house, const FlockMasterData& data, bool askBeforeUpdate);
+    Outcome save(quint32 house, const FlockMasterData& data, bool interactive);
+    // After HouseOccupied: asks for the day the flock in the house leaves (the day before the new
+    // check-in) and, confirmed, checks it out and the new flock in.
+    Outcome offerCheckOutFirst(const FlockMasterData& data);
+    Outcome tell(Outcome outcome);
     QString tr(const QString& text) const;
 
     Tdm& m_dm;
     std::optional<FlockRefusal> m_refusal;
     int m_flockId = 0;
 };
+
+// Asks whether to store a hatch date that lies long before the check-in (hatchLongBeforeCheckin);
+// true when there is nothing to ask or the user says yes. Only asked when the hatch or check-in
+// date is new against `stored`.
+bool confirmHatchDate(const MessageDialogs& dialogs, const FlockMasterData& data,
+                      const std::optional<FlockRow>& stored,
+                      const std::function<QString(const QString&)>& tr);
 
 // The message that tells the user why the data were refused, in the user's language.
 QString refusalText(const FlockRefusal& refusal, const std::function<QString(const QString&)>& tr);

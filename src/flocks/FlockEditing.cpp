@@ -40,6 +40,8 @@ bool FlockEditing::checkout(const FlockRow& flock, const QString& typedDate)
 
 bool FlockEditing::edit(const FlockRow& flock, const FlockMasterData& data)
 {
+    if (!confirmHatchDate(m_dm.dialogs(), data, flock, [this](const QString& text) { return tr(text); }))
+        return false;
     if (!store(flock, data))
         return false;
     m_dm.dialogs().ShowMessage(

@@ -37,6 +37,22 @@ SqlParams masterParams(const FlockMasterData& data)
 
 } // namespace
 
+QDate firstFlockDate()
+{
+    return {2000, 1, 1};
+}
+
+QDate lastFlockDate()
+{
+    return {2099, 12, 31};
+}
+
+bool hatchLongBeforeCheckin(const FlockMasterData& data)
+{
+    return data.hatchdate.isValid() && data.checkin.isValid() &&
+           data.hatchdate.daysTo(data.checkin) > hatchWarningDays;
+}
+
 FlockMasterData masterDataOf(const FlockRow& flock)
 {
     FlockMasterData data{flock.name, flock.origin, flock.race, flock.hatchdate, flock.checkin, std::nullopt};
@@ -57,6 +73,10 @@ std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterDa
             return FlockRefusal{
                 fault == NameFault::Blank ? Reason::BlankName : Reason::ControlCharacterInName, {}, {}};
     }
+    for (const QDate& date : {data.hatchdate, data.checkin, data.checkout.value_or(data.checkin)}) {
+        if (date < firstFlockDate() || date > lastFlockDate())
+            return FlockRefusal{Reason::DateOutOfRange, date, {}};
+    }
     if (data.checkout && *data.checkout < data.checkin)
         return FlockRefusal{Reason::CheckoutBeforeCheckin, *data.checkout, {}};
     if (data.hatchdate > data.checkin)
@@ -68,38 +88,71 @@ std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterDa
     return std::nullopt;
 }
 
+int FlockStore::insertRow(quint32 house, const FlockMasterData& data)
+{
+    SqlParams params = masterParams(data);
+    params.push_back({QStringLiteral(":number"), qint64(house)});
+    QSqlQuery q = runSql(m_db,
+                         {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, "
+                                         "check_out, description) VALUES "),
+                          QStringLiteral("(:number, :hatchdate, :race, :origin, :check_in, :check_out, "
+                                         ":description)")},
+                         params);
+    const int id = q.lastInsertId().toInt();
+    linkAndCompute(*flockById(m_db, id));
+    return id;
+}
+
+void FlockStore::updateRow(int id, const FlockMasterData& data)
+{
+    SqlParams params = masterParams(data);
+    params.push_back({QStringLiteral(":id"), id});
+    runSql(m_db,
+           {QStringLiteral("UPDATE flocks"),
+            QStringLiteral("SET hatchdate = :hatchdate, race = :race, origin = :origin, description = "
+                           ":description, check_in = :check_in, check_out = :check_out"),
+            QStringLiteral("WHERE _id = :id")},
+           params);
+    if (const auto flock = flockById(m_db, id))
+        linkAndCompute(*flock);
+}
+
 int FlockStore::insert(quint32 house, const FlockMasterData& data)
 {
     int id = 0;
-    inTransaction(m_db, [&] {
-        SqlParams params = masterParams(data);
-        params.push_back({QStringLiteral(":number"), qint64(house)});
-        QSqlQuery q = runSql(m_db,
-                             {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, "
-                                             "check_out, description) VALUES "),
-                              QStringLiteral("(:number, :hatchdate, :race, :origin, :check_in, :check_out, "
-                                             ":description)")},
-                             params);
-        id = q.lastInsertId().toInt();
-        linkAndCompute(*flockById(m_db, id));
-    });
+    inTransaction(m_db, [&] { id = insertRow(house, data); });
     return id;
 }
 
 void FlockStore::update(int id, const FlockMasterData& data)
 {
-    inTransaction(m_db, [&] {
-        SqlParams params = masterParams(data);
-        params.push_back({QStringLiteral(":id"), id});
-        runSql(m_db,
-               {QStringLiteral("UPDATE flocks"),
-                QStringLiteral("SET hatchdate = :hatchdate, race = :race, origin = :origin, description = "
-                               ":description, check_in = :check_in, check_out = :check_out"),
-                QStringLiteral("WHERE _id = :id")},
-               params);
-        if (const auto flock = flockById(m_db, id))
-            linkAndCompute(*flock);
-    });
+    inTransaction(m_db, [&] { updateRow(id, data); });
+}
+
+std::optional<FlockRefusal> FlockStore::checkOutAndInsert(const FlockRow& open, const QDate& checkout,
+                                                          const FlockMasterData& data, int& newId)
+{
+    FlockMasterData leaving = masterDataOf(open);
+    leaving.checkout = checkout;
+    const quint32 house = quint32(open.number);
+    if (auto refusal = check(house, leaving, open.id))
+        return refusal;
+    // The new flock is checked against the house as it is once the open flock has left.
+    struct Refused
+    {
+        FlockRefusal refusal;
+    };
+    try {
+        inTransaction(m_db, [&] {
+            updateRow(open.id, leaving);
+            if (auto refusal = check(house, data))
+                throw Refused{*refusal};
+            newId = insertRow(house, data);
+        });
+    } catch (const Refused& refused) {
+        return refused.refusal;
+    }
+    return std::nullopt;
 }
 
 void FlockStore::remove(int id)

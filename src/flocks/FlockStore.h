@@ -27,12 +27,21 @@ struct FlockRefusal
         BlankName,              // a new name is nothing but spaces
         CheckoutBeforeCheckin,  // `date` is the check-out
         HatchAfterCheckin,      // `date` is the hatch date
-        Overlap                 // `date` is the check-in; the period runs into `other`'s
+        Overlap,                // `date` is the check-in; the period runs into `other`'s
+        DateOutOfRange,         // `date` lies outside firstFlockDate()…lastFlockDate()
+        HouseOccupied           // `other` is still in the house and the data are not its own
     };
     Reason reason;
     QDate date;
     FlockRow other;
 };
+
+// The dates a flock can have: hatch, check-in and check-out lie in this century.
+QDate firstFlockDate();
+QDate lastFlockDate();
+// A hatch date this many days or more before the check-in is likely a typo: the user is warned.
+inline constexpr int hatchWarningDays = 120;
+bool hatchLongBeforeCheckin(const FlockMasterData& data);
 
 // The flocks of the houses and what belongs to them: every flock of a house keeps its own period,
 // series and daily rows, and no two flocks of a house share a day. Each change runs in one
@@ -48,6 +57,11 @@ public:
 
     // A new flock: its row, its series and its days. Returns its _id. Callers check first.
     int insert(quint32 house, const FlockMasterData& data);
+    // The open flock `open` leaves the house on `checkout` and the new flock `data` comes in, in one
+    // transaction. What keeps either from being stored is returned and nothing changes; else the
+    // new flock's _id is in `newId`.
+    std::optional<FlockRefusal> checkOutAndInsert(const FlockRow& open, const QDate& checkout,
+                                                  const FlockMasterData& data, int& newId);
     // New master data and period of flock `id`; its series and days follow the period.
     void update(int id, const FlockMasterData& data);
     // The flock and its daily rows; its series stay, belonging to no flock.
@@ -59,6 +73,8 @@ public:
     int recompute(const FlockRow& flock);
 
 private:
+    int insertRow(quint32 house, const FlockMasterData& data);
+    void updateRow(int id, const FlockMasterData& data);
     void linkAndCompute(const FlockRow& flock);
 
     QSqlDatabase m_db;

@@ -1,4 +1,5 @@
 #include "FlockFixture.h"
+#include "core/KorvaError.h"
 #include "data/DayStatistics.h"
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
@@ -169,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(checkin.btn_SpeichernClick(5, master()), FlockCheckin::Outcome::Inserted);
         f.addSeries(5, at(day1, 18), "1100"); // weighed again later that day
         f.responder.clear();
-        f.responder.answerFor("flock-update", mrOk);
+        f.responder.answerFor("flock-update", mrYes);
         FlockMasterData changed = master();
         changed.name = "Umbenannt";
         QCOMPARE(checkin.btn_SpeichernClick(5, changed), FlockCheckin::Outcome::Updated);
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(asked[0].text,
                  QString("Es besteht schon ein Eintrag mit der Herde bei der Stallnummer. Wollen Sie "
                          "die Daten wirklich aktualisieren?"));
-        QCOMPARE(asked[0].buttonCaptions(), QStringList{"OK"});
+        QCOMPARE(asked[0].buttonCaptions(), (QStringList{"Ja", "Nein"}));
+        QCOMPARE(asked[0].defaultButton, MsgButton::No);
         QCOMPARE(asked[1].text, QString("Sie haben erfolgreich Ihre Herdenstammdaten aktualisiert!"));
     }
 
@@ -297,6 +299,13 @@ private Q_SLOTS:
             << QDate(2026, 2, 19) << QDate(2026, 2, 20) << QDate() << int(R::Overlap) << "";
         QTest::newRow("an open flock before the earlier one would swallow it")
             << QDate(2026, 1, 1) << QDate(2026, 1, 2) << QDate() << int(R::Overlap) << "";
+        QTest::newRow("hatched in 1900")
+            << QDate(1900, 1, 1) << in << QDate() << int(R::DateOutOfRange)
+            << QString("Das Datum liegt nicht zwischen %1 und %2: %3")
+                   .arg(shortDate(QDate(2000, 1, 1)), shortDate(QDate(2099, 12, 31)),
+                        shortDate(QDate(1900, 1, 1)));
+        QTest::newRow("checked out in 9999")
+            << in << in << QDate(9999, 12, 31) << int(R::DateOutOfRange) << "";
     }
 
     void refusedDatesStoreNothing()
@@ -320,6 +329,167 @@ private Q_SLOTS:
             QCOMPARE(f.responder.texts(), QStringList{message});
         QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
         QCOMPARE(f.count("SELECT count(*) FROM statistic"), 1);
+    }
+
+    // A farmer who forgot to check the old flock out: the check-in date tells which flock the data
+    // are. House 2 holds "S2 26/07" since 25 Nov with 16 weighed days.
+    void theCheckinDateNamesTheFlock_data()
+    {
+        QTest::addColumn<QDate>("in");
+        QTest::addColumn<QDate>("checkout");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("openName"); // the open flock's name afterwards
+        using O = FlockCheckin::Outcome;
+        const QDate open(2026, 11, 25);
+        // Refused, the window offers to check the old flock out first; the user cancels.
+        QTest::newRow("a new flock while the old one is in")
+            << QDate(2026, 12, 15) << QDate() << int(O::NotConfirmed) << "S2 26/07";
+        QTest::newRow("a new flock checked in and out at once")
+            << QDate(2026, 12, 15) << QDate(2026, 12, 20) << int(O::NotConfirmed) << "S2 26/07";
+        QTest::newRow("an old flock that overlaps the open one")
+            << QDate(2026, 10, 1) << open << int(O::Refused) << "S2 26/07";
+        QTest::newRow("the open flock's own date corrects it")
+            << open << QDate() << int(O::Updated) << "S2 26/08";
+        QTest::newRow("an old flock put back before the open one")
+            << QDate(2026, 10, 1) << QDate(2026, 11, 10) << int(O::Inserted) << "S2 26/07";
+    }
+
+    void theCheckinDateNamesTheFlock()
+    {
+        QFETCH(QDate, in);
+        QFETCH(QDate, checkout);
+        QFETCH(QString, openName);
+        FlockFixture f;
+        const QDate open(2026, 11, 25);
+        f.addDays(2, QDate(2026, 10, 5), 10); // an earlier flock's weighings
+        f.addDays(2, open, 16);
+        const int openId =
+            FlockStore(f.dm.con()).insert(2, {"S2 26/07", "Nord", "Broiler", open.addDays(-1), open, {}});
+        const int openDays = dayRows(f.dm.con(), openId).size();
+        QCOMPARE(openDays, 16);
+
+        f.responder.answerFor("flock-update", mrYes);
+        FlockCheckin checkin(f.dm);
+        const FlockMasterData data{"S2 26/08", "Süd",
+                                   "Broiler",  in.addDays(-1),
+                                   in,         checkout.isValid() ? std::optional(checkout) : std::nullopt};
+        QTEST(int(checkin.btn_SpeichernClick(2, data)), "outcome");
+
+        const FlockRow stored = *flockById(f.dm.con(), openId);
+        QCOMPARE(stored.name, openName);
+        QVERIFY(stored.open());
+        QCOMPARE(stored.checkin, open);
+        QCOMPARE(dayRows(f.dm.con(), openId).size(), openDays);
+        QCOMPARE(f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id = %1").arg(openId)), 16);
+        if (checkin.refusal() && checkin.refusal()->reason == FlockRefusal::Reason::HouseOccupied) {
+            QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
+            // Refused in the window, the user is offered the way out; cancelled, nothing changes.
+            const QList<DialogRequest> offers = f.responder.requestsWithId("flock-checkout-first");
+            QCOMPARE(offers.size(), 1);
+            QVERIFY2(offers[0].text.startsWith(
+                         QString("Stall 2 hat noch die Herde \"S2 26/07\" seit %1: bitte zuerst auschecken")
+                             .arg(shortDate(open))),
+                     qPrintable(offers[0].text));
+            QCOMPARE(offers[0].inputText, shortDate(in.addDays(-1)));
+        }
+        if (checkout == QDate(2026, 11, 10)) {
+            QCOMPARE(dayRows(f.dm.con(), checkin.flockId()).size(), 10);
+            QVERIFY(!flockById(f.dm.con(), checkin.flockId())->open());
+        }
+    }
+
+    // Offered to check the old flock out first, the user confirms a day: the old flock leaves on
+    // that day, the new one comes in, in one step; a day that does not fit changes nothing.
+    void checkingTheOldFlockOutFirst()
+    {
+        FlockFixture f;
+        const QDate open(2026, 11, 25), next(2026, 12, 15);
+        f.addDays(2, open, 16);
+        f.addDays(2, next, 2);
+        const int oldId = FlockStore(f.dm.con()).insert(2, {"S2 26/07", "Nord", "Broiler", open, open, {}});
+        const FlockMasterData data{"S2 26/08", "Süd", "Broiler", next.addDays(-1), next, std::nullopt};
+
+        f.responder.answerTextsFor("flock-checkout-first", {shortDate(next), shortDate(open.addDays(-1)),
+                                                            shortDate(QDate(2026, 12, 10))});
+        FlockCheckin checkin(f.dm);
+        QCOMPARE(checkin.btn_SpeichernClick(2, data), FlockCheckin::Outcome::Refused); // the new flock's day
+        QCOMPARE(checkin.refusal()->reason, FlockRefusal::Reason::Overlap);
+        QCOMPARE(checkin.btn_SpeichernClick(2, data), FlockCheckin::Outcome::Refused); // before its check-in
+        QCOMPARE(checkin.refusal()->reason, FlockRefusal::Reason::CheckoutBeforeCheckin);
+        QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
+        QVERIFY(flockById(f.dm.con(), oldId)->open());
+        QCOMPARE(dayRows(f.dm.con(), oldId).size(), 18);
+
+        QCOMPARE(checkin.btn_SpeichernClick(2, data), FlockCheckin::Outcome::Inserted);
+        const FlockRow old = *flockById(f.dm.con(), oldId);
+        QCOMPARE(old.checkout, QDate(2026, 12, 10));
+        QCOMPARE(dayRows(f.dm.con(), oldId).size(), 16);
+        QCOMPARE(dayRows(f.dm.con(), checkin.flockId()).size(), 2);
+        QVERIFY(flockById(f.dm.con(), checkin.flockId())->open());
+        QCOMPARE(f.responder.texts().last(),
+                 QString("Sie haben erfolgreich Ihre Herdenstammdaten gespeichert"));
+    }
+
+    // A series stored while a flock is in its house counts in that flock's day at once, whichever
+    // way it was stored; one before the flock, or in another house, joins none.
+    void newSeriesJoinTheFlockOfTheirDay()
+    {
+        FlockFixture f;
+        const QDate in(2026, 11, 25);
+        f.addSeries(1, at(in, 6), "1000 1100");
+        const int flock = FlockStore(f.dm.con()).insert(1, {"A", "Nord", "Broiler", in, in, {}});
+        QCOMPARE(dayRows(f.dm.con(), flock).size(), 1);
+
+        const QList<Tdm::MeasureRow> weights{{2000, at(in.addDays(3), 7), 1, 1},
+                                             {2200, at(in.addDays(3), 7), 2, 1}};
+        const quint32 read = f.dm.storeSeries(7, 1, at(in.addDays(3), 7), "1234-5678", 0, 1, weights);
+        f.dm.storeSeries(8, 1, at(in.addDays(-1), 7), "1234-5678", 0, 1, weights); // before the flock
+        f.dm.storeSeries(9, 3, at(in.addDays(3), 9), "1234-5678", 0, 1, weights);  // another house
+        const QList<DayRow> days = dayRows(f.dm.con(), flock);
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days[1].date, in.addDays(3));
+        QCOMPARE(days[1].avg, 2100.0);
+        QCOMPARE(f.value(QString("SELECT flocks_id FROM testseries WHERE _id = %1").arg(read)).toInt(),
+                 flock);
+        QCOMPARE(f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id = %1").arg(flock)), 2);
+
+        // Weighed again the same day: the day's row takes both series.
+        f.dm.storeSeries(10, 1, at(in.addDays(3), 16), "1234-5678", 0, 1,
+                         {{2400, at(in.addDays(3), 16), 1, 1}});
+        const DayRow again = dayRows(f.dm.con(), flock)[1];
+        QCOMPARE(again.count, 3);
+        QVERIFY(again.sumUp);
+        QCOMPARE(again.max, 2400);
+    }
+
+    // A series stored under the wrong house moves: it leaves its flock's day (which is computed
+    // again, or goes) and joins the flock of the new house by its day.
+    void aMovedSeriesChangesFlock()
+    {
+        FlockFixture f;
+        const QDate in(2026, 11, 25);
+        const int both = f.addSeries(1, at(in, 6), "1000 1100");
+        f.addSeries(1, at(in, 9), "1300");
+        const int alone = f.addSeries(1, at(in.addDays(1), 6), "1200");
+        const int a = FlockStore(f.dm.con()).insert(1, {"A", "Nord", "Broiler", in, in, {}});
+        const int b = FlockStore(f.dm.con()).insert(2, {"B", "Nord", "Broiler", in, in, {}});
+        SeriesMaintenance maintenance(f.dm);
+        QCOMPARE(maintenance.MoveRow(both, 2), b);
+        QCOMPARE(maintenance.MoveRow(alone, 2), b);
+        const QList<DayRow> daysA = dayRows(f.dm.con(), a);
+        QCOMPARE(daysA.size(), 1);
+        QCOMPARE(daysA[0].count, 1);
+        QCOMPARE(daysA[0].max, 1300);
+        const QList<DayRow> daysB = dayRows(f.dm.con(), b);
+        QCOMPARE(daysB.size(), 2);
+        QCOMPARE(daysB[0].count, 2);
+        QCOMPARE(f.value(QString("SELECT houeses_id FROM statistic WHERE flocks_id = %1").arg(b)).toInt(), 2);
+        // To a house without a flock that day: the series belongs to none.
+        QCOMPARE(maintenance.MoveRow(alone, 5), 0);
+        QCOMPARE(dayRows(f.dm.con(), b).size(), 1);
+        QVERIFY(f.value(QString("SELECT flocks_id FROM testseries WHERE _id = %1").arg(alone)).isNull());
+        QVERIFY_THROWS_EXCEPTION(KorvaError, maintenance.MoveRow(alone, 0));
+        QVERIFY_THROWS_EXCEPTION(KorvaError, maintenance.MoveRow(99999, 2));
     }
 
     void reopeningAnEarlierFlockIsRefusedWhileALaterOneExists()

@@ -155,8 +155,8 @@ private Q_SLOTS:
         for (const char* key : {"date", "min", "max", "avg", "count", "sd", "cv", "uniformity", "sumUp"})
             QVERIFY2(daysA[0].toObject().contains(key), key);
 
-        // A second check-in into A's period is refused with one line naming the date.
-        const Run refused = checkin("C", "2026-02-01", {});
+        // An old flock put back into A's period is refused with one line naming the date.
+        const Run refused = checkin("C", "2026-02-01", {"--checkout", "2026-02-10"});
         QCOMPARE(refused.status, 1);
         QVERIFY2(refused.err.startsWith("--checkin 2026-02-01"), qPrintable(refused.err));
         QCOMPARE(refused.err.count('\n'), 1);

@@ -357,7 +357,7 @@ private Q_SLOTS:
         auto* name = child<QLineEdit>(window, "e_name");
         QTest::keyClick(name, Qt::Key_End);
         QTest::keyClicks(name, "er");
-        f.responder.answerFor("flock-update", mrOk);
+        f.responder.answerFor("flock-update", mrYes);
         click(window, "btn_Speichern");
         QCOMPARE(f.count("SELECT count(*) FROM flocks"), 1);
         const FlockRow stored = *flockById(f.dm.con(), id);

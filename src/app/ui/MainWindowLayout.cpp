@@ -208,6 +208,10 @@ void MainWindowLayout::buildClientArea(QWidget* parent, QMainWindow& window, Tdm
         dbtestseries->setColumnWidth(c, seriesWidths[c]);
         dbtestseries->setColumnHidden(c, seriesWidths[c] == 0);
     }
+    dbtestseries->setContextMenuPolicy(Qt::ActionsContextMenu);
+    verschieben = new QAction(dbtestseries);
+    verschieben->setObjectName(QStringLiteral("verschieben"));
+    dbtestseries->addAction(verschieben);
     upperRow->addWidget(dbtestseries, 1);
 
     Pnlstat = new QWidget(upper);
@@ -437,6 +441,7 @@ void MainWindowLayout::retranslateUi(const std::function<QString(const QString&)
 {
     btdelete->setText(tr(QStringLiteral("Löschen")));
     loeschen->setText(tr(QStringLiteral("Löschen")));
+    verschieben->setText(tr(QStringLiteral("In anderen Stall verschieben")) + QStringLiteral("…"));
     const std::pair<const char*, const char*> captions[] = {
         {"Archiv1", "Archiv"},
         {"Druckoptionen", "Druckoptionen"},

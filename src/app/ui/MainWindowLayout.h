@@ -70,6 +70,7 @@ protected:
     QTableView* dbmeasurements = nullptr;
     FieldColumnModel* m_measurementColumns = nullptr;
     QAction* loeschen = nullptr;
+    QAction* verschieben = nullptr; // the series grid's pop-up entry: the series to another house
     QWidget* Pnl_Grafik_Anzeige = nullptr;
     QLabel* I_arrow = nullptr;
     QLabel* I_Histo = nullptr;

@@ -98,6 +98,7 @@ void TfrmMain::connectHandlers()
     connect(debugg, &QPushButton::clicked, this,
             [this] { m_actions.value(QStringLiteral("HelloWorld1"))->trigger(); });
     connect(loeschen, &QAction::triggered, this, [this] { loeschenClick(); });
+    connect(verschieben, &QAction::triggered, this, [this] { verschiebenClick(); });
     for (auto [panel, left] : {std::pair{pnlpfeilLgerade, true}, std::pair{pnlpfeilLhoch, true},
                                std::pair{pnlpfeilRhoch, false}, std::pair{pnlpfeilRgerade, false}})
         connect(panel, &QToolButton::clicked, this, [this, left] { arrowPanelClick(left); });
@@ -236,6 +237,15 @@ void TfrmMain::showFlockReport(const FlockRow& flock)
     QApplication::restoreOverrideCursor();
     if (pages > 0)
         m_druckVorschau->showReport(pages);
+}
+
+void TfrmMain::verschiebenClick()
+{
+    const int id = m_browser.selectedSeriesId();
+    bool changed = false;
+    guarded([&] { changed = SeriesMaintenance(m_dm).moveSeries(id); });
+    if (changed)
+        reload();
 }
 
 void TfrmMain::loeschenClick()
@@ -471,6 +481,7 @@ void TfrmMain::dbtestseriesCellClick()
     Pnl_Grafik_Anzeige->setVisible(visible);
     pnlMeasurements->setVisible(visible);
     loeschen->setEnabled(m_browser.selectedSeriesId() > 0);
+    verschieben->setEnabled(m_browser.selectedSeriesId() > 0);
 }
 
 void TfrmMain::loadDBData()

@@ -59,6 +59,7 @@ public:
     void showFlockReport(const FlockRow& flock);
     TDruckVorschau& DruckVorschau() { return *m_druckVorschau; }
     void loeschenClick();
+    void verschiebenClick();
     void QuentaClick();
     void ExportImport1Click();
     void btngaustestdataClick();
