@@ -45,7 +45,8 @@ int flockOfDay(const QSqlDatabase& db, quint32 house, const QDate& day)
 void setFlock(const QSqlDatabase& db, qint64 seriesId, int flock)
 {
     runSql(db, {QStringLiteral("UPDATE testseries SET flocks_id = :f WHERE _id = :id")},
-           {{QStringLiteral(":f"), flock != 0 ? QVariant(flock) : QVariant()}, {QStringLiteral(":id"), seriesId}});
+           {{QStringLiteral(":f"), flock != 0 ? QVariant(flock) : QVariant()},
+            {QStringLiteral(":id"), seriesId}});
 }
 
 } // namespace

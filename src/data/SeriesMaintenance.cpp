@@ -190,7 +190,7 @@ bool SeriesMaintenance::moveSeries(int id)
     const uint house = text.trimmed().toUInt(&ok);
     if (!ok || house == 0) {
         dialogs.ShowMessage(tr(QStringLiteral("Die Stall-Nr muss eine ganze Zahl ab 1 sein")) +
-                            QStringLiteral(": ") + quotedInput(text));
+                            QStringLiteral(": \"") + quotedInput(text) + u'"');
         return false;
     }
     if (house == series->house)

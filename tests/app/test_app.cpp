@@ -10,6 +10,7 @@
 #include "core/AppFonts.h"
 #include "core/Branding.h"
 #include "core/ui/QtDialogService.h"
+#include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "print/ui/TDruckVorschau.h"
 #include "scale/ui/TfrmScale.h"
@@ -340,6 +341,54 @@ private Q_SLOTS:
         for (int row = 0; row < f.seriesRows(); ++row)
             left << f.dm.fd_testseries.value(row, "_id").toInt();
         QCOMPARE(left, (QList<int>{ids[2], ids[0]}));
+    }
+
+    // A series read under house 0: the series grid's pop-up entry asks for its house (naming it)
+    // and moves it, and it counts in the flock of that house at once.
+    void aSeriesMovesToAnotherHouseFromThePopupEntry()
+    {
+        TempProgramHome home;
+        home.settings().file().writeString("General", "lang", "de");
+        int id = 0;
+        {
+            SeriesFixture fx(home.filePath("korva.db"));
+            id = fx.add({.house = 0,
+                         .number = 5,
+                         .date = QDateTime(QDate(2026, 12, 14), QTime(6, 30)),
+                         .weighings = {{1000}, {1200}}});
+        }
+        MainWindowFixture f(home);
+        runSql(f.dm.con(),
+               {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, "
+                               "description) VALUES (2, '2026-11-30', 'B', 'N', '2026-12-01', 'S2')")});
+        auto* grid = f.child<QTableView>("dbtestseries");
+        QAction* move = nullptr;
+        for (QAction* a : grid->actions())
+            if (a->objectName() == "verschieben")
+                move = a;
+        QVERIFY(move);
+        QCOMPARE(move->text(), f.dm.Translator1.Uebersetzen("In anderen Stall verschieben") + "…");
+        QVERIFY(move->isEnabled());
+
+        f.dialogs.answerTextsFor("series-move", {"x", "2"});
+        move->trigger(); // "x" is no house
+        QCOMPARE(f.dialogs.texts().last(),
+                 f.dm.Translator1.Uebersetzen("Die Stall-Nr muss eine ganze Zahl ab 1 sein") + ": \"x\"");
+        move->trigger();
+        const QList<DialogRequest> asked = f.dialogs.requestsWithId("series-move");
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[1].text.contains(f.dm.Translator1.Uebersetzen("Messreihen-Nr") + " 5, 14.12.2026"));
+        QCOMPARE(asked[1].inputText, QString("0"));
+        QSqlQuery q = runSql(f.dm.con(),
+                             {QStringLiteral("SELECT t.houses_id, t.flocks_id IS NOT NULL, "
+                                             "(SELECT count(*) FROM statistic) FROM testseries t "
+                                             "WHERE t._id = :t")},
+                             {{QStringLiteral(":t"), id}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QVERIFY(q.value(1).toBool());
+        QCOMPARE(q.value(2).toInt(), 1);
+        QCOMPARE(f.dm.fd_testseries.value(0, "houses_id").toInt(), 2); // the grid shows it
     }
 
     void windowsAskForTahoma()

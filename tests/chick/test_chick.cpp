@@ -87,6 +87,7 @@ private slots:
     void entriesMustBeNumbers();
     void finishNumbersSeriesAndWeights();
     void finishWithNothingRecorded();
+    void storedSeriesJoinTheFlockInTheHouse();
     void failedStoreKeepsTheWeights();
     void fullSeriesStartsANewOne();
     void seriesNumbersStartAgainAfter1000();
@@ -506,6 +507,32 @@ void ChickTest::finishNumbersSeriesAndWeights()
                             {{QStringLiteral(":t"), stored[0].id}});
     QVERIFY(last.next());
     QCOMPARE(stored[0].date, last.value(0).toString());
+}
+
+// Day-old chicks weighed on their check-in day count in their flock's first day at once.
+void ChickTest::storedSeriesJoinTheFlockInTheHouse()
+{
+    ChickRig rig(0);
+    runSql(rig.dm.con(),
+           {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, description) "
+                           "VALUES (12, '2026-12-13', 'Broiler', 'Nord', '2026-12-14', 'Neu')")});
+    rig.weighing.setTareText(QStringLiteral("0"));
+    rig.weighing.setHouseText(QStringLiteral("12"));
+    rig.zeroUntilReady();
+    for (double w : {40.0, 42.0}) {
+        rig.feed(w);
+        rig.feed(0.0);
+    }
+    rig.weighing.finish();
+    QSqlQuery day =
+        runSql(rig.dm.con(), {QStringLiteral("SELECT s.date, s.scount, s.savg, t.flocks_id = s.flocks_id "
+                                             "FROM statistic s, testseries t")});
+    QVERIFY(day.next());
+    QCOMPARE(day.value(0).toString(), QStringLiteral("2026-12-14"));
+    QCOMPARE(day.value(1).toInt(), 2);
+    QCOMPARE(day.value(2).toDouble(), 41.0);
+    QVERIFY(day.value(3).toBool());
+    QVERIFY(!day.next());
 }
 
 void ChickTest::finishWithNothingRecorded()

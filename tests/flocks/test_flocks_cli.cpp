@@ -189,6 +189,77 @@ private Q_SLOTS:
         QCOMPARE(f.count("SELECT count(*) FROM statistic"), 2);
     }
 
+    // The mistakes of a farm's years, through scale-cli: a check-in over the flock in the house,
+    // a correction of it, an old flock put back, impossible dates, a series read under the wrong
+    // house.
+    void farmersMistakes()
+    {
+        FlockFixture f;
+        const QDate open(2026, 11, 25);
+        f.addDays(2, QDate(2026, 10, 1), 20);
+        f.addDays(2, open, 16);
+        const auto checkin = [&](const QString& name, const QString& hatch, const QString& in,
+                                 const QStringList& more = {}) {
+            return cli(f, QStringList{"flock", "checkin", "2", "--name", name, "--origin", "Nord", "--race",
+                                      "Broiler", "--hatch", hatch, "--checkin", in, "--json"} +
+                              more);
+        };
+        const Run first = checkin("S2 26/07", "2026-11-24", "2026-11-25");
+        QCOMPARE(first.json()["days"].toInt(), 16);
+        const int id = first.json()["_id"].toInt();
+        const auto flockState = [&] {
+            return cli(f, {"flock", "list", "--json"}).json().toJson() +
+                   cli(f, {"flock", "days", "--flock", QString::number(id), "--json"}).json().toJson();
+        };
+        const QByteArray before = flockState();
+
+        const Run over = checkin("S2 26/08", "2026-12-14", "2026-12-15");
+        QCOMPARE(over.status, 1);
+        QCOMPARE(over.err, QString("house 2 still holds flock %1 \"S2 26/07\" since 2026-11-25: check it out "
+                                   "first (flock checkout %1 yyyy-mm-dd)\n")
+                               .arg(id));
+        QCOMPARE(flockState(), before);
+        QCOMPARE(f.count(QString("SELECT count(*) FROM testseries WHERE flocks_id = %1").arg(id)), 16);
+
+        // Dates outside the century are refused before anything is stored; 2099 keeps every day.
+        const Run old = checkin("X", "1900-01-01", "2026-09-01", {"--checkout", "2026-09-30"});
+        QCOMPARE(old.status, 1);
+        QCOMPARE(old.err, QString("--hatch 1900-01-01 lies outside 2000-01-01 to 2099-12-31\n"));
+        const Run far = cli(f, {"flock", "edit", QString::number(id), "--checkout", "9999-12-31"});
+        QCOMPARE(far.status, 1);
+        QVERIFY2(far.err.startsWith("--checkout 9999-12-31 lies outside"), qPrintable(far.err));
+        QCOMPARE(flockState(), before);
+        const Run late = cli(f, {"flock", "edit", QString::number(id), "--checkout", "2099-12-31", "--json"});
+        QCOMPARE(late.json()["days"].toInt(), 16);
+        QCOMPARE(cli(f, {"flock", "edit", QString::number(id), "--reopen"}).status, 0);
+
+        // The same check-in date corrects the flock in the house.
+        const Run fixed = checkin("S2 26/07b", "2026-11-24", "2026-11-25");
+        QCOMPARE(fixed.json()["outcome"].toString(), QString("updated"));
+        QCOMPARE(fixed.json()["days"].toInt(), 16);
+
+        // A flock that left before it came is put back; a hatch date long before is only warned about.
+        const Run back = checkin("S2 26/05", "2026-05-01", "2026-10-01", {"--checkout", "2026-10-25"});
+        QCOMPARE(back.status, 0);
+        QCOMPARE(back.json()["outcome"].toString(), QString("inserted"));
+        QCOMPARE(back.json()["days"].toInt(), 20);
+        QCOMPARE(back.err,
+                 QString("warning: --hatch 2026-05-01 lies 153 days before the check-in 2026-10-01\n"));
+        QCOMPARE(cli(f, {"flock", "days", "2", "--json"}).json().array().size(), 16);
+
+        // A series read under house 0 moves to house 2 and joins the open flock's day.
+        const int stray = f.addSeries(0, QDateTime(open.addDays(16), QTime(7, 0)), "2500 2600");
+        const Run moved = cli(f, {"series", "move", QString::number(stray), "--house", "2", "--json"});
+        QCOMPARE(moved.status, 0);
+        QCOMPARE(moved.json()["flock"].toInt(), id);
+        QCOMPARE(cli(f, {"flock", "days", "2", "--json"}).json().array().size(), 17);
+        const Run text = cli(f, {"series", "move", QString::number(stray), "--house", "7"});
+        QCOMPARE(text.out, QString("series %1 moved to house 7, no flock\n").arg(stray));
+        QCOMPARE(cli(f, {"flock", "days", "2", "--json"}).json().array().size(), 16);
+        QCOMPARE(cli(f, {"series", "move", "99999", "--house", "2"}).status, 1);
+        QCOMPARE(cli(f, {"series", "move", QString::number(stray), "--house", "0"}).status, 2);
+    }
+
     void typedNamesWithControlCharactersAreRefused_data()
     {
         QTest::addColumn<QString>("command");

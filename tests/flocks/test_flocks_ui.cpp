@@ -384,6 +384,39 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(window, "e_name")->text().isEmpty());
         QCOMPARE(child<QDateEdit>(window, "dtpStart")->date(), QDate::currentDate());
     }
+
+    // A new flock typed over the one shown while that one is still in the house: the window offers
+    // to check it out first, on the day before the new check-in.
+    void checkinDialogChecksTheOldFlockOutFirst()
+    {
+        FlockFixture f;
+        const QDate in(2026, 11, 25), next(2026, 12, 15);
+        f.addDays(2, in, 16);
+        const int old = FlockStore(f.dm.con()).insert(2, {"S2 26/07", "Nord", "Huhn", in, in, {}});
+        SelectionState state;
+        state.DatenbankData.house = 2;
+        Tfrmhordecheckin window(f.dm, state);
+        window.show();
+        auto* name = child<QLineEdit>(window, "e_name");
+        name->selectAll();
+        QTest::keyClicks(name, "S2 26/08");
+        child<QDateEdit>(window, "dtpschlupf")->setDate(next.addDays(-1));
+        child<QDateEdit>(window, "dtpStart")->setDate(next);
+        f.responder.answerTextsFor("flock-checkout-first", {shortDate(next.addDays(-1))});
+        click(window, "btn_Speichern");
+
+        QVERIFY(f.responder.requestsWithId("flock-update").isEmpty());
+        const QList<DialogRequest> offers = f.responder.requestsWithId("flock-checkout-first");
+        QCOMPARE(offers.size(), 1);
+        QVERIFY(offers[0].text.contains("\"S2 26/07\""));
+        QVERIFY(offers[0].text.contains("\"S2 26/08\""));
+        QCOMPARE(flockById(f.dm.con(), old)->checkout, next.addDays(-1));
+        QCOMPARE(dayRows(f.dm.con(), old).size(), 16);
+        const std::optional<FlockRow> now = openFlock(f.dm.con(), 2);
+        QVERIFY(now);
+        QCOMPARE(now->name, QString("S2 26/08"));
+        QVERIFY(child<QLabel>(window, "lbl_house")->text().contains("Herde S2 26/08"));
+    }
 };
 
 QTEST_MAIN(TestFlocksUi)
