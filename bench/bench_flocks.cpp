@@ -136,8 +136,8 @@ int main(int argc, char* argv[])
     runSql(dm.con(), {QStringLiteral("PRAGMA user_version = 4")});
     timer.restart();
     const Tdm upgraded(home);
-    std::printf("opening a version 4 file (backup copy, step to version %d filling %lld distributions): "
-                "%.1f ms\n",
+    std::printf("opening a version 4 file (backup copy, steps to version %d filling %lld distributions and "
+                "computing the daily rows again): %.1f ms\n",
                 DatabaseSchema::userVersion(upgraded.con()), qint64(rows().size()), ms(timer));
     return 0;
 }

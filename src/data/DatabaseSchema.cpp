@@ -1,6 +1,7 @@
 #include "DatabaseSchema.h"
 
 #include "DayDistribution.h"
+#include "DayStatistics.h"
 #include "SqlRunner.h"
 #include "core/KorvaError.h"
 
@@ -144,6 +145,15 @@ void upgradeStep(const QSqlDatabase& db, int from)
             runSql(db, {distributionTrigger});
             fillMissingDistributions(db);
             setVersion(db, 5);
+        });
+        break;
+    case 5:
+        // A weighing of several birds counts its exact per-bird weight (371 g for two birds is
+        // 185.5 g, no longer 185 g): every daily row is computed again, with its distribution in
+        // the new form.
+        inTransaction(db, [&] {
+            recomputeStoredDays(db);
+            setVersion(db, 6);
         });
         break;
     default:

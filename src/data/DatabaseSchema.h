@@ -7,10 +7,11 @@
 // The schema of korva.db and its versions. Version 0 files predate the version stamp, version 1
 // files lack the column `mt`; version 2 files lack the tables of reference curves; version 3 files
 // keep one flock per house and daily rows by house only; version 4 files lack the daily rows' weight
-// distributions; version 5 is what every operation expects.
+// distributions; version 5 files hold daily rows and distributions computed from per-bird weights
+// cut to whole grams; version 6 is what every operation expects.
 namespace DatabaseSchema {
 
-constexpr int CurrentVersion = 5;
+constexpr int CurrentVersion = 6;
 
 // Creates every table of an empty database and stamps the current version.
 void create(const QSqlDatabase& db);

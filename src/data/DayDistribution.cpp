@@ -8,16 +8,24 @@
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <sqlite3.h>
 #include <utility>
 
 namespace {
 
-constexpr qint64 entrySize = 8;
+constexpr qint64 entrySize = 12;
 
 bool fits32(qint64 value)
 {
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// Whether the per-bird weight of `a` is below that of `b`, compared exactly (the numerators and
+// denominators fit 32 bits, so the products fit 64).
+bool lighter(const DayDistribution::Step& a, const DayDistribution::Step& b)
+{
+    return qint64(a.grams) * b.per < qint64(b.grams) * a.per;
 }
 
 void insertDistribution(const QSqlDatabase& db, qint64 statisticId, qint64 grams, qint64 birds,
@@ -38,27 +46,30 @@ void insertDistribution(const QSqlDatabase& db, qint64 statisticId, qint64 grams
 std::optional<DayDistribution> DayDistribution::of(const std::vector<BirdWeighing>& weighings)
 {
     DayDistribution d;
-    std::vector<std::pair<qint64, qint64>> perBird;
+    std::vector<Step> perBird;
     perBird.reserve(weighings.size());
     for (const BirdWeighing& w : weighings) {
         if (w.birds <= 0)
             continue;
         d.grams += w.grams;
         d.birds += w.birds;
-        // Whole grams per bird, cut towards zero as SQLite divides integers.
-        perBird.emplace_back(w.grams / w.birds, w.birds);
+        // In lowest terms, so that equal weights (740 g for 4 birds, 370 g for 2) are one step.
+        const qint64 common = std::gcd(w.grams, w.birds);
+        const qint64 grams = w.grams / common;
+        const qint64 per = w.birds / common;
+        if (!fits32(grams) || !fits32(per) || !fits32(w.birds))
+            return std::nullopt;
+        perBird.push_back({qint32(grams), qint32(per), qint32(w.birds)});
     }
-    std::sort(perBird.begin(), perBird.end());
-    for (const auto& [weight, birds] : perBird) {
-        if (!d.steps.empty() && d.steps.back().weight == weight) {
-            const qint64 sum = qint64(d.steps.back().birds) + birds;
+    std::sort(perBird.begin(), perBird.end(), lighter);
+    for (const Step& s : perBird) {
+        if (!d.steps.empty() && !lighter(d.steps.back(), s)) {
+            const qint64 sum = qint64(d.steps.back().birds) + s.birds;
             if (!fits32(sum))
                 return std::nullopt;
             d.steps.back().birds = qint32(sum);
         } else {
-            if (!fits32(weight) || !fits32(birds))
-                return std::nullopt;
-            d.steps.push_back({qint32(weight), qint32(birds)});
+            d.steps.push_back(s);
         }
     }
     return d;
@@ -69,8 +80,9 @@ QByteArray DayDistribution::encoded() const
     QByteArray bytes(qsizetype(steps.size() * entrySize), Qt::Uninitialized);
     char* out = bytes.data();
     for (const Step& s : steps) {
-        qToLittleEndian(s.weight, out);
-        qToLittleEndian(s.birds, out + 4);
+        qToLittleEndian(s.grams, out);
+        qToLittleEndian(s.per, out + 4);
+        qToLittleEndian(s.birds, out + 8);
         out += entrySize;
     }
     return bytes;
@@ -87,8 +99,9 @@ std::optional<DayDistribution> DayDistribution::decoded(qint64 grams, qint64 bir
     d.steps.reserve(size_t(size / entrySize));
     qint64 counted = 0;
     for (qint64 at = 0; at < size; at += entrySize) {
-        const Step s{qFromLittleEndian<qint32>(data + at), qFromLittleEndian<qint32>(data + at + 4)};
-        if (s.birds <= 0 || (!d.steps.empty() && s.weight <= d.steps.back().weight))
+        const Step s{qFromLittleEndian<qint32>(data + at), qFromLittleEndian<qint32>(data + at + 4),
+                     qFromLittleEndian<qint32>(data + at + 8)};
+        if (s.per <= 0 || s.birds <= 0 || (!d.steps.empty() && !lighter(d.steps.back(), s)))
             return std::nullopt;
         counted += s.birds;
         d.steps.push_back(s);
@@ -100,22 +113,17 @@ std::optional<DayDistribution> DayDistribution::decoded(qint64 grams, qint64 bir
 
 double DayDistribution::uniformity(int band) const
 {
-    if (birds <= 0)
+    // An average of at most 1 g has no uniformity.
+    if (birds <= 0 || grams <= birds)
         return 0;
-    const double f = band / 100.0;
-    const double avg = double(grams) / double(birds);
-    if (avg <= 1)
-        return 0;
-    const double low = avg * (1 - f);
-    const double high = avg * (1 + f);
-    const auto first = std::partition_point(steps.begin(), steps.end(),
-                                            [low](const Step& s) { return double(s.weight) < low; });
-    const auto last =
-        std::partition_point(first, steps.end(), [high](const Step& s) { return double(s.weight) <= high; });
+    const auto side = [&](const Step& s) { return bandSide(s.grams, s.per, grams, birds, band); };
+    const auto first =
+        std::partition_point(steps.begin(), steps.end(), [&](const Step& s) { return side(s) < 0; });
+    const auto last = std::partition_point(first, steps.end(), [&](const Step& s) { return side(s) == 0; });
     qint64 inBand = 0;
     for (auto s = first; s != last; ++s)
         inBand += s->birds;
-    return roundTo2(double(inBand) * 100 / double(birds));
+    return roundedQuotient(inBand * 100, birds);
 }
 
 void storeDistribution(const QSqlDatabase& db, qint64 statisticId, const std::vector<BirdWeighing>& weighings)

@@ -4,8 +4,11 @@
 #include "SqlRunner.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,19 @@ bool isInteger(const QVariant& value)
 {
     const int type = value.typeId();
     return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::ULongLong;
+}
+
+// The row's figures as the columns of `statistic` take them.
+SqlParams rowParams(const DayRow& row)
+{
+    return {{QStringLiteral(":smin"), row.min},
+            {QStringLiteral(":smax"), row.max},
+            {QStringLiteral(":savg"), row.avg},
+            {QStringLiteral(":scount"), row.count},
+            {QStringLiteral(":sdeviation"), row.sd},
+            {QStringLiteral(":scv"), row.cv},
+            {QStringLiteral(":suniformity"), row.uniformity},
+            {QStringLiteral(":sumUp"), row.sumUp ? 1 : 0}};
 }
 
 } // namespace
@@ -63,6 +79,24 @@ double roundedQuotient(qint64 numerator, qint64 denominator)
     return (negative ? -cents : cents) / 100.0;
 }
 
+int wholeGrams(double grams)
+{
+    // A per-bird weight v/mt that is exactly a half is exact in the double too, so rounding the
+    // double rounds the fraction.
+    const double rounded = std::round(grams);
+    if (!std::isfinite(rounded))
+        return 0;
+    return int(std::clamp(rounded, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
+double averageGrams(const QVariant& grams, qint64 birds)
+{
+    if (birds == 0)
+        return 0;
+    return isInteger(grams) ? roundedQuotient(grams.toLongLong(), birds) : roundTo2(grams.toDouble() / birds);
+}
+
 DayRow computeDay(const QSqlDatabase& db, int flockId, const QDate& day)
 {
     DayRow row;
@@ -73,41 +107,41 @@ DayRow computeDay(const QSqlDatabase& db, int flockId, const QDate& day)
         runSql(db, {QStringLiteral("SELECT count(*) from testseries t"), dayCondition}, params);
     row.sumUp = series.next() && series.value(0).toInt() > 1;
 
+    // The weight of one bird is value/mt exactly: "* 1.0" keeps SQLite from dividing integers.
     QSqlQuery totals = runSql(db,
-                              {QStringLiteral("SELECT sum(m.mt) as cnt, min(m.value / m.mt) as min, "
-                                              "max(m.value / m.mt) as max, sum(m.value) as total"),
+                              {QStringLiteral("SELECT sum(m.mt) as cnt, min(m.value * 1.0 / m.mt) as min, "
+                                              "max(m.value * 1.0 / m.mt) as max, sum(m.value) as total"),
                                weighingsOfTheDay, dayCondition, QStringLiteral("AND m.mt > 0")},
                               params);
     if (!totals.next() || totals.value(QStringLiteral("cnt")).isNull())
         return row; // no weights: everything stays 0
     row.count = totals.value(QStringLiteral("cnt")).toInt();
-    row.min = totals.value(QStringLiteral("min")).toInt();
-    row.max = totals.value(QStringLiteral("max")).toInt();
+    row.min = wholeGrams(totals.value(QStringLiteral("min")).toDouble());
+    row.max = wholeGrams(totals.value(QStringLiteral("max")).toDouble());
     const QVariant total = totals.value(QStringLiteral("total"));
-    // Scale weights are whole grams, so their mean is an exact fraction; chick weights may carry
-    // decimals and take the double.
-    const bool exact = isInteger(total);
     const double a = total.toDouble() / row.count;
 
     // Squares and the ±10 % band both need the average, so they take a second pass. The band is
-    // compared in whole numbers (v·10·n against 9·sum and 11·sum), so a weight exactly 10 % off
-    // the average counts as inside.
+    // compared in whole numbers, the per-bird weight value/mt against the average sum/n as
+    // value·10·n against 9·sum·mt and 11·sum·mt, so a weight exactly 10 % off the average counts as
+    // inside and a fraction of a gram is never cut away.
     SqlParams spreadParams = params;
     spreadParams.push_back({QStringLiteral(":a"), a});
     spreadParams.push_back({QStringLiteral(":n"), row.count});
     spreadParams.push_back({QStringLiteral(":s"), total});
-    QSqlQuery spread = runSql(
-        db,
-        {QStringLiteral("SELECT total(m.mt * (m.value / m.mt - :a) * (m.value / m.mt - :a)) as s,"),
-         QStringLiteral("total(CASE WHEN m.value / m.mt * 10 * :n BETWEEN 9 * :s AND 11 * :s THEN m.mt END) "
-                        "as inside"),
-         weighingsOfTheDay, dayCondition, QStringLiteral("AND m.mt > 0")},
-        spreadParams);
+    QSqlQuery spread =
+        runSql(db,
+               {QStringLiteral(
+                    "SELECT total(m.mt * (m.value * 1.0 / m.mt - :a) * (m.value * 1.0 / m.mt - :a)) as s,"),
+                QStringLiteral("total(CASE WHEN m.value * 10 * :n BETWEEN 9 * :s * m.mt AND 11 * :s * m.mt "
+                               "THEN m.mt END) as inside"),
+                weighingsOfTheDay, dayCondition, QStringLiteral("AND m.mt > 0")},
+               spreadParams);
     spread.next();
     const double squares = std::max(0.0, spread.value(QStringLiteral("s")).toDouble());
     const qint64 inside = qint64(spread.value(QStringLiteral("inside")).toDouble());
 
-    row.avg = exact ? roundedQuotient(total.toLongLong(), row.count) : roundTo2(a);
+    row.avg = averageGrams(total, row.count);
     if (row.count > 1) {
         const double s = std::sqrt(squares / (row.count - 1));
         row.sd = roundTo2(s);
@@ -127,26 +161,54 @@ std::optional<DayRow> storeDay(const QSqlDatabase& db, int flockId, quint32 hous
            dayParams(flockId, day));
     if (row.count == 0)
         return std::nullopt;
+    SqlParams insertParams = rowParams(row);
+    insertParams.push_back({QStringLiteral(":date"), sqlDate(day)});
+    insertParams.push_back({QStringLiteral(":houeses_id"), qint64(house)});
+    insertParams.push_back({QStringLiteral(":flocks_id"), flockId});
     const QSqlQuery inserted = runSql(
         db,
         {QStringLiteral("INSERT INTO statistic (date, houeses_id, flocks_id, smin, smax, savg, scount, "
                         "sdeviation, scv, suniformity, sumUp) VALUES "),
          QStringLiteral("(:date, :houeses_id, :flocks_id, :smin, :smax, :savg, :scount,:sdeviation, :scv, "
                         ":suniformity, :sumUp)")},
-        {{QStringLiteral(":date"), sqlDate(day)},
-         {QStringLiteral(":houeses_id"), qint64(house)},
-         {QStringLiteral(":flocks_id"), flockId},
-         {QStringLiteral(":smin"), row.min},
-         {QStringLiteral(":smax"), row.max},
-         {QStringLiteral(":savg"), row.avg},
-         {QStringLiteral(":scount"), row.count},
-         {QStringLiteral(":sdeviation"), row.sd},
-         {QStringLiteral(":scv"), row.cv},
-         {QStringLiteral(":suniformity"), row.uniformity},
-         {QStringLiteral(":sumUp"), row.sumUp ? 1 : 0}});
+        insertParams);
     // The growth views count any band from the row's distribution, kept in the same transaction.
     storeDistribution(db, inserted.lastInsertId().toLongLong(), weighingsOfDay(db, flockId, day));
     return row;
+}
+
+void recomputeStoredDays(const QSqlDatabase& db)
+{
+    struct Stored
+    {
+        qint64 id;
+        int flockId;
+        QDate day;
+    };
+    std::vector<Stored> rows;
+    QSqlQuery q = runSql(db, {QStringLiteral("SELECT _id, flocks_id, substr(date, 1, 10) FROM statistic"),
+                              QStringLiteral("WHERE flocks_id IS NOT NULL")});
+    while (q.next())
+        rows.push_back({q.value(0).toLongLong(), q.value(1).toInt(),
+                        QDate::fromString(q.value(2).toString(), QStringLiteral("yyyy-MM-dd"))});
+    q.finish();
+    for (const Stored& stored : rows) {
+        const DayRow row = stored.day.isValid() ? computeDay(db, stored.flockId, stored.day) : DayRow{};
+        if (row.count == 0) {
+            storeDistribution(db, stored.id, {});
+            continue;
+        }
+        SqlParams updateParams = rowParams(row);
+        updateParams.push_back({QStringLiteral(":id"), stored.id});
+        runSql(db,
+               {QStringLiteral(
+                    "UPDATE statistic SET smin = :smin, smax = :smax, savg = :savg, scount = :scount,"),
+                QStringLiteral(
+                    "sdeviation = :sdeviation, scv = :scv, suniformity = :suniformity, sumUp = :sumUp"),
+                QStringLiteral("WHERE _id = :id")},
+               updateParams);
+        storeDistribution(db, stored.id, weighingsOfDay(db, stored.flockId, stored.day));
+    }
 }
 
 void refreshStoredDay(const QSqlDatabase& db, int flockId, const QDate& day)

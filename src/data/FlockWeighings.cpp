@@ -7,6 +7,16 @@
 #include <cstring>
 #include <sqlite3.h>
 
+int bandSide(qint64 grams, qint64 birds, qint64 totalGrams, qint64 totalBirds, int band)
+{
+    using Wide = __int128;
+    const Wide weight = Wide(100) * grams * totalBirds;
+    const Wide average = Wide(totalGrams) * birds;
+    if (weight < (100 - band) * average)
+        return -1;
+    return weight > (100 + band) * average ? 1 : 0;
+}
+
 void forEachWeighedDay(const QSqlDatabase& db, int flockId,
                        const std::function<void(const QDate&, const std::vector<BirdWeighing>&)>& day)
 {

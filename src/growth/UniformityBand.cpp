@@ -31,23 +31,28 @@ bool setBand(Settings& settings, int percent)
 double uniformity(const QSqlDatabase& db, int flockId, const QDate& day, int band)
 {
     // The same weights as the daily row: every series of the flock stored on that day, a
-    // weighing of several birds counting as that many birds of the per-bird weight.
+    // weighing of several birds counting as that many birds of the exact per-bird weight. The band
+    // is compared in whole numbers, value/mt against the average g/n as value·100·n against
+    // (100 ∓ band)·g·mt, so a weight exactly on an edge counts as inside.
     const SqlParams params{{QStringLiteral(":t"), flockId},
                            {QStringLiteral(":d"), sqlDate(day)},
                            {QStringLiteral(":next"), sqlDate(day.addDays(1))},
-                           {QStringLiteral(":f"), band / 100.0}};
-    QSqlQuery q = runSql(
-        db,
-        {QStringLiteral("WITH w AS (SELECT m.value AS raw, m.value / m.mt AS v, m.mt AS n FROM testseries t"),
-         QStringLiteral("JOIN measurements m ON m.testseries_id = t._id"),
-         QStringLiteral("WHERE t.flocks_id = :t AND t.date >= :d AND t.date < :next AND m.mt > 0),"),
-         QStringLiteral("a AS (SELECT total(raw) / sum(n) AS avg, sum(n) AS cnt FROM w)"),
-         QStringLiteral("SELECT a.cnt, a.avg, (SELECT total(n) FROM w WHERE v BETWEEN a.avg * (1 - :f) AND "
-                        "a.avg * (1 + :f)) FROM a")},
-        params);
-    if (!q.next() || q.value(0).isNull() || q.value(1).toDouble() <= 1)
+                           {QStringLiteral(":band"), band}};
+    QSqlQuery q =
+        runSql(db,
+               {QStringLiteral("WITH w AS (SELECT m.value AS raw, m.mt AS n FROM testseries t"),
+                QStringLiteral("JOIN measurements m ON m.testseries_id = t._id"),
+                QStringLiteral("WHERE t.flocks_id = :t AND t.date >= :d AND t.date < :next AND m.mt > 0),"),
+                QStringLiteral("a AS (SELECT sum(raw) AS g, sum(n) AS cnt FROM w)"),
+                QStringLiteral("SELECT a.cnt, a.g, (SELECT total(n) FROM w WHERE raw * 100 * a.cnt BETWEEN "
+                               "(100 - :band) * a.g * n AND (100 + :band) * a.g * n) FROM a")},
+               params);
+    if (!q.next() || q.value(0).isNull())
         return 0;
-    return roundTo2(q.value(2).toDouble() * 100 / q.value(0).toDouble());
+    const qint64 birds = q.value(0).toLongLong();
+    if (q.value(1).toDouble() <= double(birds))
+        return 0; // an average of at most 1 g
+    return roundedQuotient(qint64(q.value(2).toDouble()) * 100, birds);
 }
 
 QHash<QDate, double> uniformityByDay(const QSqlDatabase& db, int flockId, int band)
@@ -59,31 +64,26 @@ QHash<QDate, double> uniformityByDay(const QSqlDatabase& db, int flockId, int ba
 
 QHash<QDate, double> uniformityByDayOnePass(const QSqlDatabase& db, int flockId, int band)
 {
-    // The arithmetic of uniformity() above: the average over all birds, each weighing's per-bird
-    // weight in whole grams (SQLite divides integers), the band's limits in floating point.
-    const double f = band / 100.0;
+    // The arithmetic of uniformity() above: the average over all birds, each weighing's exact
+    // per-bird weight, the band's edges compared in whole numbers.
     QHash<QDate, double> result;
     forEachWeighedDay(db, flockId, [&](const QDate& day, const std::vector<BirdWeighing>& weighings) {
-        double grams = 0;
+        qint64 grams = 0;
         qint64 birds = 0;
         for (const BirdWeighing& w : weighings) {
-            grams += double(w.grams);
+            grams += w.grams;
             birds += w.birds;
         }
-        const double avg = grams / double(birds);
-        if (avg <= 1) {
-            result.insert(day, 0);
+        if (grams <= birds) {
+            result.insert(day, 0); // an average of at most 1 g
             return;
         }
-        const double low = avg * (1 - f);
-        const double high = avg * (1 + f);
-        double inBand = 0;
+        qint64 inBand = 0;
         for (const BirdWeighing& w : weighings) {
-            const double perBird = double(w.grams / w.birds);
-            if (perBird >= low && perBird <= high)
-                inBand += double(w.birds);
+            if (withinBand(w.grams, w.birds, grams, birds, band))
+                inBand += w.birds;
         }
-        result.insert(day, roundTo2(inBand * 100 / double(birds)));
+        result.insert(day, roundedQuotient(inBand * 100, birds));
     });
     return result;
 }

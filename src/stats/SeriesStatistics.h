@@ -4,9 +4,11 @@
 
 #include <QSqlDatabase>
 
-// Computes the statistics of one series. The aggregates run in the database, with the weight of
-// one bird as the integer quotient value/mt; only the standard deviation walks the rows here.
-// Query errors throw KorvaError and leave the values as they were.
+// Computes the statistics of one series with the arithmetic of the flocks' daily rows: the weight of
+// one bird is the exact quotient value/mt, the average the series' grams over its birds to two
+// decimals (then times the display factor), deviation and CV around the exact mean, the ±10 %
+// band compared exactly. The aggregates run in the database. Query errors throw KorvaError and
+// leave the values as they were.
 class SeriesStatistics
 {
 public:

@@ -90,6 +90,7 @@ private Q_SLOTS:
         QTest::newRow("grams") << false << "g" << 1.0;
         QTest::newRow("pounds") << false << "lbs" << 0.00220462;
         QTest::newRow("multi-bird") << true << "g" << 1.0;
+        QTest::newRow("multi-bird in pounds") << true << "lbs" << 0.00220462;
     }
     void statsAreWhatTheMainWindowShows()
     {
@@ -102,9 +103,10 @@ private Q_SLOTS:
         const QJsonObject s = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(s["multi"].toBool(), multi);
         if (multi) {
+            // 3001 g for two birds is 1500.5 g a bird; the average 4001 g / 3 birds to two decimals.
             QCOMPARE(s["count"].toInt(), 3);
-            QCOMPARE(s["average"].toDouble(), 1333.0);
-            QCOMPARE(s["max"].toDouble(), 1500.0);
+            QCOMPARE(s["average"].toDouble(), 1333.67 * factor);
+            QCOMPARE(s["max"].toDouble(), 1500.5 * factor);
             QCOMPARE(s["stddev"].toDouble(), 0.0);
             return;
         }

@@ -69,25 +69,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("weights");
         QTest::addColumn<int>("count");
         QTest::addColumn<double>("avg");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
         QTest::addColumn<double>("sd");
         QTest::addColumn<double>("cv");
         QTest::addColumn<double>("uniformity");
 
         QTest::newRow("±10 % bounds count as uniform")
-            << "900 1000 1100 1300 700" << 5 << 1000.0 << 223.61 << 22.36 << 60.0;
-        QTest::newRow("two decimals") << "1000 1001 1001" << 3 << 1000.67 << 0.58 << 0.06 << 100.0;
-        QTest::newRow("one weight") << "1000" << 1 << 1000.0 << 0.0 << 0.0 << 100.0;
-        QTest::newRow("average at most 1") << "1 1" << 2 << 1.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("no weights") << "" << 0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("several birds a weighing") << "3000x3 1000" << 4 << 1000.0 << 0.0 << 0.0 << 100.0;
+            << "900 1000 1100 1300 700" << 5 << 1000.0 << 700 << 1300 << 223.61 << 22.36 << 60.0;
+        QTest::newRow("two decimals")
+            << "1000 1001 1001" << 3 << 1000.67 << 1000 << 1001 << 0.58 << 0.06 << 100.0;
+        QTest::newRow("one weight") << "1000" << 1 << 1000.0 << 1000 << 1000 << 0.0 << 0.0 << 100.0;
+        QTest::newRow("average at most 1") << "1 1" << 2 << 1.0 << 1 << 1 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("no weights") << "" << 0 << 0.0 << 0 << 0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("several birds a weighing")
+            << "3000x3 1000" << 4 << 1000.0 << 1000 << 1000 << 0.0 << 0.0 << 100.0;
+        // 1000 g for three birds is 333.33… g a bird: kept as 333 g, counted exactly (cut to 333 g
+        // the deviation would read 7.47).
+        QTest::newRow("three birds of 1000 g")
+            << "1000x3 340 350" << 5 << 338.0 << 333 << 350 << 7.3 << 2.16 << 100.0;
+        // 110 birds averaging 18501 / 110 g: the band ends at exactly 185.01 g. Two birds of 185.5 g
+        // lie outside it (cut to 185 g they were counted inside: 100 %), and 185.5 g is kept as 186.
+        QTest::newRow("two birds of 185.5 g above the band's edge of 185.01 g")
+            << "371x2 " + QString("168 ").repeated(98) + QString("167 ").repeated(6) +
+                   QString("166 ").repeated(4)
+            << 110 << 168.19 << 166 << 186 << 2.41 << 1.43 << 98.18;
+        // 11 birds averaging 1855 / 11 g: the band ends at exactly 185.5 g, and the edge belongs to it.
+        QTest::newRow("two birds of 185.5 g on the band's edge")
+            << "371x2 " + QString("165 ").repeated(8) + "164" << 11 << 168.64 << 164 << 186 << 8.34 << 4.95
+            << 100.0;
         // 33 × 100 g and 7 × 101 g: the mean is exactly 100.175, which a double holds as 100.17499…
         QTest::newRow("half a hundredth on the mean")
-            << QString("100 ").repeated(33) + QString("101 ").repeated(7) << 40 << 100.18 << 0.38 << 0.38
-            << 100.0;
+            << QString("100 ").repeated(33) + QString("101 ").repeated(7) << 40 << 100.18 << 100 << 101
+            << 0.38 << 0.38 << 100.0;
         // 117 × 1512 g and 83 × 1513 g: exactly 1512.415, held as 1512.41499…
         QTest::newRow("the same on a large mean")
-            << QString("1512 ").repeated(117) + QString("1513 ").repeated(83) << 200 << 1512.42 << 0.49
-            << 0.03 << 100.0;
+            << QString("1512 ").repeated(117) + QString("1513 ").repeated(83) << 200 << 1512.42 << 1512
+            << 1513 << 0.49 << 0.03 << 100.0;
     }
 
     void dayValues()
@@ -101,15 +119,23 @@ private Q_SLOTS:
         const DayRow r = computeDay(f.dm.con(), checkin.flockId(), day1);
         QTEST(r.count, "count");
         QTEST(r.avg, "avg");
+        QTEST(r.min, "min");
+        QTEST(r.max, "max");
         QTEST(r.sd, "sd");
         QTEST(r.cv, "cv");
         QTEST(r.uniformity, "uniformity");
         QVERIFY(!std::signbit(r.sd));
-        // A day without weights keeps no row.
+        // A day without weights keeps no row; the stored row reads back as computed, its smallest
+        // and largest weight as whole numbers in the integer columns.
         const QList<DayRow> rows = dayRows(f.dm.con(), checkin.flockId());
         QCOMPARE(rows.size(), count > 0 ? 1 : 0);
-        if (count > 0)
-            QCOMPARE(rows[0].avg, r.avg);
+        if (count == 0)
+            return;
+        QCOMPARE(rows[0].avg, r.avg);
+        QCOMPARE(rows[0].uniformity, r.uniformity);
+        QCOMPARE(rows[0].max, r.max);
+        QCOMPARE(f.value("SELECT typeof(smin) || ' ' || typeof(smax) FROM statistic").toString(),
+                 QString("integer integer"));
     }
 
     void roundingTakesHalvesAwayFromZero_data()

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -46,8 +47,9 @@ private Q_SLOTS:
 
     void herdeChecksInTheSelectedHouseAndFormularShowsTheFlock()
     {
+        // 3331 g weighed for two birds at once: both windows show one average, 6659 g / 4 birds.
         FlockFixture f;
-        f.addSeries(4, QDateTime(QDate::currentDate(), QTime(0, 10)), "1000 1100 1200");
+        f.addSeries(4, QDateTime(QDate::currentDate(), QTime(0, 10)), "3331x2 1663 1665");
         SelectionState state;
         TfrmMain window(f.dm, state);
         window.show();
@@ -57,6 +59,7 @@ private Q_SLOTS:
                           series->visualRect(series->model()->index(0, 2)).center());
 
         QStringList opened;
+        QString flockAverage;
         onNextModal([&](QWidget& checkin) {
             opened << checkin.objectName();
             QTest::keyClicks(checkin.findChild<QLineEdit*>("e_name"), "Herbst");
@@ -65,6 +68,9 @@ private Q_SLOTS:
             click(checkin, "btn_Speichern");
             onNextModal([&](QWidget& flocks) {
                 opened << flocks.objectName();
+                const QTableWidgetItem* average =
+                    flocks.findChild<QTableWidget*>("statistikgrid12")->item(2, 1);
+                flockAverage = average ? average->text() : QString();
                 flocks.close();
             });
             click(checkin, "btnformular");
@@ -73,7 +79,9 @@ private Q_SLOTS:
 
         QCOMPARE(opened, (QStringList{"frmhordecheckin", "frmHorde"}));
         QCOMPARE(f.value("SELECT description FROM flocks WHERE number = 4").toString(), QString("Herbst"));
-        QCOMPARE(f.count("SELECT scount FROM statistic WHERE houeses_id = 4"), 3);
+        QCOMPARE(f.count("SELECT scount FROM statistic WHERE houeses_id = 4"), 4);
+        QCOMPARE(flockAverage, QString("1664.75g ø"));
+        QCOMPARE(window.findChild<QTableWidget*>("statistikgrid1")->item(1, 1)->text(), flockAverage);
         // The series grid shows the flock's name now.
         QTRY_COMPARE(window.findChild<QTableView*>("dbtestseries")->model()->index(0, 1).data().toString(),
                      QString("Herbst"));

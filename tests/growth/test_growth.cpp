@@ -11,11 +11,13 @@
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
 #include "growth/ExampleCurves.h"
+#include "growth/FlockAlarms.h"
 #include "growth/FlockDaysCsv.h"
 #include "growth/FlockGrowth.h"
 #include "growth/TargetLine.h"
 #include "growth/UniformityBand.h"
 
+#include <QtEndian>
 #include <QtTest>
 #include <cmath>
 
@@ -273,8 +275,10 @@ private slots:
     void everyPathCountsAsTheDayQuery()
     {
         // Per-bird weights on the band's edges (900 and 1100 around 1000; 850/1150 and 670/1330
-        // around 1000, some of them weighed three birds at once), weighings of several birds whose
-        // weight does not divide (2000 g for 3 birds is 666 g each) and a day of one bird: the
+        // around 1000, some of them weighed three birds at once; 240 g exactly 10 % below 800 / 3 g,
+        // which 0.9 times the average in floating point misses; 185.5 g, 371 g for two birds,
+        // exactly 10 % above 1855 / 11 g), weighings of several birds whose weight does not divide
+        // (2000 g for 3 birds is 666.67 g each, beside a bird of 666 g) and a day of one bird: the
         // stored distributions and the one pass over all days must count what the query of a
         // single day counts.
         FlockFixture f;
@@ -285,8 +289,13 @@ private slots:
         f.addSeries(4, QDateTime(day.addDays(2), QTime(7, 0)), "900 1100 1000");
         f.addSeries(4, QDateTime(day.addDays(3), QTime(7, 0)), "1234");
         f.addSeries(4, QDateTime(day.addDays(4), QTime(7, 0)), "850 1150 670 1330 1000 2550x3 3450x3");
+        f.addSeries(4, QDateTime(day.addDays(5), QTime(7, 0)), "240 280 280");
+        f.addSeries(4, QDateTime(day.addDays(6), QTime(7, 0)),
+                    "371x2 " + QString("165 ").repeated(8) + "164");
         const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-1), day, {}});
-        const QList<QDate> days{day, day.addDays(1), day.addDays(2), day.addDays(3), day.addDays(4)};
+        const QList<QDate> days{
+            day,           day.addDays(1), day.addDays(2), day.addDays(3), day.addDays(4), day.addDays(5),
+            day.addDays(6)};
         for (const int band : {1, 10, 15, 33, 50}) {
             const auto stored = storedUniformityByDay(f.dm.con(), id, band);
             QVERIFY(stored);
@@ -305,6 +314,16 @@ private slots:
         QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 15).value(day.addDays(4)),
                  roundTo2(9 * 100.0 / 11)); // 670 and 1330 g lie outside 850…1150
         QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 33).value(day.addDays(4)), 100.0);
+        QCOMPARE(tenPerCent.value(day.addDays(5)), 100.0);
+        QCOMPARE(tenPerCent.value(day.addDays(6)), 100.0);
+        QCOMPARE(UniformityBand::uniformityByDay(f.dm.con(), id, 9).value(day.addDays(6)),
+                 roundTo2(900.0 / 11));
+        // The stored daily rows count the same at ±10 %.
+        QCOMPARE(f.count(QString("SELECT count(*) FROM statistic WHERE flocks_id = %1 AND suniformity = 100 "
+                                 "AND date >= '%2'")
+                             .arg(id)
+                             .arg(sqlDate(day.addDays(5)))),
+                 2);
     }
 
     // Every daily row has its distribution and every distribution its row, and the stored
@@ -425,6 +444,67 @@ private slots:
         const auto filled = storedUniformityByDay(again.con(), id, 15);
         QVERIFY(filled);
         QCOMPARE(shown(*filled), expected(15));
+    }
+
+    // The farmer's day: 113 birds averaging 19010 / 113 g, whose band ends at 185.05 g. Its two birds
+    // of 185.5 g (371 g on the scale at once) lie outside: 79 of 113 birds, 69.91 %, below the alarm
+    // limit of 70 %. A version 5 file kept them cut to 185 g and inside: 81 birds, 71.68 %. Opening
+    // the file computes the row and its distribution again; an upgrade that fails leaves the file
+    // as it was.
+    void upgradeCountsPerBirdWeightsExactly()
+    {
+        FlockFixture f;
+        const QDate day = QDate::currentDate();
+        f.addSeries(4, QDateTime(day, QTime(0, 5)),
+                    "371x2 " + QString("140 ").repeated(16) + QString("200 ").repeated(16) +
+                        QString("168 ").repeated(6) + QString("167 ").repeated(73));
+        const int id = FlockStore(f.dm.con()).insert(4, {"A", "N", "B", day.addDays(-20), day, {}});
+        const qint64 row = f.value("SELECT _id FROM statistic").toLongLong();
+
+        // The row and distribution as version 5 stored them: per-bird weights in whole grams, 8-byte
+        // entries of weight and birds.
+        QByteArray cut;
+        for (const auto& [weight, birds] : {std::pair{140, 16}, {167, 73}, {168, 6}, {185, 2}, {200, 16}}) {
+            char entry[8];
+            qToLittleEndian<qint32>(weight, entry);
+            qToLittleEndian<qint32>(birds, entry + 4);
+            cut.append(entry, 8);
+        }
+        runSql(f.fx.db(), {"UPDATE statistic SET suniformity = 71.68"});
+        runSql(f.fx.db(), {"UPDATE statistic_distribution SET weights = :w"}, {{":w", cut}});
+        runSql(f.fx.db(), {"PRAGMA user_version = 5"});
+        const auto stored = [&] {
+            return QStringList{f.value("PRAGMA user_version").toString(),
+                               f.value("SELECT suniformity FROM statistic").toString(),
+                               f.value("SELECT hex(weights) FROM statistic_distribution").toString()};
+        };
+        const QStringList before = stored();
+
+        runSql(f.fx.db(), {"CREATE TRIGGER refuse BEFORE UPDATE ON statistic BEGIN "
+                           "SELECT RAISE(ABORT, 'the disk gave out'); END"});
+        f.responder.clear();
+        {
+            Tdm failed(f.home.home());
+            QVERIFY2(f.responder.texts().join('\n').contains("the disk gave out"),
+                     qPrintable(f.responder.texts().join('\n')));
+        }
+        QCOMPARE(stored(), before);
+        runSql(f.fx.db(), {"DROP TRIGGER refuse"});
+
+        Tdm upgraded(f.home.home());
+        QCOMPARE(upgraded.GetDatabaseVersion(), DatabaseSchema::CurrentVersion);
+        QVERIFY(QFile::exists(f.home.filePath("korva-v5-backup.db")));
+        QCOMPARE(f.value("SELECT _id FROM statistic").toLongLong(), row);
+        QCOMPARE(f.value("SELECT suniformity FROM statistic").toDouble(), 69.91);
+        QCOMPARE(storedUniformityByDay(upgraded.con(), id, 10).value_or(QHash<QDate, double>{}).value(day),
+                 69.91);
+        QCOMPARE(UniformityBand::uniformityByDayOnePass(upgraded.con(), id, 10).value(day), 69.91);
+        QCOMPARE(UniformityBand::uniformity(upgraded.con(), id, day, 10), 69.91);
+        const QList<FlockStatus> open = FlockAlarms::openFlocks(upgraded.con(), AlarmLimits{}, day);
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0].uniformity.value_or(0), 69.91);
+        QVERIFY(open[0].alarms.contains(FlockAlarm::Uniformity));
+        checkDistributions(f, id);
     }
 
     void flockDaysCsvReadsBack_data()

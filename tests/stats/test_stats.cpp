@@ -53,12 +53,25 @@ private Q_SLOTS:
         // 900 and 1100 lie exactly 10 % off the average of 1000.
         QTest::newRow("bounds count as uniform") << "900 1100 1000 1000 700 1300" << 1.0 << 6 << 1000.0
                                                  << 700.0 << 1300.0 << 200.0 << 0.2 << 100.0 * 4 / 6 << false;
-        QTest::newRow("integer division by mt")
-            << "3001x2 1000" << 1.0 << 3 << 1333.0 << 1000.0 << 1500.0 << 0.0 << 0.0 << 0.0 << true;
+        // 240 g is exactly 10 % below the average of 800 / 3 g; 0.9 times that average in floating
+        // point is 240.00000000000003, which would leave the bird outside.
+        QTest::newRow("an edge the floating point misses")
+            << "240 280 280" << 1.0 << 3 << 266.67 << 240.0 << 280.0 << std::sqrt(1600.0 / 3)
+            << std::sqrt(1600.0 / 3) / (800.0 / 3) << 100.0 << false;
+        // The deviation is taken around the exact mean 1000.5, not around 1000.
+        QTest::newRow("a mean with a fraction")
+            << "1000 1001" << 1.0 << 2 << 1000.5 << 1000.0 << 1001.0 << std::sqrt(0.5)
+            << std::sqrt(0.5) / 1000.5 << 100.0 << false;
+        // 3001 g for two birds is 1500.5 g a bird; the average is 4001 / 3 to two decimals.
+        QTest::newRow("exact division by mt")
+            << "3001x2 1000" << 1.0 << 3 << 1333.67 << 1000.0 << 1500.5 << 0.0 << 0.0 << 0.0 << true;
         QTest::newRow("three birds at once")
             << "1000 3300x3 1200" << 1.0 << 5 << 1100.0 << 1000.0 << 1200.0 << 0.0 << 0.0 << 0.0 << true;
-        QTest::newRow("multi in pounds") << "3001x2 1000" << lbs << 3 << 1333 * lbs << 1000 * lbs
-                                         << 1500 * lbs << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("three birds of 1000 g")
+            << "1000x3 340 350" << 1.0 << 5 << 338.0 << 1000 / 3.0 << 350.0 << 0.0 << 0.0 << 0.0 << true;
+        // The two-decimal average in grams, shown in pounds.
+        QTest::newRow("multi in pounds") << "3001x2 1000" << lbs << 3 << 1333.67 * lbs << 1000 * lbs
+                                         << 1500.5 * lbs << 0.0 << 0.0 << 0.0 << true;
         QTest::newRow("single bird") << "1234" << 1.0 << 1 << 1234.0 << 1234.0 << 1234.0 << 0.0 << 0.0
                                      << 100.0 << false;
         QTest::newRow("no weighings") << "" << 1.0 << 1 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << false;
