@@ -4,6 +4,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 #include "core/TypedName.h"
 #include "core/WeightUnit.h"
 #include "data/SeriesMaintenance.h"
@@ -187,10 +188,9 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     data.checkin = dateOf(call, QStringLiteral("--checkin"));
     if (call.has(QStringLiteral("--checkout")))
         data.checkout = dateOf(call, QStringLiteral("--checkout"));
-    if (!knownHouse(dm.con(), house)) {
-        err << QStringLiteral("no house %1\n").arg(house);
-        return 1;
-    }
+    // A house nothing knows yet is listed once its flock is stored: a refused check-in leaves no
+    // house behind.
+    const bool newHouse = !knownHouse(dm.con(), house);
     FlockCheckin flockCheckin(dm);
     const FlockCheckin::Outcome outcome = flockCheckin.store(house, data);
     if (outcome == FlockCheckin::Outcome::NoHouse) {
@@ -205,18 +205,68 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
     const FlockRow flock = flockById(dm.con(), flockCheckin.flockId()).value_or(FlockRow{});
     const qsizetype days = dayCount(dm.con(), flock.id);
+    QString houseFailure;
+    if (newHouse) {
+        try {
+            HousesList(dm).addHouse(house);
+        } catch (const KorvaError& e) {
+            houseFailure = e.message();
+        }
+    }
     if (call.json()) {
         QJsonObject result = flockObject(flock);
         result.insert(QStringLiteral("outcome"),
                       inserted ? QStringLiteral("inserted") : QStringLiteral("updated"));
         result.insert(QStringLiteral("days"), qint64(days));
+        result.insert(QStringLiteral("houseAdded"), newHouse && houseFailure.isEmpty());
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
+        if (newHouse && houseFailure.isEmpty())
+            out << QStringLiteral("house %1 added\n").arg(house);
         out << QStringLiteral("flock %1 of house %2 %3, %4 daily rows\n")
                    .arg(flock.id)
                    .arg(house)
                    .arg(inserted ? QStringLiteral("checked in") : QStringLiteral("updated"))
                    .arg(days);
+    }
+    // The flock is stored all the same; the house is known through it.
+    if (!houseFailure.isEmpty()) {
+        err << QStringLiteral("house %1 was not added to the houses list: %2\n").arg(house).arg(houseFailure);
+        return 1;
+    }
+    return 0;
+}
+
+int addHouse(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const std::optional<quint32> number = typedHouseNumber(call.arguments[0]);
+    if (!number) {
+        err << QStringLiteral("\"%1\" is no house number: a house number is a whole number from 1 to %2\n")
+                   .arg(quotedInput(terminalText(call.arguments[0])))
+                   .arg(std::numeric_limits<quint32>::max());
+        return 1;
+    }
+    const QString name = call.value(QStringLiteral("--name"));
+    const HousesList::Addition addition = HousesList(dm).addHouse(*number, name);
+    switch (addition.fault) {
+    case NameFault::ControlCharacter:
+        err << QStringLiteral("--name \"%1\" holds a control character; a name takes none\n")
+                   .arg(quotedInput(terminalText(name)));
+        return 1;
+    case NameFault::Blank:
+        err << QStringLiteral("--name \"%1\" is nothing but spaces\n").arg(quotedInput(name));
+        return 1;
+    case NameFault::None:
+        break;
+    }
+    if (call.json()) {
+        out << QJsonDocument(QJsonObject{{QStringLiteral("number"), qint64(*number)},
+                                         {QStringLiteral("added"), addition.added}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        out << (addition.added ? QStringLiteral("house %1 added\n")
+                               : QStringLiteral("house %1 is listed already; nothing changed\n"))
+                   .arg(*number);
     }
     return 0;
 }
@@ -673,13 +723,27 @@ QList<CliCommand> flocksCommands()
          .synopsis = {QStringLiteral("[--refresh] [--json]")},
          .options = {flagOption(QStringLiteral("--refresh")), jsonOption()},
          .run = houses},
+        {.name = QStringLiteral("houses add"),
+         .synopsis = {QStringLiteral("NUMBER [--name TEXT] [--json]")},
+         .description = QStringLiteral(
+             "lists a house before its first weighing, without a scale and with its description;\n"
+             "a house listed already stays as it is (\"added\": false)."),
+         .options = {textOption("--name", "TEXT"), jsonOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 return call.arguments.size() == 1 ? QString()
+                                                   : QStringLiteral("houses add needs a house number");
+             },
+         .run = addHouse},
         {.name = QStringLiteral("flock checkin"),
          .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
                       QStringLiteral(
                           "--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
          .description = QStringLiteral(
              "a house whose flocks have all left gets a new flock (outcome \"inserted\"), a house with a\n"
-             "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value."),
+             "flock in it updates that flock (outcome \"updated\"); refused dates exit 1 naming the value.\n"
+             "a house nothing knows yet is added to the houses list with its flock (\"houseAdded\")."),
          .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
                      textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
                      dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
