@@ -1,6 +1,7 @@
 #include "CliFlocks.h"
 #include "CliHome.h"
 #include "CliInsight.h"
+#include "CliTextTable.h"
 
 #include "core/AtomicFile.h"
 #include "core/KorvaError.h"
@@ -119,19 +120,6 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
     return {};
 }
 
-void printFlock(QTextStream& out, const FlockRow& f)
-{
-    out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
-               .arg(f.id, 4)
-               .arg(f.number, 6)
-               .arg(terminalText(f.name), -20)
-               .arg(terminalText(f.origin), -16)
-               .arg(terminalText(f.race), -16)
-               .arg(sqlDate(f.hatchdate), -10)
-               .arg(sqlDate(f.checkin), -10)
-               .arg(f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"));
-}
-
 int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     HousesList list(dm);
@@ -149,17 +137,18 @@ int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    out << QStringLiteral("%1  %2  %3  %4\n")
-               .arg("_id", 4)
-               .arg("house", 6)
-               .arg("dev_sn", -12)
-               .arg("description");
-    for (const auto& e : entries)
-        out << QStringLiteral("%1  %2  %3  %4\n")
-                   .arg(e.id, 4)
-                   .arg(e.number, 6)
-                   .arg(terminalText(e.dev_sn), -12)
-                   .arg(terminalText(e.description));
+    using Align = CliTextTable::Align;
+    CliTextTable table({{QStringLiteral("_id"), Align::Right},
+                        {QStringLiteral("house"), Align::Right},
+                        {QStringLiteral("dev_sn")},
+                        {QStringLiteral("description")}});
+    for (const auto& e : entries) {
+        // A house listed before its first weighing has no scale yet.
+        table.addRow({QString::number(e.id), QString::number(e.number),
+                      e.dev_sn.isEmpty() ? QStringLiteral("-") : terminalText(e.dev_sn),
+                      terminalText(e.description)});
+    }
+    out << table.text();
     return 0;
 }
 
@@ -287,8 +276,23 @@ int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    for (const FlockRow& f : rows)
-        printFlock(out, f);
+    using Align = CliTextTable::Align;
+    CliTextTable table({{QStringLiteral("_id"), Align::Right},
+                        {QStringLiteral("house"), Align::Right},
+                        {QStringLiteral("name")},
+                        {QStringLiteral("origin")},
+                        {QStringLiteral("race")},
+                        {QStringLiteral("hatchdate")},
+                        {QStringLiteral("checkin")},
+                        {QStringLiteral("checkout")},
+                        {QStringLiteral("days"), Align::Right}});
+    for (const FlockRow& f : rows) {
+        table.addRow({QString::number(f.id), QString::number(f.number), terminalText(f.name),
+                      terminalText(f.origin), terminalText(f.race), sqlDate(f.hatchdate), sqlDate(f.checkin),
+                      f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"),
+                      QString::number(dayCount(dm.con(), f.id))});
+    }
+    out << table.text();
     return 0;
 }
 
@@ -754,7 +758,8 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock list"),
          .synopsis = {QStringLiteral("[--house HOUSE] [--json]")},
          .description = QStringLiteral(
-             "every flock, open ones first, then by check-in, newest first; days counts its daily rows."),
+             "every flock, open ones first, then by check-in, newest first; days counts its daily rows.\n"
+             "the text output has a header line and columns as wide as their widest entry."),
          .options = {valueOption(QStringLiteral("--house"), QStringLiteral("HOUSE"), numberFrom(0, INT_MAX)),
                      jsonOption()},
          .run = list},

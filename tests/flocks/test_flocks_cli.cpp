@@ -163,6 +163,58 @@ private Q_SLOTS:
                  QString("2026-04-20"));
     }
 
+    // The text list lines its columns up for names in any script: wide characters take two columns
+    // of the terminal, a combining mark none; days counts each flock's daily rows. --json keeps its
+    // keys.
+    void flockListLinesUpWhateverTheNames()
+    {
+        FlockFixture f;
+        f.addDays(1, QDate(2026, 3, 1), 3);
+        f.addSeries(3, QDateTime(QDate(2026, 3, 3), QTime(6, 0)), "1000");
+        const auto checkin = [&](const QString& house, const QString& name, const QString& origin,
+                                 const QString& race, const QString& hatch, const QString& in,
+                                 const QStringList& more = {}) {
+            const Run run = cli(f, QStringList{"flock", "checkin", house, "--name", name, "--origin", origin,
+                                               "--race", race, "--hatch", hatch, "--checkin", in} +
+                                       more);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        };
+        checkin("1", "Herbst", "Brüterei Nord-West am langen Weg", "Pute", "2026-02-28", "2026-03-01");
+        checkin("12", "北京鸭群", "Nord", "Ente", "2026-03-01", "2026-03-02");
+        checkin("3", "A\u030Ase", "Süd", "Huhn", "2026-03-02", "2026-03-03", {"--checkout", "2026-03-04"});
+        checkin("4", "Hof 🐔", "Ost", "Huhn", "2026-03-03", "2026-03-04");
+
+        const Run list = cli(f, {"flock", "list"});
+        QCOMPARE(list.status, 0);
+        QCOMPARE(
+            list.out.split('\n'),
+            QStringList({
+                "_id  house  name      origin                            race  hatchdate   checkin     "
+                "checkout    days",
+                "  4      4  Hof 🐔    Ost                               Huhn  2026-03-03  2026-03-04  "
+                "-              0",
+                "  2     12  北京鸭群  Nord                              Ente  2026-03-01  2026-03-02  "
+                "-              0",
+                "  1      1  Herbst    Brüterei Nord-West am langen Weg  Pute  2026-02-28  2026-03-01  "
+                "-              3",
+                "  3      3  A\u030Ase       Süd                               Huhn  2026-03-02  2026-03-03  "
+                "2026-03-04     1",
+                "",
+            }));
+
+        const QJsonArray flocks = cli(f, {"flock", "list", "--json"}).json().array();
+        QCOMPARE(flocks.size(), 4);
+        for (const QJsonValue& flock : flocks)
+            QCOMPARE(flock.toObject().keys(), (QStringList{"_id", "checkin", "checkout", "days", "hatchdate",
+                                                           "name", "number", "origin", "race"}));
+        QCOMPARE(flocks[2]["days"].toInt(), 3);
+
+        // The houses the check-ins added have no scale: "-", and no blanks after it.
+        QCOMPARE(cli(f, {"houses"}).out, QString("_id  house  dev_sn  description\n"
+                                                 "  1     12  -\n"
+                                                 "  2      4  -\n"));
+    }
+
     void chartWritesThePictureAndItsPoints()
     {
         FlockFixture f;
@@ -338,7 +390,7 @@ private Q_SLOTS:
         const Run text = cli(f, {"flock", "list"});
         QCOMPARE(text.status, 0);
         QVERIFY2(text.out.contains("Nord\\e[2J\\nHerde"), qPrintable(text.out));
-        QCOMPARE(text.out.count('\n'), 1);
+        QCOMPARE(text.out.count('\n'), 2); // the header and the flock
         QVERIFY(!text.out.contains(QChar(0x1b)));
         QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["name"].toString(), raw);
 
