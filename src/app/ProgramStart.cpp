@@ -30,6 +30,12 @@ ProgramStart::ProgramStart(const std::optional<QString>& homeOption)
         return;
     }
     try {
+        updateHomeSettings(m_home);
+    } catch (const KorvaError& e) {
+        // The database is still found through the path as it was.
+        MessageDialogs({}).ShowError(e.message());
+    }
+    try {
         addShippedTexts(m_home);
     } catch (const KorvaError& e) {
         // The program still runs with the texts the file has.

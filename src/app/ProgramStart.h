@@ -8,9 +8,10 @@
 #include <optional>
 
 // What the desktop program makes sure of before its first window: a usable --home name, a seeded
-// home, no other copy on it, a home it can write to, the texts this program ships in the language
-// file. What stops the start is shown through the dialog service, naming the folder and the reason;
-// only a second copy on the same home ends without a word.
+// home, no other copy on it, a home it can write to, settings.ini naming a database in the home
+// relative to it, the texts this program ships in the language file. What stops the start is shown through
+// the dialog service, naming the folder and the reason; only a second copy on the same home ends without a
+// word.
 class ProgramStart
 {
 public:

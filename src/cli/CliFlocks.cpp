@@ -1,9 +1,11 @@
 #include "CliFlocks.h"
 #include "CliHome.h"
 #include "CliInsight.h"
+#include "CliTextTable.h"
 
 #include "core/AtomicFile.h"
 #include "core/KorvaError.h"
+#include "core/QuotedInput.h"
 #include "core/TypedName.h"
 #include "core/WeightUnit.h"
 #include "data/SeriesMaintenance.h"
@@ -141,19 +143,6 @@ void warnAboutHatch(const FlockMasterData& data, QTextStream& err)
                    .arg(sqlDate(data.checkin));
 }
 
-void printFlock(QTextStream& out, const FlockRow& f)
-{
-    out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8\n")
-               .arg(f.id, 4)
-               .arg(f.number, 6)
-               .arg(terminalText(f.name), -20)
-               .arg(terminalText(f.origin), -16)
-               .arg(terminalText(f.race), -16)
-               .arg(sqlDate(f.hatchdate), -10)
-               .arg(sqlDate(f.checkin), -10)
-               .arg(f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"));
-}
-
 int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
 {
     HousesList list(dm);
@@ -171,17 +160,18 @@ int houses(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    out << QStringLiteral("%1  %2  %3  %4\n")
-               .arg("_id", 4)
-               .arg("house", 6)
-               .arg("dev_sn", -12)
-               .arg("description");
-    for (const auto& e : entries)
-        out << QStringLiteral("%1  %2  %3  %4\n")
-                   .arg(e.id, 4)
-                   .arg(e.number, 6)
-                   .arg(terminalText(e.dev_sn), -12)
-                   .arg(terminalText(e.description));
+    using Align = CliTextTable::Align;
+    CliTextTable table({{QStringLiteral("_id"), Align::Right},
+                        {QStringLiteral("house"), Align::Right},
+                        {QStringLiteral("dev_sn")},
+                        {QStringLiteral("description")}});
+    for (const auto& e : entries) {
+        // A house listed before its first weighing has no scale yet.
+        table.addRow({QString::number(e.id), QString::number(e.number),
+                      e.dev_sn.isEmpty() ? QStringLiteral("-") : terminalText(e.dev_sn),
+                      terminalText(e.description)});
+    }
+    out << table.text();
     return 0;
 }
 
@@ -210,10 +200,9 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     data.checkin = dateOf(call, QStringLiteral("--checkin"));
     if (call.has(QStringLiteral("--checkout")))
         data.checkout = dateOf(call, QStringLiteral("--checkout"));
-    if (!knownHouse(dm.con(), house)) {
-        err << QStringLiteral("no house %1\n").arg(house);
-        return 1;
-    }
+    // A house nothing knows yet is listed once its flock is stored: a refused check-in leaves no
+    // house behind.
+    const bool newHouse = !knownHouse(dm.con(), house);
     FlockCheckin flockCheckin(dm);
     const FlockCheckin::Outcome outcome = flockCheckin.store(house, data);
     if (outcome == FlockCheckin::Outcome::NoHouse) {
@@ -229,18 +218,68 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     const bool inserted = outcome == FlockCheckin::Outcome::Inserted;
     const FlockRow flock = flockById(dm.con(), flockCheckin.flockId()).value_or(FlockRow{});
     const qsizetype days = dayCount(dm.con(), flock.id);
+    QString houseFailure;
+    if (newHouse) {
+        try {
+            HousesList(dm).addHouse(house);
+        } catch (const KorvaError& e) {
+            houseFailure = e.message();
+        }
+    }
     if (call.json()) {
         QJsonObject result = flockObject(flock);
         result.insert(QStringLiteral("outcome"),
                       inserted ? QStringLiteral("inserted") : QStringLiteral("updated"));
         result.insert(QStringLiteral("days"), qint64(days));
+        result.insert(QStringLiteral("houseAdded"), newHouse && houseFailure.isEmpty());
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
     } else {
+        if (newHouse && houseFailure.isEmpty())
+            out << QStringLiteral("house %1 added\n").arg(house);
         out << QStringLiteral("flock %1 of house %2 %3, %4 daily rows\n")
                    .arg(flock.id)
                    .arg(house)
                    .arg(inserted ? QStringLiteral("checked in") : QStringLiteral("updated"))
                    .arg(days);
+    }
+    // The flock is stored all the same; the house is known through it.
+    if (!houseFailure.isEmpty()) {
+        err << QStringLiteral("house %1 was not added to the houses list: %2\n").arg(house).arg(houseFailure);
+        return 1;
+    }
+    return 0;
+}
+
+int addHouse(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
+{
+    const std::optional<quint32> number = typedHouseNumber(call.arguments[0]);
+    if (!number) {
+        err << QStringLiteral("\"%1\" is no house number: a house number is a whole number from 1 to %2\n")
+                   .arg(quotedInput(terminalText(call.arguments[0])))
+                   .arg(std::numeric_limits<quint32>::max());
+        return 1;
+    }
+    const QString name = call.value(QStringLiteral("--name"));
+    const HousesList::Addition addition = HousesList(dm).addHouse(*number, name);
+    switch (addition.fault) {
+    case NameFault::ControlCharacter:
+        err << QStringLiteral("--name \"%1\" holds a control character; a name takes none\n")
+                   .arg(quotedInput(terminalText(name)));
+        return 1;
+    case NameFault::Blank:
+        err << QStringLiteral("--name \"%1\" is nothing but spaces\n").arg(quotedInput(name));
+        return 1;
+    case NameFault::None:
+        break;
+    }
+    if (call.json()) {
+        out << QJsonDocument(QJsonObject{{QStringLiteral("number"), qint64(*number)},
+                                         {QStringLiteral("added"), addition.added}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        out << (addition.added ? QStringLiteral("house %1 added\n")
+                               : QStringLiteral("house %1 is listed already; nothing changed\n"))
+                   .arg(*number);
     }
     return 0;
 }
@@ -261,8 +300,23 @@ int list(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    for (const FlockRow& f : rows)
-        printFlock(out, f);
+    using Align = CliTextTable::Align;
+    CliTextTable table({{QStringLiteral("_id"), Align::Right},
+                        {QStringLiteral("house"), Align::Right},
+                        {QStringLiteral("name")},
+                        {QStringLiteral("origin")},
+                        {QStringLiteral("race")},
+                        {QStringLiteral("hatchdate")},
+                        {QStringLiteral("checkin")},
+                        {QStringLiteral("checkout")},
+                        {QStringLiteral("days"), Align::Right}});
+    for (const FlockRow& f : rows) {
+        table.addRow({QString::number(f.id), QString::number(f.number), terminalText(f.name),
+                      terminalText(f.origin), terminalText(f.race), sqlDate(f.hatchdate), sqlDate(f.checkin),
+                      f.checkout.isValid() ? sqlDate(f.checkout) : QStringLiteral("-"),
+                      QString::number(dayCount(dm.con(), f.id))});
+    }
+    out << table.text();
     return 0;
 }
 
@@ -721,18 +775,31 @@ QList<CliCommand> flocksCommands()
          .synopsis = {QStringLiteral("[--refresh] [--json]")},
          .options = {flagOption(QStringLiteral("--refresh")), jsonOption()},
          .run = houses},
+        {.name = QStringLiteral("houses add"),
+         .synopsis = {QStringLiteral("NUMBER [--name TEXT] [--json]")},
+         .description = QStringLiteral(
+             "lists a house before its first weighing, without a scale and with its description;\n"
+             "a house listed already stays as it is (\"added\": false)."),
+         .options = {textOption("--name", "TEXT"), jsonOption()},
+         .maxArguments = 1,
+         .check =
+             [](const CliCall& call) {
+                 return call.arguments.size() == 1 ? QString()
+                                                   : QStringLiteral("houses add needs a house number");
+             },
+         .run = addHouse},
         {.name = QStringLiteral("flock checkin"),
          .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
                       QStringLiteral(
                           "--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
          .description = QStringLiteral(
-             "the check-in date names the flock: the flock in the house with that check-in date is updated\n"
-             "(outcome \"updated\"); a house whose flocks have all left, or a flock that left before the "
-             "one\n"
-             "in the house came, gets a new flock (outcome \"inserted\"). Anything else while a flock is in\n"
-             "the house is refused until it is checked out; refused dates exit 1 naming the value. Dates "
-             "lie\n"
-             "in 2000-01-01 to 2099-12-31; a hatch date over 120 days before the check-in is warned about."),
+             "the check-in date names the flock: the flock in the house with that check-in date is\n"
+             "updated (outcome \"updated\"); a house whose flocks have all left, or a flock that left\n"
+             "before the one in the house came, gets a new flock (outcome \"inserted\"). Anything else\n"
+             "while a flock is in the house is refused until it is checked out; refused dates exit 1\n"
+             "naming the value. Dates lie in 2000-01-01 to 2099-12-31; a hatch date over 120 days before\n"
+             "the check-in is warned about. A house nothing knows yet is added to the houses list with\n"
+             "its flock (\"houseAdded\")."),
          .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
                      textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
                      dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
@@ -743,7 +810,8 @@ QList<CliCommand> flocksCommands()
         {.name = QStringLiteral("flock list"),
          .synopsis = {QStringLiteral("[--house HOUSE] [--json]")},
          .description = QStringLiteral(
-             "every flock, open ones first, then by check-in, newest first; days counts its daily rows."),
+             "every flock, open ones first, then by check-in, newest first; days counts its daily rows.\n"
+             "the text output has a header line and columns as wide as their widest entry."),
          .options = {valueOption(QStringLiteral("--house"), QStringLiteral("HOUSE"), numberFrom(0, INT_MAX)),
                      jsonOption()},
          .run = list},

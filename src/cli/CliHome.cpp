@@ -17,6 +17,12 @@ int runInProgramHome(const QString& folder, QTextStream& err, const std::functio
         return 1;
     }
     try {
+        updateHomeSettings(home);
+    } catch (const KorvaError& e) {
+        // The database is still found through the path as it was.
+        err << e.message() << '\n';
+    }
+    try {
         addShippedTexts(home);
     } catch (const KorvaError& e) {
         err << e.message() << '\n';

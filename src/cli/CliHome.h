@@ -8,8 +8,9 @@
 
 class Tdm;
 
-// Opens the program home a command works on: a folder without settings.ini is refused, the texts a
-// newer program ships are added to its language file, and the database is opened. `run` gets the
+// Opens the program home a command works on: a folder without settings.ini is refused, a database
+// path into the home is made relative to it, the texts a newer program ships are added to its
+// language file, and the database is opened. `run` gets the
 // data module; a KorvaError it throws is printed. Exit status 1 for every failure here.
 int runInProgramHome(const QString& folder, QTextStream& err, const std::function<int(Tdm&)>& run);
 

@@ -19,5 +19,11 @@ NameFault nameFault(const QString& name);
 // stored texts printed as text on a terminal. Other characters, backslashes too, stay as they are.
 QString terminalText(const QString& text);
 
+// The columns `text` takes on a terminal, for lining up columns of text output: East Asian wide and
+// full-width characters and pictographs take two, combining marks and other characters that join
+// the one before (zero-width joiners, variation selectors) none, every other character one. Control
+// characters count one each: print stored texts through terminalText first.
+int terminalWidth(const QString& text);
+
 // The message that tells the user why a typed name was refused, through the translator `tr`.
 QString nameFaultText(NameFault fault, const std::function<QString(const QString&)>& tr);

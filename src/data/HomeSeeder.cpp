@@ -5,6 +5,7 @@
 #include "core/AtomicFile.h"
 #include "core/IniFile.h"
 #include "core/KorvaError.h"
+#include "core/Settings.h"
 #include "core/SystemError.h"
 
 #include <QDir>
@@ -129,6 +130,15 @@ void addShippedTexts(const ProgramHome& home)
             QStringLiteral("Language file %1: %2").arg(QDir::toNativeSeparators(file.filePath()), failure));
 }
 
+void updateHomeSettings(const ProgramHome& home)
+{
+    const QFileInfo file(home.settingsFile());
+    // As with the language file: a home the user may only read is used as it is.
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        return;
+    Settings(home.settingsFile()).makeDatabasePathRelative();
+}
+
 void seedProgramHome(const ProgramHome& home)
 {
     if (QFile::exists(home.settingsFile()))
@@ -146,7 +156,9 @@ void seedProgramHome(const ProgramHome& home)
     const QString draft = home.settingsFile() + QStringLiteral(".new");
     QFile::remove(draft);
     copyResource(QStringLiteral(":/seed/settings.ini"), draft);
-    if (!IniFile(draft).writeString(QStringLiteral("DB"), QStringLiteral("path"), home.databaseFile()))
+    // Named from the home, so that a copy of the home works on its own database.
+    const QString database = QDir(home.folder()).relativeFilePath(home.databaseFile());
+    if (!IniFile(draft).writeString(QStringLiteral("DB"), QStringLiteral("path"), database))
         throw cannotWrite(draft, home.writeProblem());
     QFile settings(draft);
     if (!settings.rename(home.settingsFile()))

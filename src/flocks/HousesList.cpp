@@ -5,20 +5,49 @@
 #include "data/Tdm.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <limits>
 
 bool addhouse(const QSqlDatabase& db, qint64 number, const QString& dev_sn)
 {
-    QSqlQuery q = runSql(db,
-                         {QStringLiteral("Select number, dev_sn from houseslist"),
-                          QStringLiteral("where number = :t  and dev_sn = :s")},
-                         {{QStringLiteral(":t"), number}, {QStringLiteral(":s"), dev_sn}});
-    if (q.next())
-        return false;
-    runSql(db,
-           {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES "),
-            QStringLiteral("(:number, :dev_sn)")},
-           {{QStringLiteral(":number"), number}, {QStringLiteral(":dev_sn"), dev_sn}});
-    return true;
+    bool stored = false;
+    inTransaction(db, [&] {
+        QSqlQuery q = runSql(db,
+                             {QStringLiteral("Select number, dev_sn from houseslist"),
+                              QStringLiteral("where number = :t  and dev_sn = :s")},
+                             {{QStringLiteral(":t"), number}, {QStringLiteral(":s"), dev_sn}});
+        if (q.next())
+            return;
+        q.finish();
+        // A house listed before its first weighing becomes the pair of the first scale seen in it, so
+        // its description stays with the house.
+        const QSqlQuery filled = runSql(db,
+                                        {QStringLiteral("UPDATE houseslist SET dev_sn = :s"),
+                                         QStringLiteral("WHERE _id = (SELECT min(_id) FROM houseslist"),
+                                         QStringLiteral("WHERE number = :t AND coalesce(dev_sn, '') = '')")},
+                                        {{QStringLiteral(":t"), number}, {QStringLiteral(":s"), dev_sn}});
+        if (filled.numRowsAffected() <= 0)
+            runSql(db,
+                   {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES "),
+                    QStringLiteral("(:number, :dev_sn)")},
+                   {{QStringLiteral(":number"), number}, {QStringLiteral(":dev_sn"), dev_sn}});
+        stored = true;
+    });
+    return stored;
+}
+
+std::optional<quint32> typedHouseNumber(const QString& text)
+{
+    const QString digits = text.trimmed();
+    // Digits only: a sign, a decimal point or a space inside is no house number.
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong number = digits.toULongLong(&ok);
+    if (!ok || number == 0 || number > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    return quint32(number);
 }
 
 HousesList::HousesList(Tdm& dm) : m_dm(dm) {}
@@ -27,7 +56,9 @@ QStringList HousesList::housesfilter() const
 {
     QStringList houses;
     try {
+        // The houses listed before their first weighing can be chosen too.
         QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT houses_id from testseries"),
+                                          QStringLiteral("UNION SELECT number from houseslist"),
                                           QStringLiteral("ORDER BY houses_id asc")});
         while (q.next()) {
             const QString text = q.value(0).toString();
@@ -51,6 +82,7 @@ int HousesList::updatehouseslist()
     QList<std::pair<qint64, QString>> pairs;
     while (q.next())
         pairs.append({q.value(0).toLongLong(), q.value(1).toString()});
+    q.finish();
     int inserted = 0;
     for (const auto& [number, dev_sn] : pairs) {
         try {
@@ -84,6 +116,34 @@ NameFault HousesList::setDescription(int id, const QString& description)
             QStringLiteral("WHERE _id = :t")},
            {{QStringLiteral(":s"), description}, {QStringLiteral(":t"), id}});
     return NameFault::None;
+}
+
+HousesList::Addition HousesList::addHouse(quint32 number, const QString& description)
+{
+    if (const NameFault fault = nameFault(description); fault != NameFault::None)
+        return {false, fault};
+    const QSqlDatabase& db = m_dm.con();
+    bool added = false;
+    inTransaction(db, [&] {
+        if (listed(number))
+            return;
+        // No description is NULL, as for a pair learned from the series.
+        runSql(db,
+               {QStringLiteral("INSERT INTO houseslist (number, dev_sn, description) VALUES "),
+                QStringLiteral("(:number, '', :description)")},
+               {{QStringLiteral(":number"), qint64(number)},
+                {QStringLiteral(":description"),
+                 description.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(description)}});
+        added = true;
+    });
+    return {added, NameFault::None};
+}
+
+bool HousesList::listed(quint32 number) const
+{
+    QSqlQuery q = runSql(m_dm.con(), {QStringLiteral("SELECT count(*) FROM houseslist WHERE number = :n")},
+                         {{QStringLiteral(":n"), qint64(number)}});
+    return q.next() && q.value(0).toLongLong() > 0;
 }
 
 void HousesList::Showhouselist()

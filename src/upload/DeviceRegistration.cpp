@@ -13,8 +13,10 @@ const QString DeviceRegistration::Alphabet =
 
 QString DeviceRegistration::lastSN(const QSqlDatabase& db)
 {
-    QSqlQuery q = runSql(db, {QStringLiteral("select _id, dev_sn from houseslist"),
-                              QStringLiteral("order by _id desc limit 1")});
+    // A house listed before its first weighing has no scale to offer.
+    QSqlQuery q =
+        runSql(db, {QStringLiteral("select _id, dev_sn from houseslist"),
+                    QStringLiteral("where dev_sn <> ''"), QStringLiteral("order by _id desc limit 1")});
     return q.next() ? q.value(1).toString() : QString();
 }
 

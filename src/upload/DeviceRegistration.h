@@ -13,7 +13,7 @@ public:
     // Lower- and upper-case letters without "o" and "O", and the ten digits.
     static const QString Alphabet;
 
-    // The serial number of the newest entry of the houses list; empty when the list is empty.
+    // The serial number of the newest entry of the houses list that has one; empty when none has.
     static QString lastSN(const QSqlDatabase& db);
     // `length` characters drawn uniformly from the alphabet by the system's cryptographic random
     // source; empty for a length of 0 or less.

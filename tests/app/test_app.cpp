@@ -852,6 +852,22 @@ private Q_SLOTS:
         QCOMPARE(QDir(seeded.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
     }
 
+    // The desktop program makes an older home's database path relative before its first window, so
+    // the home can be copied or moved from then on.
+    void startNamesTheDatabaseFromTheHome()
+    {
+        TempProgramHome home;
+        QVERIFY(home.settings().file().writeString("DB", "path", home.filePath("korva.db")));
+        DialogResponder dialogs;
+        {
+            const ProgramStart start(home.path());
+            QVERIFY(start.ready());
+        }
+        QVERIFY2(dialogs.requests().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QCOMPARE(home.settings().file().readString("DB", "path"), QString("korva.db"));
+        QCOMPARE(home.settings().databasePath(), home.filePath("korva.db"));
+    }
+
     void startOnAUsableHomeHoldsItForTheRun()
     {
         TempProgramHome home;

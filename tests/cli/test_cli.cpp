@@ -1,10 +1,12 @@
 #include "CliRun.h"
 #include "DialogResponder.h"
+#include "FileBytes.h"
 #include "ReadOnlyFolder.h"
 #include "SeriesFixture.h"
 #include "SimulatedScale.h"
 #include "TempProgramHome.h"
 #include "cli/CliApp.h"
+#include "core/IniFile.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
 #include "print/PageRecords.h"
@@ -324,6 +326,62 @@ private Q_SLOTS:
         extract.start(pdftotext, {pdf, "-"});
         QVERIFY(extract.waitForFinished());
         QVERIFY2(QString::fromUtf8(extract.readAllStandardOutput()).contains(title), qPrintable(title));
+    }
+
+    // A home is one folder: copied with cp -a, the copy works on its own database and never writes
+    // the original's; moved, it opens where it now is. A home an older program made names its
+    // database by its absolute path until the first command makes it relative.
+    void copiedOrMovedHomeWorksOnItsOwnDatabase_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("fresh home") << false;
+        QTest::newRow("older home with an absolute path") << true;
+    }
+    void copiedOrMovedHomeWorksOnItsOwnDatabase()
+    {
+        QFETCH(bool, older);
+        QTemporaryDir parent;
+        const QString farm = parent.filePath("farm");
+        QCOMPARE(cli({"--home", farm, "init"}).status, 0);
+        if (older)
+            QVERIFY(IniFile(farm + "/settings.ini").writeString("DB", "path", farm + "/korva.db"));
+        const QString id =
+            QString::number(SeriesFixture(farm + "/korva.db").add({.weighings = {{1000}, {1200}}}));
+
+        QCOMPARE(cli({"--home", farm, "series", "--json"}).json().array().size(), 1);
+        QCOMPARE(IniFile(farm + "/settings.ini").readString("DB", "path"), QString("korva.db"));
+
+        const QString copy = parent.filePath("copy");
+        QCOMPARE(QProcess::execute("cp", {"-a", farm, copy}), 0);
+        const QByteArray original = readFile(farm + "/korva.db");
+        const Run deleted = cli({"--home", copy, "series", "delete", id});
+        QCOMPARE(deleted.status, 0);
+        QCOMPARE(cli({"--home", copy, "series", "--json"}).json().array().size(), 0);
+        QVERIFY(readFile(farm + "/korva.db") == original);
+
+        const QString moved = parent.filePath("moved");
+        QVERIFY(QDir().rename(farm, moved));
+        const Run run = cli({"--home", moved, "series", "--json"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.json().array().size(), 1);
+        QCOMPARE(run.err, QString());
+    }
+
+    // A database named by an absolute path outside the home is shared on purpose: it stays so.
+    void databaseOutsideTheHomeStaysShared()
+    {
+        TempProgramHome home;
+        QTemporaryDir shared;
+        const QString database = shared.filePath("korva.db");
+        QVERIFY(QFile::copy(home.filePath("korva.db"), database));
+        SeriesFixture(database).add({.weighings = {{1000}}});
+        QVERIFY(home.settings().file().writeString("DB", "path", database));
+        const QByteArray settings = readFile(home.filePath("settings.ini"));
+
+        const Run run = cli({"--home", home.path(), "series", "--json"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.json().array().size(), 1);
+        QCOMPARE(readFile(home.filePath("settings.ini")), settings);
     }
 
     void unreadableDatabaseOrHomeFails()

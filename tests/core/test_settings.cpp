@@ -1,8 +1,10 @@
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "core/IniFile.h"
+#include "core/KorvaError.h"
 #include "core/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +72,92 @@ private Q_SLOTS:
         QVERIFY(!nowhere.writeString("General", "lang", "ru"));
     }
 
+    // The database is named from the home, wherever the program was started from.
+    void databasePathIsTakenFromTheHome_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("file in the home") << "korva.db"
+                                          << "<home>/korva.db";
+        QTest::newRow("folder of the home") << "data/./korva.db"
+                                            << "<home>/data/korva.db";
+        QTest::newRow("beside the home") << "../shared/korva.db"
+                                         << "<temp>/shared/korva.db";
+        QTest::newRow("absolute") << "/srv/farm/korva.db"
+                                  << "/srv/farm/korva.db";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void databasePathIsTakenFromTheHome()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, resolved);
+        QTemporaryDir temp;
+        const QString home = temp.filePath("home");
+        QVERIFY(QDir().mkpath(home));
+        writeFile(home + "/settings.ini", "[DB]\npath=" + written.toUtf8() + "\n");
+        const QString startedIn = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const QString path = Settings(home + "/settings.ini").databasePath();
+        QVERIFY(QDir::setCurrent(startedIn));
+        QCOMPARE(path, resolved.replace("<home>", home).replace("<temp>", temp.path()));
+    }
+
+    // An older home names its database by its absolute path: one inside the home becomes relative to
+    // it, so that a copy of the home works on the copy's database.
+    void absolutePathIntoTheHomeBecomesRelative_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("file in the home") << "<home>/korva.db"
+                                          << "korva.db";
+        QTest::newRow("folder of the home") << "<home>/data/korva.db"
+                                            << "data/korva.db";
+        QTest::newRow("with dots") << "<home>/data/../korva.db"
+                                   << "korva.db";
+        QTest::newRow("home named through a link") << "<link>/korva.db"
+                                                   << "korva.db";
+        QTest::newRow("shared database elsewhere") << "<temp>/shared/korva.db"
+                                                   << "<temp>/shared/korva.db";
+        QTest::newRow("dots out of the home") << "<home>/../shared/korva.db"
+                                              << "<home>/../shared/korva.db";
+        QTest::newRow("a home with a longer name beside it") << "<home>2/korva.db"
+                                                             << "<home>2/korva.db";
+        QTest::newRow("the home's folder itself") << "<home>"
+                                                  << "<home>";
+        QTest::newRow("relative already") << "korva.db"
+                                          << "korva.db";
+        QTest::newRow("relative beside the home") << "../shared/korva.db"
+                                                  << "../shared/korva.db";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void absolutePathIntoTheHomeBecomesRelative()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, after);
+        QTemporaryDir temp;
+        const QString home = temp.filePath("home");
+        QVERIFY(QDir().mkpath(home + "/data"));
+        QVERIFY(QFile::link(home, temp.filePath("link")));
+        const auto spelled = [&](QString text) {
+            return text.replace("<home>", home)
+                .replace("<link>", temp.filePath("link"))
+                .replace("<temp>", temp.path());
+        };
+        const QString ini = home + "/settings.ini";
+        const QByteArray before = "[General]\nlang=de\n\n[DB]\npath=" + spelled(written).toUtf8() + "\n";
+        writeFile(ini, before);
+
+        Settings settings(ini);
+        const bool rewritten = settings.makeDatabasePathRelative();
+        QCOMPARE(rewritten, written != after);
+        QCOMPARE(settings.file().readString("DB", "path"), spelled(after));
+        if (!rewritten)
+            QCOMPARE(readFile(ini), before);
+        QCOMPARE(settings.language(), QString("de"));
+    }
+
     void aFileHoldingAPasswordIsTheOwnersAlone_data()
     {
         QTest::addColumn<QByteArray>("before");
@@ -97,11 +185,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.ini");
-        const QByteArray before = "[General]\nlang=en\n" + QByteArray(2000, ';') + "\n";
+        const QByteArray before = "[General]\nlang=en\n" + QByteArray(2000, ';') +
+                                  "\n[DB]\npath=" + QFile::encodeName(dir.filePath("korva.db")) + "\n";
         writeFile(path, before);
         {
             const FileSizeLimit limit(1024);
             QVERIFY(!IniFile(path).writeString("General", "lang", "de"));
+            Settings settings(path);
+            QVERIFY_THROWS_EXCEPTION(KorvaError, settings.makeDatabasePathRelative());
         }
         QCOMPARE(readFile(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

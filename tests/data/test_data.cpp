@@ -33,6 +33,8 @@ private Q_SLOTS:
     void freshHomeCarriesTheWholeSchema()
     {
         TempProgramHome home;
+        // Named from the home, so that a copy of the home is a home of its own.
+        QCOMPARE(home.settings().file().readString("DB", "path"), QString("korva.db"));
         QCOMPARE(home.settings().databasePath(), home.filePath("korva.db"));
         QVERIFY(QFile::exists(home.filePath("Translator.sqlite")));
         DialogResponder dialogs;

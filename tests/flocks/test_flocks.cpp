@@ -627,6 +627,92 @@ private Q_SLOTS:
         QCOMPARE(f.dm.fd_houseslist.rowCount(), 0);
     }
 
+    // A house is listed before any scale has weighed in it; its first scale then takes that row,
+    // description and all, and a second scale gets a row of its own.
+    void houseListedBeforeItsFirstWeighing()
+    {
+        FlockFixture f;
+        f.addSeries(3, at(day1, 6), "1000", "AAAA-0001");
+        HousesList houses(f.dm);
+        houses.updatehouseslist();
+
+        const HousesList::Addition added = houses.addHouse(9, "Neubau Süd");
+        QVERIFY(added.added);
+        QCOMPARE(added.fault, NameFault::None);
+        QVERIFY(houses.listed(9));
+        QVERIFY(!houses.addHouse(9, "anders").added); // listed already: nothing changes
+        QVERIFY(!houses.addHouse(3).added);           // listed with its scale
+        QVERIFY(houses.addHouse(12).added);
+        QCOMPARE(f.count("SELECT count(*) FROM houseslist WHERE number = 12 AND description IS NULL"), 1);
+        QList<HousesList::Entry> list = houses.entries();
+        QCOMPARE(list.size(), 3);
+        QCOMPARE(list[1].number, 9);
+        QCOMPARE(list[1].dev_sn, QString(""));
+        QCOMPARE(list[1].description, QString("Neubau Süd"));
+        // The filter offers the listed houses too, and shows the row without a scale.
+        QCOMPARE(houses.housesfilter(), (QStringList{"3", "9", "12"}));
+        houses.filterhouseslist("9");
+        QCOMPARE(f.dm.fd_houseslist.rowCount(), 1);
+        QCOMPARE(f.dm.fd_houseslist.value(0, "dev_sn").toString(), QString(""));
+
+        f.addSeries(9, at(day1.addDays(1), 6), "1000", "CCCC-0003");
+        QCOMPARE(houses.updatehouseslist(), 1);
+        f.addSeries(9, at(day1.addDays(2), 6), "1000", "DDDD-0004");
+        QCOMPARE(houses.updatehouseslist(), 1);
+        QCOMPARE(houses.updatehouseslist(), 0);
+        list = houses.entries();
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list[1].dev_sn, QString("CCCC-0003"));
+        QCOMPARE(list[1].description, QString("Neubau Süd"));
+        QCOMPARE(list[3].number, 9);
+        QCOMPARE(list[3].dev_sn, QString("DDDD-0004"));
+    }
+
+    void houseDescriptionThatIsNoNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<NameFault>("fault");
+        QTest::newRow("escape") << "Stall\x1b[31m" << NameFault::ControlCharacter;
+        QTest::newRow("line break") << "Stall\nNord" << NameFault::ControlCharacter;
+        QTest::newRow("spaces only") << "   " << NameFault::Blank;
+    }
+    void houseDescriptionThatIsNoNameIsRefused()
+    {
+        QFETCH(QString, description);
+        FlockFixture f;
+        const HousesList::Addition addition = HousesList(f.dm).addHouse(4, description);
+        QVERIFY(!addition.added);
+        QTEST(addition.fault, "fault");
+        QCOMPARE(f.count("SELECT count(*) FROM houseslist"), 0);
+    }
+
+    void houseNumbersAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("number"); // -1: refused
+        QTest::newRow("one") << "1" << qint64(1);
+        QTest::newRow("blanks around") << " 42 " << qint64(42);
+        QTest::newRow("leading zeros") << "007" << qint64(7);
+        QTest::newRow("largest") << "4294967295" << qint64(4294967295);
+        QTest::newRow("one too large") << "4294967296" << qint64(-1);
+        QTest::newRow("far too large") << "123456789012345678901234567890" << qint64(-1);
+        QTest::newRow("zero is no house") << "0" << qint64(-1);
+        QTest::newRow("negative") << "-3" << qint64(-1);
+        QTest::newRow("plus sign") << "+5" << qint64(-1);
+        QTest::newRow("decimal") << "1.5" << qint64(-1);
+        QTest::newRow("blank inside") << "1 2" << qint64(-1);
+        QTest::newRow("word") << "drei" << qint64(-1);
+        QTest::newRow("other digits") << QString::fromUtf8("\u0663") << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+    }
+    void houseNumbersAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, number);
+        const std::optional<quint32> parsed = typedHouseNumber(typed);
+        QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), number);
+    }
+
     void emptyDescriptionClears()
     {
         FlockFixture f;

@@ -51,6 +51,82 @@ private Q_SLOTS:
         QCOMPARE(cli(f, {"houses", "--refresh", "--json"}).json().array().size(), 1);
     }
 
+    void houseIsAddedBeforeItsFirstWeighing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // the start of what the command prints, stdout or stderr
+        QTest::newRow("with a name") << QStringList{"7", "--name", "Neubau Süd"} << 0 << "house 7 added\n";
+        QTest::newRow("without a name") << QStringList{"7"} << 0 << "house 7 added\n";
+        QTest::newRow("listed already")
+            << QStringList{"3", "--name", "Neubau"} << 0 << "house 3 is listed already; nothing changed\n";
+        QTest::newRow("house 0") << QStringList{"0"} << 1 << "\"0\" is no house number";
+        QTest::newRow("negative") << QStringList{"-3"} << 1 << "\"-3\" is no house number";
+        QTest::newRow("no number") << QStringList{"sieben"} << 1 << "\"sieben\" is no house number";
+        QTest::newRow("name with an escape")
+            << QStringList{"7", "--name", "Neu\x1b[2Jbau"} << 1
+            << "--name \"Neu\\e[2Jbau\" holds a control character; a name takes none\n";
+        QTest::newRow("name of spaces")
+            << QStringList{"7", "--name", "  "} << 1 << "--name \"  \" is nothing but spaces\n";
+    }
+    void houseIsAddedBeforeItsFirstWeighing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000", "AAAA-0001");
+        QCOMPARE(cli(f, {"houses", "--refresh", "--json"}).status, 0);
+        const Run run = cli(f, QStringList{"houses", "add"} + arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2((status == 0 ? run.out : run.err).startsWith(said), qPrintable(run.out + run.err));
+        const QJsonArray houses = cli(f, {"houses", "--json"}).json().array();
+        const bool added = said.endsWith("added\n");
+        QCOMPARE(houses.size(), added ? 2 : 1);
+        QCOMPARE(houses[0]["dev_sn"].toString(), QString("AAAA-0001"));
+        QCOMPARE(houses[0]["description"].toString(), QString());
+        if (added) {
+            QCOMPARE(houses[1]["number"].toInt(), 7);
+            QCOMPARE(houses[1]["dev_sn"].toString(), QString(""));
+            QCOMPARE(houses[1]["description"].toString(), arguments.value(2));
+            // A listed house is known: its days are asked for without an error.
+            QCOMPARE(cli(f, {"flock", "days", "7", "--json"}).json().array().size(), 0);
+        }
+    }
+
+    // A check-in into a house nothing knows yet lists the house with it; a refused one stores
+    // neither.
+    void checkinAddsAnUnknownHouse()
+    {
+        FlockFixture f;
+        QStringList into9 = checkin3;
+        into9[2] = "9";
+        QStringList refused = into9;
+        refused[10] = "2026-03-05"; // hatched after the check-in
+        const Run no = cli(f, refused);
+        QCOMPARE(no.status, 1);
+        QVERIFY2(no.err.startsWith("--hatch 2026-03-05"), qPrintable(no.err));
+        QCOMPARE(f.count("SELECT count(*) FROM houseslist") + f.count("SELECT count(*) FROM flocks"), 0);
+
+        const Run in = cli(f, into9);
+        QCOMPARE(in.status, 0);
+        QCOMPARE(in.json()["outcome"].toString(), QString("inserted"));
+        QCOMPARE(in.json()["number"].toInt(), 9);
+        QVERIFY(in.json()["houseAdded"].toBool());
+        const QJsonArray houses = cli(f, {"houses", "--json"}).json().array();
+        QCOMPARE(houses.size(), 1);
+        QCOMPARE(houses[0]["number"].toInt(), 9);
+        QCOMPARE(houses[0]["dev_sn"].toString(), QString(""));
+
+        // The house is known now: checking in again updates its flock and adds no second row.
+        into9.removeLast(); // text output
+        const Run again = cli(f, into9);
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out,
+                 QString("flock %1 of house 9 updated, 0 daily rows\n").arg(in.json()["_id"].toInt()));
+        QCOMPARE(f.count("SELECT count(*) FROM houseslist"), 1);
+    }
+
     void checkinDaysListAndCheckout()
     {
         FlockFixture f;
@@ -85,6 +161,58 @@ private Q_SLOTS:
         QCOMPARE(cli(f, {"flock", "checkout", QString::number(id), "2026-04-20"}).status, 0);
         QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["checkout"].toString(),
                  QString("2026-04-20"));
+    }
+
+    // The text list lines its columns up for names in any script: wide characters take two columns
+    // of the terminal, a combining mark none; days counts each flock's daily rows. --json keeps its
+    // keys.
+    void flockListLinesUpWhateverTheNames()
+    {
+        FlockFixture f;
+        f.addDays(1, QDate(2026, 3, 1), 3);
+        f.addSeries(3, QDateTime(QDate(2026, 3, 3), QTime(6, 0)), "1000");
+        const auto checkin = [&](const QString& house, const QString& name, const QString& origin,
+                                 const QString& race, const QString& hatch, const QString& in,
+                                 const QStringList& more = {}) {
+            const Run run = cli(f, QStringList{"flock", "checkin", house, "--name", name, "--origin", origin,
+                                               "--race", race, "--hatch", hatch, "--checkin", in} +
+                                       more);
+            QVERIFY2(run.status == 0, qPrintable(run.err));
+        };
+        checkin("1", "Herbst", "Brüterei Nord-West am langen Weg", "Pute", "2026-02-28", "2026-03-01");
+        checkin("12", "北京鸭群", "Nord", "Ente", "2026-03-01", "2026-03-02");
+        checkin("3", "A\u030Ase", "Süd", "Huhn", "2026-03-02", "2026-03-03", {"--checkout", "2026-03-04"});
+        checkin("4", "Hof 🐔", "Ost", "Huhn", "2026-03-03", "2026-03-04");
+
+        const Run list = cli(f, {"flock", "list"});
+        QCOMPARE(list.status, 0);
+        QCOMPARE(
+            list.out.split('\n'),
+            QStringList({
+                "_id  house  name      origin                            race  hatchdate   checkin     "
+                "checkout    days",
+                "  4      4  Hof 🐔    Ost                               Huhn  2026-03-03  2026-03-04  "
+                "-              0",
+                "  2     12  北京鸭群  Nord                              Ente  2026-03-01  2026-03-02  "
+                "-              0",
+                "  1      1  Herbst    Brüterei Nord-West am langen Weg  Pute  2026-02-28  2026-03-01  "
+                "-              3",
+                "  3      3  A\u030Ase       Süd                               Huhn  2026-03-02  2026-03-03  "
+                "2026-03-04     1",
+                "",
+            }));
+
+        const QJsonArray flocks = cli(f, {"flock", "list", "--json"}).json().array();
+        QCOMPARE(flocks.size(), 4);
+        for (const QJsonValue& flock : flocks)
+            QCOMPARE(flock.toObject().keys(), (QStringList{"_id", "checkin", "checkout", "days", "hatchdate",
+                                                           "name", "number", "origin", "race"}));
+        QCOMPARE(flocks[2]["days"].toInt(), 3);
+
+        // The houses the check-ins added have no scale: "-", and no blanks after it.
+        QCOMPARE(cli(f, {"houses"}).out, QString("_id  house  dev_sn  description\n"
+                                                 "  1     12  -\n"
+                                                 "  2      4  -\n"));
     }
 
     void chartWritesThePictureAndItsPoints()
@@ -333,7 +461,7 @@ private Q_SLOTS:
         const Run text = cli(f, {"flock", "list"});
         QCOMPARE(text.status, 0);
         QVERIFY2(text.out.contains("Nord\\e[2J\\nHerde"), qPrintable(text.out));
-        QCOMPARE(text.out.count('\n'), 1);
+        QCOMPARE(text.out.count('\n'), 2); // the header and the flock
         QVERIFY(!text.out.contains(QChar(0x1b)));
         QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["name"].toString(), raw);
 
@@ -349,10 +477,6 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::newRow("unknown house") << QStringList{"flock", "days", "99", "--json"} << 1;
-        QTest::newRow("unknown house to check in")
-            << QStringList{"flock",  "checkin", "99",      "--name",     "A",         "--origin",  "B",
-                           "--race", "C",       "--hatch", "2026-01-01", "--checkin", "2026-01-01"}
-            << 1;
         QTest::newRow("house 0") << QStringList{"flock",      "checkin",   "0",         "--name", "A",
                                                 "--origin",   "B",         "--race",    "C",      "--hatch",
                                                 "2026-01-01", "--checkin", "2026-01-01"}
@@ -366,6 +490,8 @@ private Q_SLOTS:
         QTest::newRow("no subcommand") << QStringList{"flock"} << 2;
         QTest::newRow("chart without output") << QStringList{"flock", "chart", "3"} << 2;
         QTest::newRow("unknown option") << QStringList{"houses", "--bogus"} << 2;
+        QTest::newRow("house to add not given") << QStringList{"houses", "add"} << 2;
+        QTest::newRow("two houses to add") << QStringList{"houses", "add", "4", "5"} << 2;
     }
 
     void failures()

@@ -161,6 +161,62 @@ private Q_SLOTS:
         QCOMPARE(HousesList(f.dm).entries()[0].description, QString(" Neuer  Stall "));
     }
 
+    // "Hinzufügen" asks for the number, then the description, and shows the new house at once; a
+    // number that is no house or is listed already is said before the description is asked for.
+    void addingAHouseAsksNumberAndDescription_data()
+    {
+        QTest::addColumn<QStringList>("numbers");      // answers to the number box; none: cancelled
+        QTest::addColumn<QStringList>("descriptions"); // answers to the description box
+        QTest::addColumn<bool>("describe");            // whether the description box opens
+        QTest::addColumn<QString>("message");          // what the window says at the end, if anything
+        QTest::addColumn<int>("rows");                 // rows of the list afterwards
+        const QString noNumber = "Die Stall-Nr muss eine ganze Zahl von 1 bis 4294967295 sein";
+        QTest::newRow("new house") << QStringList{" 9 "} << QStringList{"Neubau Süd"} << true << "" << 2;
+        QTest::newRow("without a description") << QStringList{"9"} << QStringList{""} << true << "" << 2;
+        QTest::newRow("number cancelled") << QStringList{} << QStringList{"Neubau"} << false << "" << 1;
+        QTest::newRow("description cancelled") << QStringList{"9"} << QStringList{} << true << "" << 1;
+        QTest::newRow("no number") << QStringList{"neun"} << QStringList{"Neubau"} << false << noNumber << 1;
+        QTest::newRow("house 0") << QStringList{"0"} << QStringList{"Neubau"} << false << noNumber << 1;
+        QTest::newRow("listed already")
+            << QStringList{"2"} << QStringList{"Neubau"} << false << "Den Stall 2 gibt es schon" << 1;
+        QTest::newRow("description with a tab")
+            << QStringList{"9"} << QStringList{"Neu\tbau"} << true
+            << "Namen dürfen keine Steuerzeichen wie Zeilenumbruch, Tabulator oder Escape enthalten" << 1;
+    }
+    void addingAHouseAsksNumberAndDescription()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, descriptions);
+        QFETCH(bool, describe);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        FlockFixture f;
+        f.addSeries(2, QDateTime(QDate(2026, 3, 1), QTime(6, 0)), "1000", "AAAA-0001");
+        HousesList(f.dm).updatehouseslist();
+        Tfrmhouseslist window(f.dm);
+        window.show();
+        f.responder.answerTextsFor("house-add-number", numbers);
+        f.responder.answerTextsFor("house-add-description", descriptions);
+        click(window, "Button1");
+
+        QCOMPARE(f.responder.requestsWithId("house-add-number").size(), 1);
+        QCOMPARE(f.responder.requestsWithId("house-add-description").size(), describe ? 1 : 0);
+        QCOMPARE(f.responder.requestsWithId({}).size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(f.responder.requestsWithId({})[0].text, message);
+        auto* grid = child<QTableView>(window, "dbhouseslist");
+        QCOMPARE(grid->model()->rowCount(), rows);
+        QCOMPARE(HousesList(f.dm).entries().size(), rows);
+        if (rows == 2) {
+            const HousesList::Entry added = HousesList(f.dm).entries()[1];
+            QCOMPARE(added.number, 9);
+            QCOMPARE(added.dev_sn, QString(""));
+            QCOMPARE(added.description, descriptions[0]);
+            QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("9"));
+            QCOMPARE(child<QComboBox>(window, "cbhouse")->findText("9"), 1);
+        }
+    }
+
     void checkinStoresWhatWasTyped()
     {
         FlockFixture f;

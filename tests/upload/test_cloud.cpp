@@ -460,6 +460,11 @@ private Q_SLOTS:
         runSql(dm.con(),
                {QStringLiteral("INSERT INTO houseslist (number, dev_sn) VALUES (1, 'OLD-1'), (2, 'NEW-2')")});
         QCOMPARE(DeviceRegistration::lastSN(dm.con()), QStringLiteral("NEW-2"));
+        // A house listed before its first weighing has no scale: the newest scale is still offered.
+        runSql(dm.con(),
+               {QStringLiteral(
+                   "INSERT INTO houseslist (number, dev_sn, description) VALUES (3, '', 'Neubau')")});
+        QCOMPARE(DeviceRegistration::lastSN(dm.con()), QStringLiteral("NEW-2"));
 
         QCOMPARE(DeviceRegistration::Alphabet.size(), 60);
         QCOMPARE(DeviceRegistration::generatePassword(0), QString());

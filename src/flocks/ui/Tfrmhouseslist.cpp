@@ -69,6 +69,7 @@ Tfrmhouseslist::Tfrmhouseslist(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm
 
     connect(cbhouse, &QComboBox::activated, this, [this] { cbhouseClick(); });
     connect(btnRefresh1, &QToolButton::clicked, this, [this] { btnRefresh1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(btnedit, &QPushButton::clicked, this, [this] { btneditClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -161,6 +162,44 @@ void Tfrmhouseslist::btneditClick()
             }
         }
     }
+    showList();
+}
+
+void Tfrmhouseslist::Button1Click()
+{
+    const MessageDialogs& dialogs = m_dm.dialogs();
+    const QString caption = tr(QStringLiteral("Stall hinzufügen"));
+    QString typed;
+    if (!dialogs.InputTextDlg(caption, tr(QStringLiteral("Geben Sie die Stall-Nr ein")), typed,
+                              QStringLiteral("house-add-number")))
+        return;
+    const std::optional<quint32> number = typedHouseNumber(typed);
+    if (!number) {
+        dialogs.ShowMessage(
+            tr(QStringLiteral("Die Stall-Nr muss eine ganze Zahl von 1 bis 4294967295 sein")));
+        return;
+    }
+    const QString exists = tr(QStringLiteral("Den Stall %1 gibt es schon")).arg(*number);
+    try {
+        HousesList houses(m_dm);
+        // Said before the description is typed in vain.
+        if (houses.listed(*number)) {
+            dialogs.ShowMessage(exists);
+            return;
+        }
+        QString description;
+        if (!dialogs.InputTextDlg(caption, tr(QStringLiteral("Geben sie eine Stallbezeichnung ein")),
+                                  description, QStringLiteral("house-add-description")))
+            return;
+        const HousesList::Addition addition = houses.addHouse(*number, description);
+        if (addition.fault != NameFault::None)
+            dialogs.ShowMessage(nameFaultText(addition.fault, [this](const QString& t) { return tr(t); }));
+        else if (!addition.added)
+            dialogs.ShowMessage(exists);
+    } catch (const KorvaError& e) {
+        dialogs.ShowError(e.message());
+    }
+    housesfilter();
     showList();
 }
 

@@ -10,7 +10,8 @@ class QToolButton;
 class Tdm;
 
 // "Stallbezeichnung": which scale stands in which house, with the house's description. Learns new
-// house/scale pairs from the stored series, filters by house and edits one description.
+// house/scale pairs from the stored series, lists a house before its first weighing, filters by
+// house and edits one description.
 class Tfrmhouseslist : public QDialog
 {
 public:
@@ -21,6 +22,8 @@ public:
     void btnRefresh1Click();
     void cbhouseClick();
     void btneditClick();
+    // "Hinzufügen": asks for a house number and its description and lists the house.
+    void Button1Click();
     void translate();
 
 protected:
