@@ -493,6 +493,42 @@ QString targetCheck(const CliCall& call)
     return {};
 }
 
+// "reason" of --reach --json: null when reached, else why not.
+QJsonValue reachReasonValue(const GrowthReach& reach)
+{
+    const QString code = reach.reasonCode();
+    return code.isEmpty() ? QJsonValue() : QJsonValue(code);
+}
+
+// When the flock reaches the weight, or why nothing is said.
+QString reachLine(const GrowthReach& reach)
+{
+    const QString weight = QStringLiteral("%1 g").arg(reach.weight, 0, 'f', 0);
+    switch (reach.reason) {
+    case GrowthReach::Reason::Reached:
+        return QStringLiteral("%1 reached: day %2, %3")
+            .arg(weight, reach.age ? QString::number(*reach.age) : QStringLiteral("-"),
+                 sqlDate(reach.date.value_or(QDate())));
+    case GrowthReach::Reason::CurveEnds:
+        return QStringLiteral("%1 not reached: the target curve ends at day %2 at %3")
+            .arg(weight)
+            .arg(reach.curveEndAge.value_or(0))
+            .arg(reach.curveEndWeight ? QStringLiteral("%1 g").arg(*reach.curveEndWeight, 0, 'f', 0)
+                                      : QStringLiteral("-"));
+    case GrowthReach::Reason::NoCurveDays:
+        return QStringLiteral("%1 not reached within %2 days of the newest weighing (%3); without a "
+                              "target curve nothing is projected further")
+            .arg(weight)
+            .arg(GrowthReach::NoCurveDays)
+            .arg(sqlDate(reach.newest));
+    case GrowthReach::Reason::NoGain:
+        return QStringLiteral("%1 not reached: no gain over the last seven days").arg(weight);
+    case GrowthReach::Reason::NoTarget:
+        return QStringLiteral("%1 not reached: no weighed day of the last seven has a target").arg(weight);
+    }
+    return weight;
+}
+
 int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 {
     const int id = call.arguments[0].toInt();
@@ -553,13 +589,18 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
             {QStringLiteral("column"), growth.target ? growth.target->weightColumn : QJsonValue()},
             {QStringLiteral("projection"), optionalValue(growth.projection)}};
         if (reachAsked) {
-            result.insert(
-                QStringLiteral("reach"),
-                QJsonObject{
-                    {QStringLiteral("weight"), *reachWeight},
-                    {QStringLiteral("age"), reach && reach->age ? QJsonValue(*reach->age) : QJsonValue()},
-                    {QStringLiteral("date"),
-                     reach && reach->date ? QJsonValue(sqlDate(*reach->date)) : QJsonValue()}});
+            QJsonObject reachObject{
+                {QStringLiteral("weight"), *reachWeight},
+                {QStringLiteral("age"), reach && reach->age ? QJsonValue(*reach->age) : QJsonValue()},
+                {QStringLiteral("date"),
+                 reach && reach->date ? QJsonValue(sqlDate(*reach->date)) : QJsonValue()},
+                {QStringLiteral("reason"),
+                 reach ? reachReasonValue(*reach) : QJsonValue(QStringLiteral("no-weighing"))}};
+            if (reach && reach->reason == GrowthReach::Reason::CurveEnds) {
+                reachObject.insert(QStringLiteral("curveEndAge"), reach->curveEndAge.value_or(0));
+                reachObject.insert(QStringLiteral("curveEndWeight"), optionalValue(reach->curveEndWeight));
+            }
+            result.insert(QStringLiteral("reach"), reachObject);
         }
         if (newest) {
             result.insert(QStringLiteral("date"), sqlDate(newest->day.date));
@@ -572,15 +613,8 @@ int target(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         out << QJsonDocument(result).toJson(QJsonDocument::Indented);
         return 0;
     }
-    if (reach) {
-        out << QStringLiteral("%1 g reached: %2\n")
-                   .arg(reach->weight, 0, 'f', 0)
-                   .arg(reach->date
-                            ? QStringLiteral("day %1, %2")
-                                  .arg(reach->age ? QString::number(*reach->age) : QStringLiteral("-"),
-                                       sqlDate(*reach->date))
-                            : QStringLiteral("not within %1 years").arg(GrowthReach::Years));
-    }
+    if (reach)
+        out << reachLine(*reach) << '\n';
     if (!growth.curve) {
         out << QStringLiteral("flock %1 has no reference curve\n").arg(flock->id);
         return 0;
@@ -891,8 +925,10 @@ QList<CliCommand> flocksCommands()
              "whether the window counts days of age;\n"
              "without CURVE it shows the choice, the newest day against it and the projection.\n"
              "--reach: the age and date at which the flock reaches GRAMS (default: the curve's\n"
-             "weight at the target age), JSON \"reach\": {weight, age, date}, null when not\n"
-             "within 3 years."),
+             "weight at the target age), JSON \"reach\": {weight, age, date, reason}; age and date\n"
+             "are null and reason says why when the curve ends first (curve-ends, with curveEndAge\n"
+             "and curveEndWeight) or, without a curve, when it takes more than 14 days\n"
+             "(no-curve-days) or the flock does not gain (no-gain)."),
          .options = {valueOption(QStringLiteral("--column"), QStringLiteral("1|2|mixed"), column),
                      valueOption(QStringLiteral("--age"), QStringLiteral("DAYS"), age),
                      flagOption(QStringLiteral("--age-axis")), flagOption(QStringLiteral("--clear")),
@@ -927,22 +963,36 @@ QList<CliCommand> flocksCommands()
              "and its alarms: behind (below [Growth] alarmpercent, default 95, per cent of the\n"
              "target), nogain (not heavier than the weighed day before), uniformity (below\n"
              "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"
-             "default 2, days ago). --fail-on-alarm exits with status 3 when any flock has one."),
+             "default 2, days beyond the flock's usual gap between weighings, usualGap; with fewer\n"
+             "than three weighed days beyond today). --fail-on-alarm exits with status 3 when any\n"
+             "flock has one. scale-cli flock alarms sets the limits."),
          .options = {jsonOption(), flagOption(QStringLiteral("--fail-on-alarm"))},
          .run =
              [](const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&) {
                  return flockStatusCommand(dm, call.json(), call.has(QStringLiteral("--fail-on-alarm")), out);
              }},
         {.name = QStringLiteral("flock compare"),
-         .synopsis = {QStringLiteral("ID ID... [--png FILE] [--json]")},
+         .synopsis = {QStringLiteral("(ID ID... | --house HOUSE [--last N]) [--png FILE] [--json]")},
          .description = QStringLiteral(
-             "two to six flocks by day of age: the averages at the ages all of them have with each\n"
-             "flock's difference to the first; --png the chart of \"Vergleichen\", --json every\n"
-             "flock's points {age, avg}."),
-         .options = {textOption("--png", "FILE"), jsonOption()},
+             "two to six flocks by day of age, or the last N (2-6, default 4) flocks of a house,\n"
+             "newest first: each flock's average at every age any of them was weighed at (\"-\"\n"
+             "where a flock was not) with its difference to the first; --png the chart of\n"
+             "\"Vergleichen\", --json every flock's points {age, avg}, the table as rows {age,\n"
+             "avg, difference} with null where a flock was not weighed, and the reference mean."),
+         .options = {textOption("--png", "FILE"), jsonOption(),
+                     valueOption(QStringLiteral("--house"), QStringLiteral("HOUSE"), numberFrom(0, INT_MAX)),
+                     valueOption(QStringLiteral("--last"), QStringLiteral("N"),
+                                 numberFrom(FlockComparison::MinFlocks, FlockComparison::MaxFlocks))},
          .maxArguments = FlockComparison::MaxFlocks,
          .check =
              [](const CliCall& call) {
+                 if (call.has(QStringLiteral("--house"))) {
+                     return call.arguments.isEmpty()
+                                ? QString()
+                                : QStringLiteral("flock compare takes flock ids or --house, not both");
+                 }
+                 if (call.has(QStringLiteral("--last")))
+                     return QStringLiteral("--last needs --house");
                  if (call.arguments.size() < FlockComparison::MinFlocks)
                      return QStringLiteral("flock compare takes two to six flock ids");
                  for (const QString& a : call.arguments) {
@@ -957,6 +1007,16 @@ QList<CliCommand> flocksCommands()
                  QList<int> ids;
                  for (const QString& a : call.arguments)
                      ids << a.toInt();
+                 if (call.has(QStringLiteral("--house"))) {
+                     const auto house = quint32(call.value(QStringLiteral("--house")).toLongLong());
+                     ids = FlockComparison::lastOfHouse(
+                         dm.con(), house,
+                         call.number(QStringLiteral("--last"), FlockComparison::DefaultLast));
+                     if (ids.size() < FlockComparison::MinFlocks) {
+                         err << QStringLiteral("house %1 has fewer than two flocks\n").arg(house);
+                         return 1;
+                     }
+                 }
                  return flockCompareCommand(dm, ids, call.value(QStringLiteral("--png")), call.json(), out,
                                             err);
              }},

@@ -5,6 +5,7 @@
 #include "data/Tdm.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
+#include "growth/FlockAlarms.h"
 #include "growth/UniformityBand.h"
 
 #include <QJsonArray>
@@ -92,6 +93,49 @@ int band(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+int alarmLimits(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream&)
+{
+    const auto decimal = [&call](const QString& name, double fallback) {
+        return call.has(name) ? call.value(name).replace(u',', u'.').toDouble() : fallback;
+    };
+    Settings settings = dm.settings();
+    AlarmLimits limits = AlarmLimits::read(settings);
+    limits.percent = decimal(QStringLiteral("--percent"), limits.percent);
+    limits.uniformity = decimal(QStringLiteral("--uniformity"), limits.uniformity);
+    limits.days = call.number(QStringLiteral("--days"), limits.days);
+    limits.band = call.number(QStringLiteral("--band"), limits.band);
+    // A refused value or a file that cannot be written throws and exits 1 with the reason.
+    limits.store(settings);
+    const AlarmLimits stored = AlarmLimits::read(settings);
+    if (call.json()) {
+        out << QJsonDocument(QJsonObject{{QStringLiteral("percent"), stored.percent},
+                                         {QStringLiteral("uniformity"), stored.uniformity},
+                                         {QStringLiteral("days"), stored.days},
+                                         {QStringLiteral("band"), stored.band},
+                                         {QStringLiteral("set"), stored.set}})
+                   .toJson(QJsonDocument::Indented);
+    } else {
+        out << QStringLiteral("percent %1\nuniformity %2\ndays %3\nband %4\n")
+                   .arg(stored.percent)
+                   .arg(stored.uniformity)
+                   .arg(stored.days)
+                   .arg(stored.band);
+    }
+    return 0;
+}
+
+// A value check of a decimal number from `low` to `high`, named `what` in its usage error.
+CliValueCheck decimalFrom(double low, double high, const QString& what)
+{
+    return [low, high, what](const QString&, const QString& v) {
+        bool ok = false;
+        const double value = QString(v).replace(u',', u'.').toDouble(&ok);
+        return ok && value >= low && value <= high
+                   ? QString()
+                   : QStringLiteral("%1 must be a number from %2 to %3").arg(what).arg(low).arg(high);
+    };
+}
+
 // A check that the command got exactly `count` arguments, named in `what`.
 std::function<QString(const CliCall&)> needs(qsizetype count, const QString& what)
 {
@@ -145,5 +189,23 @@ QList<CliCommand> growthCommands()
                             : QStringLiteral("the band is a whole per cent from 1 to 50");
              },
          .run = band},
+        {.name = QStringLiteral("flock alarms"),
+         .synopsis = {QStringLiteral("[--percent P] [--uniformity U] [--days D] [--band B] [--json]")},
+         .description = QStringLiteral(
+             "shows or sets the alarm limits: [Growth] alarmpercent (per cent of the target,\n"
+             "0-1000, default 95), alarmuniformity (0-100, default 70), alarmdays (days beyond a\n"
+             "flock's usual gap between weighings, 0-3650, default 2) and the uniformity band\n"
+             "[General] uniformityband (1-50, default 10). A limit settings.ini does not hold is\n"
+             "written only when it changes; set tells whether it holds any."),
+         .options = {valueOption(QStringLiteral("--percent"), QStringLiteral("P"),
+                                 decimalFrom(0, AlarmLimits::MaxPercent, QStringLiteral("--percent"))),
+                     valueOption(QStringLiteral("--uniformity"), QStringLiteral("U"),
+                                 decimalFrom(0, AlarmLimits::MaxUniformity, QStringLiteral("--uniformity"))),
+                     valueOption(QStringLiteral("--days"), QStringLiteral("D"),
+                                 numberFrom(0, AlarmLimits::MaxDays)),
+                     valueOption(QStringLiteral("--band"), QStringLiteral("B"),
+                                 numberFrom(AlarmLimits::MinBand, AlarmLimits::MaxBand)),
+                     jsonOption()},
+         .run = alarmLimits},
     };
 }

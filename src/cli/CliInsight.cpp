@@ -51,6 +51,9 @@ int flockStatusCommand(Tdm& dm, bool json, bool failOnAlarm, QTextStream& out)
                             {QStringLiteral("avg"), optionalNumber(s.avg)},
                             {QStringLiteral("percent"), optionalNumber(s.percent)},
                             {QStringLiteral("uniformity"), optionalNumber(s.uniformity)},
+                            {QStringLiteral("daysSinceNewest"),
+                             s.daysSinceNewest ? QJsonValue(*s.daysSinceNewest) : QJsonValue()},
+                            {QStringLiteral("usualGap"), optionalNumber(s.usualGap)},
                             {QStringLiteral("alarms"), QJsonArray::fromStringList(codes)}});
         } else {
             out << QStringLiteral("%1  %2  %3  day %4  %5 g  %6  %7\n")
@@ -93,20 +96,49 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         chart.draw(comparison);
         AtomicFile::writePng(png, chart.image());
     }
+    const QList<int> ages = comparison.ages();
     if (json) {
+        const auto points = [](const QList<FlockComparison::Point>& list) {
+            QJsonArray array;
+            for (const FlockComparison::Point& p : list)
+                array.append(QJsonObject{{QStringLiteral("age"), p.age}, {QStringLiteral("avg"), p.avg}});
+            return array;
+        };
         QJsonArray flocks;
         for (const FlockComparison::Flock& f : comparison.flocks) {
-            QJsonArray points;
-            for (const FlockComparison::Point& p : f.points)
-                points.append(QJsonObject{{QStringLiteral("age"), p.age}, {QStringLiteral("avg"), p.avg}});
             flocks.append(QJsonObject{{QStringLiteral("_id"), f.flock.id},
                                       {QStringLiteral("name"), f.flock.name},
                                       {QStringLiteral("number"), f.flock.number},
-                                      {QStringLiteral("points"), points}});
+                                      {QStringLiteral("open"), f.flock.open()},
+                                      {QStringLiteral("points"), points(f.points)}});
         }
-        out << QJsonDocument(QJsonObject{{QStringLiteral("flocks"), flocks}}).toJson(QJsonDocument::Indented);
+        QJsonArray rows;
+        for (const int age : ages) {
+            QJsonArray avg;
+            QJsonArray difference;
+            for (qsizetype i = 0; i < comparison.flocks.size(); ++i) {
+                avg.append(optionalNumber(comparison.flocks[i].avgAt(age)));
+                difference.append(optionalNumber(comparison.difference(i, age)));
+            }
+            rows.append(QJsonObject{{QStringLiteral("age"), age},
+                                    {QStringLiteral("avg"), avg},
+                                    {QStringLiteral("difference"), difference}});
+        }
+        const FlockComparison::Reference reference = comparison.reference();
+        QJsonValue referenceValue;
+        if (!reference.points.isEmpty()) {
+            QJsonArray members;
+            for (const int id : reference.flockIds)
+                members.append(id);
+            referenceValue = QJsonObject{{QStringLiteral("flocks"), members},
+                                         {QStringLiteral("closedOnly"), reference.closedOnly},
+                                         {QStringLiteral("points"), points(reference.points)}};
+        }
+        out << QJsonDocument(QJsonObject{{QStringLiteral("flocks"), flocks},
+                                         {QStringLiteral("rows"), rows},
+                                         {QStringLiteral("reference"), referenceValue}})
+                   .toJson(QJsonDocument::Indented);
     } else if (png.isEmpty()) {
-        const QList<int> ages = comparison.commonAges();
         out << "age";
         for (const FlockComparison::Flock& f : comparison.flocks)
             out << "  " << terminalText(f.flock.name);
@@ -114,11 +146,14 @@ int flockCompareCommand(Tdm& dm, const QList<int>& ids, const QString& png, bool
         for (const int age : ages) {
             out << age;
             for (qsizetype i = 0; i < comparison.flocks.size(); ++i) {
-                out << "  " << QString::number(*comparison.flocks[i].avgAt(age), 'f', 2);
-                if (i > 0)
+                // A flock not weighed at that age: a dash, and no difference.
+                const std::optional<double> avg = comparison.flocks[i].avgAt(age);
+                out << "  " << (avg ? QString::number(*avg, 'f', 2) : QStringLiteral("–"));
+                const std::optional<double> d = i > 0 ? comparison.difference(i, age) : std::nullopt;
+                if (d)
                     out << QStringLiteral(" (%1%2)")
-                               .arg(*comparison.difference(i, age) >= 0 ? QStringLiteral("+") : QString())
-                               .arg(*comparison.difference(i, age), 0, 'f', 2);
+                               .arg(*d >= 0 ? QStringLiteral("+") : QString())
+                               .arg(*d, 0, 'f', 2);
             }
             out << '\n';
         }

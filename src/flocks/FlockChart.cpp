@@ -86,9 +86,7 @@ QDate FlockChart::dateAt(double x) const
     const int i = int(x);
     if (m_weekly)
         return m_rowDates.first().addDays(i);
-    if (m_firstAge)
-        return m_rowDates.first().addDays(i - 1);
-    return i >= 1 && i <= m_rowDates.size() ? m_rowDates[i - 1] : QDate();
+    return m_rowDates.first().addDays(i - 1);
 }
 
 void FlockChart::drawCurve(const QList<QPointF>& points, const QColor& col, int width)
@@ -162,19 +160,18 @@ void FlockChart::plotRows(quint32 house, QList<DayRow> rows, int maxi)
         m_rowDates << r.date;
 
     if (!m_weekly) {
-        // On an age axis a point stands at its date, the first row at 1 as always.
-        const double xmax =
-            m_firstAge && n > 0 ? std::max(double(n), double(first.daysTo(last) + 1)) : double(n);
+        // A point stands at its date, the first row at 1: a day without a row leaves a gap, and a
+        // flock weighed every day keeps its points at 1, 2, 3, …
+        const double xmax = n > 0 ? std::max(double(n), double(first.daysTo(last) + 1)) : 0.0;
         m_labelOffset = m_firstAge ? *m_firstAge - 1 : 0;
         drawaxis(0, xmax, 0, maxi * f, first, last);
         if (m_backdrop)
             m_backdrop(*this);
-        for (qsizetype i = 0; i < n; ++i) {
-            const DayRow& r = rows[i];
+        for (const DayRow& r : rows) {
             // A day whose series hold no weights has no average to show.
             if (r.count == 0)
                 continue;
-            const double x = m_firstAge ? double(first.daysTo(r.date) + 1) : double(i + 1);
+            const double x = double(first.daysTo(r.date) + 1);
             drawxy(x, r.avg * f, r.min * f, r.max * f, r.sd * f, r.uniformity, red);
         }
         return;

@@ -37,8 +37,8 @@ public:
 
     FlockChart(Translate translate, int LanguageIndex, const WeightUnit& unit, QSize size = DefaultSize);
 
-    // Counts the time axis in days of age, the first row being `firstAge` days old: daily points
-    // then stand at their date rather than their row number, so a missing day leaves a gap.
+    // Counts the time axis in days of age, the first row being `firstAge` days old. Daily points
+    // stand at their date either way (the first row at 1), so a missing day leaves a gap.
     void setAgeAxis(int firstAge);
     // What the title names after "Gewichtsanalyse" in place of the house and the dates of the
     // first and last row, e.g. the flock with its house and period.

@@ -44,6 +44,11 @@ QColor CompareChart::targetColour()
     return QColor(0x00, 0x66, 0xCC);
 }
 
+QColor CompareChart::referenceColour()
+{
+    return QColor(0x50, 0x50, 0x50);
+}
+
 QPoint CompareChart::pixel(double age, double grams) const
 {
     const int w = m_image.width() - Left - Right;
@@ -120,6 +125,16 @@ void CompareChart::draw(const FlockComparison& comparison)
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     }
+    // The flocks' mean under the flocks, over the curve.
+    const FlockComparison::Reference reference = comparison.reference();
+    if (!reference.points.isEmpty()) {
+        QPolygon line;
+        for (const FlockComparison::Point& point : reference.points)
+            line << pixel(point.age, point.avg);
+        p.setPen(QPen(referenceColour(), 3, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(line);
+    }
     for (qsizetype i = 0; i < comparison.flocks.size(); ++i) {
         const FlockComparison::Flock& f = comparison.flocks[i];
         const QColor c = colour(i);
@@ -136,14 +151,30 @@ void CompareChart::draw(const FlockComparison& comparison)
     p.setClipping(false);
 
     // Legend in the top left corner of the plot, where growing flocks leave room.
-    for (const FlockComparison::Flock& f : comparison.flocks) {
+    struct Entry
+    {
+        QColor colour;
+        Qt::PenStyle style;
+        int width;
+    };
+    QList<Entry> entries;
+    for (qsizetype i = 0; i < comparison.flocks.size(); ++i) {
+        const FlockComparison::Flock& f = comparison.flocks[i];
         m_legend << f.flock.name + QStringLiteral(", ") + tr(QStringLiteral("Stall-Nr")) + u' ' +
                         QString::number(f.flock.number) + QStringLiteral(", ") +
                         tr(QStringLiteral("Check-In")) + u' ' +
                         QLocale().toString(f.flock.checkin, QLocale::ShortFormat);
+        entries << Entry{colour(i), Qt::SolidLine, 2};
     }
-    if (comparison.curve)
+    if (!reference.points.isEmpty()) {
+        m_legend << (reference.closedOnly ? tr(QStringLiteral("Mittel der abgeschlossenen Herden"))
+                                          : tr(QStringLiteral("Mittel der Herden")));
+        entries << Entry{referenceColour(), Qt::DotLine, 3};
+    }
+    if (comparison.curve) {
         m_legend << tr(QStringLiteral("Zielkurve")) + QStringLiteral(": ") + comparison.curve->name;
+        entries << Entry{targetColour(), Qt::DashLine, 2};
+    }
     if (m_legend.isEmpty())
         return;
     const int lineHeight = metrics.height() + 3;
@@ -159,9 +190,7 @@ void CompareChart::draw(const FlockComparison& comparison)
     p.setRenderHint(QPainter::Antialiasing, true);
     for (qsizetype i = 0; i < m_legend.size(); ++i) {
         const int mid = box.top() + 4 + int(i) * lineHeight + lineHeight / 2;
-        const bool curveLine = comparison.curve && i == m_legend.size() - 1;
-        const QColor c = curveLine ? targetColour() : colour(i);
-        p.setPen(QPen(c, 2, curveLine ? Qt::DashLine : Qt::SolidLine));
+        p.setPen(QPen(entries[i].colour, entries[i].width, entries[i].style));
         p.drawLine(box.left() + 6, mid, box.left() + 30, mid);
         p.setPen(Qt::black);
         // A little room over the measured width: antialiased text may need a pixel more.

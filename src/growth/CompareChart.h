@@ -9,9 +9,9 @@
 #include <functional>
 
 // The comparison of flocks as one picture: each flock's daily averages by day of age as a line of
-// its own colour, the first flock's reference curve as a dashed line, and a legend naming each
-// flock with its house and check-in. Weights in the display unit. Drawing text needs a
-// QGuiApplication.
+// its own colour, the flocks' mean (FlockComparison::reference) as a dotted grey line, the first
+// flock's reference curve as a dashed line, and a legend naming each flock with its house and
+// check-in. Weights in the display unit. Drawing text needs a QGuiApplication.
 class CompareChart
 {
 public:
@@ -31,6 +31,7 @@ public:
     QPoint pixel(double age, double grams) const;
 
     static QColor targetColour();
+    static QColor referenceColour();
 
 private:
     QString tr(const QString& s) const;

@@ -1,9 +1,11 @@
 #include "FlockAlarms.h"
 
 #include "UniformityBand.h"
+#include "core/KorvaError.h"
 #include "core/Settings.h"
 #include "core/WeightUnit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,12 +28,42 @@ AlarmLimits AlarmLimits::read(const Settings& settings)
 {
     AlarmLimits limits;
     limits.percent =
-        readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, 1000, limits.set);
-    limits.uniformity =
-        readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0, 100, limits.set);
-    limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, 3650, limits.set));
+        readNumber(settings, QStringLiteral("alarmpercent"), limits.percent, 0, MaxPercent, limits.set);
+    limits.uniformity = readNumber(settings, QStringLiteral("alarmuniformity"), limits.uniformity, 0,
+                                   MaxUniformity, limits.set);
+    limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, MaxDays, limits.set));
     limits.band = UniformityBand::band(settings);
     return limits;
+}
+
+QString AlarmLimits::refusal() const
+{
+    if (!(percent >= 0 && percent <= MaxPercent))
+        return QStringLiteral("Die Grenze für den Zielwert liegt zwischen 0 und 1000 %");
+    if (!(uniformity >= 0 && uniformity <= MaxUniformity))
+        return QStringLiteral("Die Grenze für die Uniformität liegt zwischen 0 und 100 %");
+    if (days < 0 || days > MaxDays)
+        return QStringLiteral("Die Tage ohne Wiegung liegen zwischen 0 und 3650");
+    if (band < MinBand || band > MaxBand)
+        return QStringLiteral("Das Uniformitätsband liegt zwischen 1 und 50 %");
+    return {};
+}
+
+void AlarmLimits::store(Settings& settings) const
+{
+    if (const QString why = refusal(); !why.isEmpty())
+        throw KorvaError(why);
+    const AlarmLimits now = read(settings);
+    IniFile& ini = settings.file();
+    const auto write = [&](const QString& key, bool changed, const QString& value) {
+        if (changed || ini.hasKey(growthSection, key))
+            ini.setString(growthSection, key, value);
+    };
+    write(QStringLiteral("alarmpercent"), percent != now.percent, QString::number(percent));
+    write(QStringLiteral("alarmuniformity"), uniformity != now.uniformity, QString::number(uniformity));
+    write(QStringLiteral("alarmdays"), days != now.days, QString::number(days));
+    if (band != now.band && !UniformityBand::setBand(settings, band))
+        throw KorvaError(QStringLiteral("cannot write %1").arg(settings.file().path()));
 }
 
 QString alarmCode(FlockAlarm alarm)
@@ -79,12 +111,33 @@ FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const
             status.alarms << FlockAlarm::Uniformity;
     }
     const QDate last = growth.days.isEmpty() ? growth.flock.checkin : growth.days.last().day.date;
+    status.usualGap = usualGap(growth.days);
     if (last.isValid() && today.isValid()) {
         status.daysSinceNewest = int(last.daysTo(today));
-        if (*status.daysSinceNewest > limits.days)
+        if (*status.daysSinceNewest > limits.days + status.usualGap.value_or(0))
             status.alarms << FlockAlarm::Stale;
     }
     return status;
+}
+
+std::optional<double> usualGap(const QList<GrowthDay>& days)
+{
+    QList<qint64> gaps;
+    const GrowthDay* previous = nullptr;
+    for (const GrowthDay& d : days) {
+        if (d.day.count <= 0)
+            continue;
+        // Two rows of one day (a file of an older program) are one weighed day.
+        if (previous && previous->day.date < d.day.date)
+            gaps << previous->day.date.daysTo(d.day.date);
+        if (!previous || previous->day.date < d.day.date)
+            previous = &d;
+    }
+    if (gaps.size() < 2)
+        return std::nullopt;
+    std::sort(gaps.begin(), gaps.end());
+    const qsizetype mid = gaps.size() / 2;
+    return gaps.size() % 2 ? double(gaps[mid]) : (gaps[mid - 1] + gaps[mid]) / 2.0;
 }
 
 FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const AlarmLimits& limits,

@@ -16,7 +16,11 @@ class Settings;
 //   nogain     the newest weighed day's average is at or below that of the weighed day before it
 //   uniformity the newest weighed day's uniformity, in the band of [General] uniformityband, is below
 //              `uniformity` %
-//   stale      the newest daily row (without any, the check-in) is more than `days` days before today
+//   stale      the newest daily row (without any, the check-in) is more than `days` days before today;
+//              a flock with three or more weighed days has a rhythm of its own, its usual gap (the
+//              median of the gaps between its weighed days), and is stale only when today is more
+//              than `days` days beyond that gap after its newest row: a weekly weigher is not stale
+//              between its weighings
 struct AlarmLimits
 {
     double percent = 95;    // [Growth] alarmpercent
@@ -25,8 +29,23 @@ struct AlarmLimits
     int band = 10;          // [General] uniformityband
     bool set = false;       // settings.ini holds any of the [Growth] alarm limits
 
+    // The values each limit may take; a value outside is not read and not stored.
+    static constexpr double MaxPercent = 1000;
+    static constexpr double MaxUniformity = 100;
+    static constexpr int MaxDays = 3650;
+    static constexpr int MinBand = 1;
+    static constexpr int MaxBand = 50;
+
     // The limits of settings.ini; a missing or unreadable value keeps its default.
     static AlarmLimits read(const Settings& settings);
+    // Why `limits` cannot be stored (a value out of its range, named in German for the
+    // translator), or empty.
+    QString refusal() const;
+    // Stores the limits in settings.ini. A limit the file does not hold yet is written only when it
+    // differs from what the file stands for, so confirming the defaults keeps a farm's windows as
+    // they were (see FlockAlarms::watched). Throws KorvaError when a value is refused or the file
+    // cannot be written.
+    void store(Settings& settings) const;
 };
 
 enum class FlockAlarm { Behind, NoGain, Uniformity, Stale };
@@ -45,10 +64,15 @@ struct FlockStatus
     std::optional<double> percent;      // of the target, with a curve
     std::optional<double> uniformity;   // in the band of the limits
     std::optional<int> daysSinceNewest; // days from the newest daily row (or the check-in) to today
+    std::optional<double> usualGap;     // days between weighings; none below three weighed days
     QList<FlockAlarm> alarms;
 };
 
 namespace FlockAlarms {
+
+// The median of the gaps in days between the flock's weighed days (rows with weights); none with
+// fewer than three weighed days.
+std::optional<double> usualGap(const QList<GrowthDay>& days);
 
 // The alarms of a flock whose growth is loaded; `bandUniformity` is the newest weighed day's
 // uniformity in the band of `limits` (the stored one when the band is 10 %).

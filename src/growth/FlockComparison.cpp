@@ -4,6 +4,7 @@
 #include "FlockTargets.h"
 
 #include <algorithm>
+#include <climits>
 
 std::optional<double> FlockComparison::Flock::avgAt(int age) const
 {
@@ -42,18 +43,85 @@ FlockComparison FlockComparison::load(const QSqlDatabase& db, const QList<int>& 
     return comparison;
 }
 
-QList<int> FlockComparison::commonAges() const
+QList<int> FlockComparison::lastOfHouse(const QSqlDatabase& db, quint32 house, int count)
+{
+    QList<FlockRow> rows = flockRowsOfHouse(db, house);
+    // Open flocks stand first in that order; the one checked in last is the newest either way.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FlockRow& a, const FlockRow& b) { return a.checkin > b.checkin; });
+    QList<int> ids;
+    for (const FlockRow& row : rows.first(std::min<qsizetype>(count, rows.size())))
+        ids << row.id;
+    return ids;
+}
+
+QList<int> FlockComparison::ages() const
 {
     QList<int> ages;
-    if (flocks.isEmpty())
-        return ages;
-    for (const Point& p : flocks.first().points) {
-        const bool everywhere = std::all_of(flocks.begin() + 1, flocks.end(),
-                                            [&](const Flock& f) { return f.avgAt(p.age).has_value(); });
-        if (everywhere && (ages.isEmpty() || ages.last() != p.age))
+    for (const Flock& f : flocks) {
+        for (const Point& p : f.points)
             ages << p.age;
     }
+    std::sort(ages.begin(), ages.end());
+    ages.erase(std::unique(ages.begin(), ages.end()), ages.end());
     return ages;
+}
+
+namespace {
+
+// The flock's average at `age` on the straight line between its weighed days; none outside them.
+std::optional<double> lineAt(const QList<FlockComparison::Point>& points, int age)
+{
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (points[i].age == age)
+            return points[i].avg;
+        if (points[i].age > age) {
+            if (i == 0)
+                return std::nullopt;
+            const FlockComparison::Point& a = points[i - 1];
+            const FlockComparison::Point& b = points[i];
+            return a.avg + (b.avg - a.avg) * (age - a.age) / double(b.age - a.age);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FlockComparison::Reference FlockComparison::reference() const
+{
+    QList<const Flock*> weighed;
+    QList<const Flock*> closed;
+    bool anyOpen = false;
+    for (const Flock& f : flocks) {
+        anyOpen = anyOpen || f.flock.open();
+        if (f.points.isEmpty())
+            continue;
+        weighed << &f;
+        if (!f.flock.open())
+            closed << &f;
+    }
+    Reference reference;
+    reference.closedOnly = anyOpen && closed.size() >= 2;
+    const QList<const Flock*>& members = reference.closedOnly ? closed : weighed;
+    if (members.size() < 2)
+        return {};
+    int from = INT_MIN;
+    int to = INT_MAX;
+    for (const Flock* f : members) {
+        from = std::max(from, f->points.first().age);
+        to = std::min(to, f->points.last().age);
+        reference.flockIds << f->flock.id;
+    }
+    for (int age = from; age <= to; ++age) {
+        double sum = 0;
+        for (const Flock* f : members)
+            sum += lineAt(f->points, age).value_or(0);
+        reference.points << Point{age, sum / double(members.size())};
+    }
+    if (reference.points.isEmpty())
+        return {};
+    return reference;
 }
 
 std::optional<double> FlockComparison::difference(qsizetype index, int age) const

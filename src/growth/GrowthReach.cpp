@@ -17,14 +17,16 @@ std::optional<GrowthReach> GrowthReach::of(const FlockGrowth& growth, double wei
     GrowthReach reach;
     reach.weight = weight;
     const QDate from = newest->day.date;
-    const int horizon = int(from.daysTo(from.addYears(Years)));
+    reach.newest = from;
     // The days of age newest − 6 … newest; without ages, the newest seven calendar days.
     const auto inWindow = [&](const GrowthDay& d) {
         const qint64 back = d.day.date.daysTo(from);
         return d.day.count > 0 && back >= 0 && back <= 6;
     };
     std::optional<int> daysAhead;
-    if (growth.curve && newest->age) {
+    if (newest->day.avg >= weight) {
+        daysAhead = 0;
+    } else if (growth.curve) {
         const int column = growth.target ? growth.target->curveColumn() : 0;
         double sum = 0;
         int n = 0;
@@ -34,12 +36,18 @@ std::optional<GrowthReach> GrowthReach::of(const FlockGrowth& growth, double wei
                 ++n;
             }
         }
-        if (n > 0) {
+        reach.reason = Reason::NoTarget;
+        if (n > 0 && newest->age) {
             const double ratio = sum / n;
-            for (int ahead = 0; ahead <= horizon; ++ahead) {
+            for (int ahead = 0;; ++ahead) {
                 const auto target = growth.curve->targetAt(*newest->age + ahead, column);
-                if (!target)
-                    break; // the curve ends: nothing is projected past it
+                if (!target) {
+                    // The curve ends: nothing is projected past it.
+                    reach.reason = Reason::CurveEnds;
+                    reach.curveEndAge = growth.curve->lastDay();
+                    reach.curveEndWeight = growth.curve->targetAt(growth.curve->lastDay(), column);
+                    break;
+                }
                 // A flock exactly on its curve reaches the curve's weight on the curve's day.
                 if (*target * ratio >= weight - 1e-9) {
                     daysAhead = ahead;
@@ -47,7 +55,7 @@ std::optional<GrowthReach> GrowthReach::of(const FlockGrowth& growth, double wei
                 }
             }
         }
-    } else if (!growth.curve) {
+    } else {
         double sum = 0;
         int n = 0;
         for (const GrowthDay& d : growth.days) {
@@ -57,18 +65,38 @@ std::optional<GrowthReach> GrowthReach::of(const FlockGrowth& growth, double wei
             }
         }
         const double gain = n > 0 ? sum / n : 0;
-        if (newest->day.avg >= weight) {
-            daysAhead = 0;
-        } else if (gain > 0) {
+        if (!(gain > 0)) {
+            reach.reason = Reason::NoGain;
+        } else {
             const double ahead = std::ceil((weight - newest->day.avg) / gain);
-            if (ahead <= horizon)
+            if (ahead <= NoCurveDays)
                 daysAhead = int(ahead);
+            else
+                reach.reason = Reason::NoCurveDays;
         }
     }
     if (daysAhead) {
+        reach.reason = Reason::Reached;
         reach.date = from.addDays(*daysAhead);
         if (newest->age)
             reach.age = *newest->age + *daysAhead;
     }
     return reach;
+}
+
+QString GrowthReach::reasonCode() const
+{
+    switch (reason) {
+    case Reason::Reached:
+        return {};
+    case Reason::CurveEnds:
+        return QStringLiteral("curve-ends");
+    case Reason::NoCurveDays:
+        return QStringLiteral("no-curve-days");
+    case Reason::NoGain:
+        return QStringLiteral("no-gain");
+    case Reason::NoTarget:
+        return QStringLiteral("no-target");
+    }
+    return {};
 }

@@ -243,6 +243,22 @@ private Q_SLOTS:
         QVERIFY(chart.points().last().px <= W - 50);
     }
 
+    void aDayAfterAGapStandsAtItsDate()
+    {
+        // The fourth day was not weighed: the day after it stands at 5, the axis runs to day 11,
+        // and nothing is drawn at 4.
+        const QList<DayRow> rows = days(10, {3});
+        const FlockChart chart = draw(rows, maxOf(rows));
+        QCOMPARE(xs(chart), (QList<double>{1, 2, 3, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(chart.xmax(), 11.0);
+        const double xs = (W - 100) / 11.0;
+        QCOMPARE(chart.points()[3].px, 50 + int(5 * xs));
+        QCOMPARE(chart.dateAt(5), first.addDays(4));
+        const int gapX = 50 + int(4 * xs);
+        for (int y = 30; y < H - 30; ++y)
+            QVERIFY(chart.image().pixelColor(gapX, y) != red);
+    }
+
     void dayPointsFollowTheDates()
     {
         QList<DayRow> rows = days(5);

@@ -1,5 +1,7 @@
 #include "FlockFixture.h"
 #include "core/AppFonts.h"
+#include "core/Settings.h"
+#include "core/WindowPlacement.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
 #include "flocks/FlockStore.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -270,7 +273,6 @@ private Q_SLOTS:
         state.ScaleName = "Waage";
         TfrmHorde window(f.dm, state);
         window.show();
-        QCOMPARE(window.size(), QSize(1255, 520));
         auto* grid = child<QTableView>(window, "dbhorde");
         QVERIFY(grid->isColumnHidden(0));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("Bezeichnung"));
@@ -306,6 +308,118 @@ private Q_SLOTS:
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), QString("2026-03-15"));
     }
+    // Houses 2, 9 and 10 over two years: a header click sorts by that column as its values are meant,
+    // the house box shows one house, and the window opens at the size it was closed at.
+    void flockWindowSortsFiltersAndKeepsItsSize()
+    {
+        FlockFixture f;
+        FlockStore flocks(f.dm.con());
+        const auto add = [&](int house, const QString& name, const QDate& in, std::optional<QDate> out) {
+            return flocks.insert(quint32(house), {name, "Nord", "Broiler", in.addDays(-1), in, out});
+        };
+        add(2, "A", QDate(2025, 1, 5), QDate(2025, 2, 14));
+        add(2, "B", QDate(2025, 11, 20), std::nullopt);
+        add(9, "C", QDate(2025, 3, 1), QDate(2025, 4, 10));
+        add(10, "D", QDate(2024, 12, 1), QDate(2025, 1, 10));
+        const int e = add(10, "E", QDate(2025, 10, 2), std::nullopt);
+
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.show();
+        auto* grid = child<QTableView>(window, "dbhorde");
+        const auto column = [&](int c) {
+            QStringList values;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                values << grid->model()->index(r, c).data().toString();
+            return values;
+        };
+        const auto clickHeader = [&](int c) {
+            QHeaderView* header = grid->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                                     header->height() / 2));
+        };
+        // The program's order: open flocks first, then the newest check-in first.
+        QCOMPARE(column(1), (QStringList{"B", "E", "C", "A", "D"}));
+        clickHeader(2); // houses as numbers, not as texts ("10" < "2")
+        QCOMPARE(column(2), (QStringList{"2", "2", "9", "10", "10"}));
+        clickHeader(2);
+        QCOMPARE(column(2), (QStringList{"10", "10", "9", "2", "2"}));
+        // Check-out dates rising, the flocks still in their houses after them (in the order before).
+        clickHeader(7);
+        QCOMPARE(column(1), (QStringList{"D", "A", "C", "E", "B"}));
+        clickHeader(3);
+        QCOMPARE(column(3),
+                 (QStringList{"2024-11-30", "2025-01-04", "2025-02-28", "2025-10-01", "2025-11-19"}));
+        clickHeader(3);
+        clickHeader(3); // a third click gives the program's order back
+        QCOMPARE(column(1), (QStringList{"B", "E", "C", "A", "D"}));
+
+        // The house box: every house by number, then one house; the chart follows its flocks.
+        auto* houses = child<QComboBox>(window, "cbstall");
+        QCOMPARE(houses->count(), 4);
+        QCOMPARE(houses->itemText(3), QString("Stall 10"));
+        houses->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(houses, Qt::Key_Down);
+        QCOMPARE(column(1), (QStringList{"E", "D"}));
+        QCOMPARE(window.selectedFlock()->name, QString("E"));
+        clickRow(grid, 1);
+        QCOMPARE(window.selectedFlock()->name, QString("D"));
+        // Sorted and filtered at once, a pop-up entry still works on the flock clicked.
+        clickHeader(1);
+        QCOMPARE(column(1), (QStringList{"D", "E"}));
+        clickRow(grid, 1);
+        f.responder.answerFor("flock-delete", mrYes);
+        popupEntry(grid, 1, 2);
+        QVERIFY(!flockById(f.dm.con(), e));
+        QCOMPARE(column(1), QStringList{"D"});
+        QTest::keyClick(houses, Qt::Key_Home);
+        QCOMPARE(grid->model()->rowCount(), 4);
+
+        // Made smaller and closed, the window opens at that size again.
+        window.resize(window.minimumWidth(), 600);
+        window.hide();
+        QCOMPARE(f.dm.settings().file().readString("Windows", "frmHorde"),
+                 QString("%1x600").arg(window.minimumWidth()));
+        TfrmHorde again(f.dm, state);
+        again.show();
+        QCOMPARE(again.size(), QSize(window.minimumWidth(), 600));
+        QVERIFY(again.size() != TfrmHorde::DefaultSize);
+    }
+
+    void flockWindowOpensInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("size");
+        const QSize standard = TfrmHorde::DefaultSize;
+        QTest::newRow("1280x720") << QRect(0, 0, 1280, 720) << QPoint(640, 360) << standard << standard;
+        QTest::newRow("1280x720 under a panel")
+            << QRect(0, 32, 1280, 688) << QPoint(640, 376) << standard << QSize(1255, 657);
+        QTest::newRow("remembered larger than the screen")
+            << QRect(0, 0, 1280, 720) << QPoint(640, 360) << QSize(1900, 1000) << QSize(1278, 689);
+        QTest::newRow("main window near the edge")
+            << QRect(0, 0, 1920, 1080) << QPoint(1900, 1060) << standard << standard;
+        QTest::newRow("remembered below the minimum")
+            << QRect(0, 0, 1920, 1080) << QPoint(960, 540) << QSize(300, 200) << QSize(1100, 520);
+    }
+
+    void flockWindowOpensInsideTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, centre);
+        QFETCH(QSize, wanted);
+        FlockFixture f;
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        const QMargins frame(1, 30, 1, 1); // a title bar and a thin border
+        const QRect inner = WindowPlacement::placed(wanted, window.minimumSize(), frame, centre, available);
+        QTEST(inner.size(), "size");
+        QVERIFY(available.contains(inner.marginsAdded(frame)));
+    }
+
     // House 1 with three past flocks and one in the house, house 2 with one: every flock is listed,
     // open ones first, and each shows its own days.
     void flockWindowListsTheHistoryAndShowsEachFlocksOwnDays()

@@ -593,24 +593,25 @@ private slots:
 
     void ageAxis()
     {
-        // Days of age 10 to 30 with day 12 missing: on the age axis the points stand at their dates.
+        // Days of age 10 to 30 with day 12 missing: on either axis the points stand at their dates;
+        // the age axis labels them with the days of age.
         QList<DayRow> rows;
         for (int age = 10; age <= 30; ++age) {
             if (age != 12)
                 rows << dayRow(hatch.addDays(age), 100 + 10 * age);
         }
-        FlockChart byRow({}, 2, WeightUnit{});
-        byRow.plotflock(5, rows, 500);
+        FlockChart byDay({}, 2, WeightUnit{});
+        byDay.plotflock(5, rows, 500);
         FlockChart byAge({}, 2, WeightUnit{});
         byAge.setAgeAxis(10);
         byAge.plotflock(5, rows, 500);
-        QCOMPARE(byRow.timeLabels().first(), QString("0"));
+        QCOMPARE(byDay.timeLabels().first(), QString("0"));
         QCOMPARE(byAge.timeLabels(), QStringList({"10", "15", "20", "25", "30"}));
-        QCOMPARE(byRow.points()[2].x, 3.0);
-        QCOMPARE(byAge.points()[2].x, 4.0);
-        QCOMPARE(byAge.points().last().x, 21.0);
-        QCOMPARE(byAge.dateAt(4), hatch.addDays(13));
-        QCOMPARE(byRow.dateAt(4), hatch.addDays(14));
+        for (const FlockChart* chart : {&byDay, &byAge}) {
+            QCOMPARE(chart->points()[2].x, 4.0);
+            QCOMPARE(chart->points().last().x, 21.0);
+            QCOMPARE(chart->dateAt(4), hatch.addDays(13));
+        }
     }
 };
 

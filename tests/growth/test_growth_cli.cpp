@@ -232,11 +232,60 @@ private slots:
         QCOMPARE(reach["weight"].toDouble(), double(grams));
         QCOMPARE(reach["age"].toInt(), 35);
         QCOMPARE(reach["date"].toString(), sqlDate(hatch.addDays(35)));
+        QVERIFY(reach["reason"].isNull());
+        // Heavier than the curve's last day: the curve ends, and the output says where.
+        const double last = *ExampleCurves::broilerCurve().targetAt(56);
         const QJsonObject never =
-            cli(f, {"flock", "target", id, "--reach", "90000", "--json"}).json()["reach"].toObject();
+            cli(f, {"flock", "target", id, "--reach", "4000", "--json"}).json()["reach"].toObject();
         QVERIFY(never["age"].isNull());
         QVERIFY(never["date"].isNull());
+        QCOMPARE(never["reason"].toString(), QString("curve-ends"));
+        QCOMPARE(never["curveEndAge"].toInt(), 56);
+        QCOMPARE(never["curveEndWeight"].toDouble(), last);
+        QCOMPARE(cli(f, {"flock", "target", id, "--reach", "4000"}).out.split('\n').first(),
+                 QString("4000 g not reached: the target curve ends at day 56 at %1 g").arg(last, 0, 'f', 0));
         QCOMPARE(cli(f, {"flock", "target", id, "--reach", "heavy"}).status, 2);
+
+        // Without a curve a four-day-old flock is not projected to slaughter weight: 14 days at most.
+        FlockFixture young;
+        const QString chick = QString::number(addBroilerFlock(young, 4, 1.0, hatch));
+        const QJsonObject early =
+            cli(young, {"flock", "target", chick, "--reach", "2500", "--json"}).json()["reach"].toObject();
+        QVERIFY(early["age"].isNull());
+        QCOMPARE(early["reason"].toString(), QString("no-curve-days"));
+        QCOMPARE(cli(young, {"flock", "target", chick, "--reach", "2500"}).out.split('\n').first(),
+                 QString("2500 g not reached within 14 days of the newest weighing (%1); without a target "
+                         "curve nothing is projected further")
+                     .arg(sqlDate(hatch.addDays(4))));
+        const QJsonObject soon =
+            cli(young, {"flock", "target", chick, "--reach", "150", "--json"}).json()["reach"].toObject();
+        QVERIFY(soon["age"].toInt() > 4 && soon["age"].toInt() <= 18);
+        QVERIFY(soon["reason"].isNull());
+    }
+
+    void alarmLimitsFromTheCommandLine()
+    {
+        FlockFixture f;
+        // Shown as they are; nothing written while nothing changes.
+        const Run shown = cli(f, {"flock", "alarms", "--json"});
+        QCOMPARE(shown.status, 0);
+        QCOMPARE(shown.json()["days"].toInt(), 2);
+        QVERIFY(!shown.json()["set"].toBool());
+        QVERIFY(!cli(f, {"flock", "alarms", "--days", "2", "--json"}).json()["set"].toBool());
+        const Run set =
+            cli(f, {"flock", "alarms", "--days", "4", "--percent", "92,5", "--band", "15", "--json"});
+        QCOMPARE(set.status, 0);
+        QCOMPARE(set.json()["days"].toInt(), 4);
+        QCOMPARE(set.json()["percent"].toDouble(), 92.5);
+        QCOMPARE(set.json()["band"].toInt(), 15);
+        QVERIFY(set.json()["set"].toBool());
+        QCOMPARE(f.dm.settings().file().readString("Growth", "alarmdays"), QString("4"));
+        QCOMPARE(f.dm.settings().file().readString("General", "uniformityband"), QString("15"));
+        QCOMPARE(cli(f, {"flock", "alarms"}).out, QString("percent 92.5\nuniformity 70\ndays 4\nband 15\n"));
+        for (const QStringList& refused : {QStringList{"--days", "-1"}, QStringList{"--uniformity", "101"},
+                                           QStringList{"--band", "51"}, QStringList{"--percent", "x"}})
+            QCOMPARE(cli(f, QStringList{"flock", "alarms"} + refused).status, 2);
+        QCOMPARE(f.dm.settings().file().readString("Growth", "alarmdays"), QString("4"));
     }
 
     void compareThreeFlocks()
@@ -262,10 +311,40 @@ private slots:
         QVERIFY(std::abs(points[11]["avg"].toDouble() - 1.05 * *ExampleCurves::broilerCurve().targetAt(12)) <=
                 1);
         QCOMPARE(QImage(png).size(), QSize(900, 420));
-        // The text form: the ages all three have, the differences to the first.
-        QCOMPARE(cli(f, {"flock", "compare", QString::number(c), QString::number(a)}).out.count('\n'), 7);
+        // One row per age any of them has, null where a flock has no weighing.
+        const QJsonArray rows = run.json()["rows"].toArray();
+        QCOMPARE(rows.size(), 12);
+        const QJsonObject day5 = rows[4].toObject();
+        QCOMPARE(day5["age"].toInt(), 5);
+        QCOMPARE(day5["difference"][2].toDouble(), day5["avg"][2].toDouble() - day5["avg"][0].toDouble());
+        // The first flock was weighed up to day 6: no difference to it after that.
+        const QJsonObject day8 = rows[7].toObject();
+        QCOMPARE(day8["age"].toInt(), 8);
+        QVERIFY(day8["avg"][0].isNull());
+        QCOMPARE(day8["avg"][2].toDouble(), points[7]["avg"].toDouble());
+        QVERIFY(day8["difference"][1].isNull() && day8["difference"][2].isNull());
+        // Two of them have left the house: the mean is theirs.
+        const QJsonObject reference = run.json()["reference"].toObject();
+        QVERIFY(reference["closedOnly"].toBool());
+        QCOMPARE(reference["flocks"].toArray(), (QJsonArray{a, b}));
+        // The text form: every age of the two, a dash where the newer one was not weighed yet.
+        const QStringList lines = cli(f, {"flock", "compare", QString::number(c), QString::number(a)})
+                                      .out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        QVERIFY2(lines[7].startsWith("7  –  ") && !lines[7].contains('('), qPrintable(lines[7]));
+        QVERIFY2(lines[6].startsWith("6  ") && lines[6].contains(" (+"), qPrintable(lines[6]));
         QCOMPARE(cli(f, {"flock", "compare", QString::number(a)}).status, 2);
         QCOMPARE(cli(f, {"flock", "compare", QString::number(a), "999"}).status, 1);
+
+        // The last flocks of a house in one step, newest first.
+        const Run last = cli(f, {"flock", "compare", "--house", "5", "--last", "2", "--json"});
+        QCOMPARE(last.status, 0);
+        QCOMPARE(last.json()["flocks"][0]["_id"].toInt(), c);
+        QCOMPARE(last.json()["flocks"][1]["_id"].toInt(), b);
+        QCOMPARE(cli(f, {"flock", "compare", "--house", "5", "--json"}).json()["flocks"].toArray().size(), 3);
+        QCOMPARE(cli(f, {"flock", "compare", "--house", "6"}).status, 1);
+        QCOMPARE(cli(f, {"flock", "compare", "--house", "5", "--last", "7"}).status, 2);
+        QCOMPARE(cli(f, {"flock", "compare", "--house", "5", QString::number(a)}).status, 2);
     }
 
     void chartOfASlaughteredFlockShowsItsLastWeek()

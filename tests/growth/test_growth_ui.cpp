@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -86,22 +87,23 @@ private slots:
         SelectionState state;
         state.ScaleName = "Waage";
         // The window as it is without growth, then with it: both alone on the screen.
-        QImage plainChart, plainWindow;
+        QImage plainChart, plainStatistics;
         {
             TfrmHorde plain(f.dm, state);
             plain.show();
             QVERIFY(QTest::qWaitForWindowExposed(&plain));
             plainChart = chartOf(plain);
-            plainWindow = plain.grab().toImage();
+            plainStatistics = plain.statisticsBox().grab().toImage();
         }
         TfrmHorde window(f.dm, state);
         window.setAddition(std::make_unique<GrowthFlockWindow>(window, f.dm, state));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        // Without a curve the chart and the whole window read pixel for pixel as without growth.
+        // Without a curve the chart and the statistics read pixel for pixel as without growth; the
+        // row above the grid has the buttons of growth.
         QCOMPARE(chartOf(window), plainChart);
-        QCOMPARE(window.grab().toImage(), plainWindow);
+        QCOMPARE(window.statisticsBox().grab().toImage(), plainStatistics);
         QVERIFY(!child<QLabel>(window, "growthValues")->isVisible());
 
         // Pop-up "Zielkurve": the broiler example, projection for day 40.

@@ -1,5 +1,7 @@
 #include "FlockFixture.h"
 #include "core/AppFonts.h"
+#include "core/KorvaError.h"
+#include "core/Settings.h"
 #include "flocks/FlockCheckin.h"
 #include "growth/CompareChart.h"
 #include "growth/CurveStore.h"
@@ -172,24 +174,125 @@ private slots:
                  QString("Herde A: keine Wiegung seit 3 Tagen"));
     }
 
+    void staleAgainstTheFlocksRhythm_data()
+    {
+        QTest::addColumn<QList<int>>("ages");
+        QTest::addColumn<int>("daysLater");   // today, counted from the newest weighed day
+        QTest::addColumn<double>("usualGap"); // -1: none, the plain rule
+        QTest::addColumn<bool>("stale");
+        const QList<int> weekly{7, 14, 21, 28};
+        QTest::newRow("weekly, between weighings") << weekly << 6 << 7.0 << false;
+        QTest::newRow("weekly, two days overdue") << weekly << 9 << 7.0 << false;
+        QTest::newRow("weekly, three days overdue") << weekly << 10 << 7.0 << true;
+        QTest::newRow("daily, three days") << QList<int>{1, 2, 3, 4, 5} << 3 << 1.0 << false;
+        QTest::newRow("daily, four days") << QList<int>{1, 2, 3, 4, 5} << 4 << 1.0 << true;
+        QTest::newRow("two weighed days: the plain rule") << QList<int>{7, 14} << 3 << -1.0 << true;
+        // Gaps 7, 7, 7 and 1: the median is 7, where a mean of 5.5 would call day 9 stale.
+        QTest::newRow("one extra weighing keeps the rhythm")
+            << QList<int>{0, 7, 14, 21, 22} << 9 << 7.0 << false;
+        // Gaps 2 and 7: the median of an even count is the mean of the middle two.
+        QTest::newRow("even count, within") << QList<int>{0, 2, 9} << 6 << 4.5 << false;
+        QTest::newRow("even count, beyond") << QList<int>{0, 2, 9} << 7 << 4.5 << true;
+    }
+
+    void staleAgainstTheFlocksRhythm()
+    {
+        QFETCH(QList<int>, ages);
+        QFETCH(int, daysLater);
+        QList<DayRow> rows;
+        for (const int age : ages)
+            rows << dayRow(age, 100 + 40 * age);
+        const FlockGrowth g = growthOf(rows, std::nullopt);
+        const FlockStatus status =
+            FlockAlarms::statusOf(g, AlarmLimits{}, hatch.addDays(ages.last() + daysLater), std::nullopt);
+        QFETCH(double, usualGap);
+        QCOMPARE(status.usualGap.value_or(-1), usualGap);
+        QTEST(codesOf(status).contains("stale"), "stale");
+        QCOMPARE(status.daysSinceNewest.value(), daysLater);
+    }
+
+    void alarmLimitsAreStoredWithinTheirRanges_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<double>("uniformity");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the defaults") << 95.0 << 70.0 << 2 << 10 << "";
+        QTest::newRow("the edges") << 1000.0 << 100.0 << 3650 << 50 << "";
+        QTest::newRow("percent below 0")
+            << -0.5 << 70.0 << 2 << 10 << "Die Grenze für den Zielwert liegt zwischen 0 und 1000 %";
+        QTest::newRow("uniformity above 100")
+            << 95.0 << 100.5 << 2 << 10 << "Die Grenze für die Uniformität liegt zwischen 0 und 100 %";
+        QTest::newRow("days above 3650")
+            << 95.0 << 70.0 << 3651 << 10 << "Die Tage ohne Wiegung liegen zwischen 0 und 3650";
+        QTest::newRow("band 0") << 95.0 << 70.0 << 2 << 0 << "Das Uniformitätsband liegt zwischen 1 und 50 %";
+        QTest::newRow("band 51") << 95.0 << 70.0 << 2 << 51
+                                 << "Das Uniformitätsband liegt zwischen 1 und 50 %";
+    }
+
+    void alarmLimitsAreStoredWithinTheirRanges()
+    {
+        FlockFixture f;
+        Settings settings = f.dm.settings();
+        AlarmLimits limits;
+        QFETCH(double, percent);
+        QFETCH(double, uniformity);
+        QFETCH(int, days);
+        QFETCH(int, band);
+        QFETCH(QString, refusal);
+        limits.percent = percent;
+        limits.uniformity = uniformity;
+        limits.days = days;
+        limits.band = band;
+        QCOMPARE(limits.refusal(), refusal);
+        const QByteArray before = [&] {
+            QFile file(settings.file().path());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        if (!refusal.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(KorvaError, limits.store(settings));
+            QFile file(settings.file().path());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            return;
+        }
+        limits.store(settings);
+        const AlarmLimits stored = AlarmLimits::read(settings);
+        QCOMPARE(stored.percent, percent);
+        QCOMPARE(stored.uniformity, uniformity);
+        QCOMPARE(stored.days, days);
+        QCOMPARE(stored.band, band);
+        // Confirming the defaults writes nothing: the windows keep watching only flocks with a curve.
+        QCOMPARE(stored.set, QTest::currentDataTag() != QString("the defaults"));
+    }
+
     void reach_data()
     {
         QTest::addColumn<double>("factor");
         QTest::addColumn<bool>("curve");
         QTest::addColumn<double>("weight");
         QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("reason");
         const GrowthCurve broiler = ExampleCurves::broilerCurve();
-        QTest::newRow("on the curve: the curve's day") << 1.0 << true << *broiler.targetAt(42) << 42;
+        QTest::newRow("on the curve: the curve's day") << 1.0 << true << *broiler.targetAt(42) << 42 << "";
         // 10 % above: the first day at which 1.1 × the curve is at least the curve's day-42 weight.
         int above = 21;
         while (*broiler.targetAt(above) * 1.1 < *broiler.targetAt(42))
             ++above;
-        QTest::newRow("10 % above: earlier") << 1.1 << true << *broiler.targetAt(42) << above;
-        QTest::newRow("already there: the newest day") << 1.0 << true << 500.0 << 21;
-        QTest::newRow("past the curve's end: never") << 1.0 << true << 20000.0 << -1;
-        // Without a curve: 40 g a day from 1000 g at day 21, so 2000 g in 25 days.
-        QTest::newRow("no curve: the daily gain") << 0.0 << false << 2000.0 << 46;
-        QTest::newRow("no curve: a partial day counts whole") << 0.0 << false << 2001.0 << 47;
+        QTest::newRow("10 % above: earlier") << 1.1 << true << *broiler.targetAt(42) << above << "";
+        QTest::newRow("already there: the newest day") << 1.0 << true << 500.0 << 21 << "";
+        QTest::newRow("past the curve's end: the curve ends")
+            << 1.0 << true << *broiler.targetAt(broiler.lastDay()) + 1 << -1 << "curve-ends";
+        QTest::newRow("the curve's last day")
+            << 1.0 << true << *broiler.targetAt(broiler.lastDay()) << broiler.lastDay() << "";
+        // Without a curve: 40 g a day from 1000 g at day 21, for at most 14 days.
+        QTest::newRow("no curve: the daily gain") << 0.0 << false << 1400.0 << 31 << "";
+        QTest::newRow("no curve: a partial day counts whole") << 0.0 << false << 1401.0 << 32 << "";
+        QTest::newRow("no curve: 14 days ahead") << 0.0 << false << 1560.0 << 35 << "";
+        QTest::newRow("no curve: not past 14 days") << 0.0 << false << 1561.0 << -1 << "no-curve-days";
+        QTest::newRow("no curve: no straight line to 2500 g")
+            << 0.0 << false << 2500.0 << -1 << "no-curve-days";
     }
 
     void reach()
@@ -210,12 +313,19 @@ private slots:
         const std::optional<GrowthReach> reach = GrowthReach::of(g, weight);
         QVERIFY(reach);
         QCOMPARE(reach->weight, weight);
+        QTEST(reach->reasonCode(), "reason");
         if (age < 0) {
             QVERIFY(!reach->age);
             QVERIFY(!reach->date);
         } else {
             QCOMPARE(reach->age.value(), age);
             QCOMPARE(reach->date.value(), hatch.addDays(age));
+        }
+        // Where the curve ends the window and scale-cli name its last day and weight.
+        QCOMPARE(reach->curveEndAge.has_value(), reach->reason == GrowthReach::Reason::CurveEnds);
+        if (reach->curveEndAge) {
+            QCOMPARE(*reach->curveEndAge, 56);
+            QCOMPARE(reach->curveEndWeight.value(), *broiler.targetAt(56));
         }
     }
 
@@ -224,6 +334,7 @@ private slots:
         const FlockGrowth flat = growthOf({dayRow(20, 1000), dayRow(21, 1000)}, std::nullopt);
         const auto never = GrowthReach::of(flat, 1500);
         QVERIFY(never && !never->age && !never->date);
+        QCOMPARE(never->reasonCode(), QString("no-gain"));
         QVERIFY(!GrowthReach::defaultWeight(flat));
         QVERIFY(!GrowthReach::of(growthOf({}, std::nullopt), 1500));
         const GrowthCurve broiler = ExampleCurves::broilerCurve();
@@ -254,17 +365,32 @@ private slots:
         QCOMPARE(cmp.flocks[2].flock.name, QString("Summer"));
         QCOMPARE(cmp.flocks[2].points.first().age, 0);
         QCOMPARE(cmp.flocks[1].points.size(), 9);
-        // Ages all three have; Spring has no day 6.
-        QCOMPARE(cmp.commonAges(), (QList<int>{3, 4, 5, 7, 8}));
+        // Every age any of them has: the table's rows, a flock without the age showing a dash.
+        QCOMPARE(cmp.ages(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         const GrowthCurve broiler = ExampleCurves::broilerCurve();
-        for (const int age : cmp.commonAges()) {
+        for (const int age : {3, 4, 5, 7, 8}) {
             QVERIFY(std::abs(*cmp.difference(1, age) - 0.05 * *broiler.targetAt(age)) <= 1);
             QVERIFY(std::abs(*cmp.difference(2, age) + 0.05 * *broiler.targetAt(age)) <= 1);
         }
         QCOMPARE(cmp.difference(0, 8).value(), 0.0);
         QVERIFY(!cmp.difference(1, 1));
+        QVERIFY(!cmp.difference(1, 6)); // Spring has no day 6
         QVERIFY(cmp.curve);
         QCOMPARE(cmp.lastAge(), 12);
+
+        // One flock has left its house: the mean is that of all three, over the ages 3 to 8 that
+        // each covers; day 6, weighed by Winter alone, lies on the others' lines between 5 and 7.
+        const FlockComparison::Reference mean = cmp.reference();
+        QVERIFY(!mean.closedOnly);
+        QCOMPARE(mean.flockIds, (QList<int>{a, b, c}));
+        QCOMPARE(mean.points.first().age, 3);
+        QCOMPARE(mean.points.last().age, 8);
+        const auto between = [&](qsizetype i) {
+            return (*cmp.flocks[i].avgAt(5) + *cmp.flocks[i].avgAt(7)) / 2;
+        };
+        QCOMPARE(mean.points[3].age, 6);
+        QVERIFY(std::abs(mean.points[3].avg - (*cmp.flocks[0].avgAt(6) + between(1) + between(2)) / 3) <
+                1e-9);
 
         CompareChart chart({}, WeightUnit{});
         chart.draw(cmp);
@@ -274,12 +400,49 @@ private slots:
         QCOMPARE(chart.legend(), (QStringList{"Winter, Stall-Nr 1, Check-In " + checkin(2026, 1, 1),
                                               "Spring, Stall-Nr 2, Check-In " + checkin(2026, 2, 10),
                                               "Summer, Stall-Nr 1, Check-In " + checkin(2026, 3, 15),
-                                              "Zielkurve: Beispiel Broiler"}));
-        // Each flock's last day in its colour, the curve dashed under them.
+                                              "Mittel der Herden", "Zielkurve: Beispiel Broiler"}));
+        // Each flock's last day in its colour, the mean and the curve dashed under them.
         for (qsizetype i = 0; i < cmp.flocks.size(); ++i) {
             const FlockComparison::Point last = cmp.flocks[i].points.last();
             QCOMPARE(chart.image().pixelColor(chart.pixel(last.age, last.avg)), CompareChart::colour(i));
         }
+    }
+
+    // A house's flocks over the years: the last ones in one step, newest first, and the flock in
+    // the house measured against the mean of those that have left.
+    void lastFlocksOfAHouseAgainstTheirMean()
+    {
+        FlockFixture f;
+        QList<int> house1;
+        for (int i = 0; i < 4; ++i) {
+            const QDate hatched = QDate(2025, 1, 1).addDays(60 * i);
+            const std::optional<QDate> out = i < 3 ? std::optional(hatched.addDays(40)) : std::nullopt;
+            house1 << addFlock(f, QString("H1-%1").arg(i + 1), 1, hatched, {7, 14, 21, 28}, 0.9 + 0.05 * i,
+                               out);
+        }
+        addFlock(f, "H2", 2, QDate(2025, 2, 1), {7, 14}, 1.0);
+        QCOMPARE(FlockComparison::lastOfHouse(f.dm.con(), 1, 3),
+                 (QList<int>{house1[3], house1[2], house1[1]}));
+        QCOMPARE(FlockComparison::lastOfHouse(f.dm.con(), 1, 6).size(), 4);
+        QCOMPARE(FlockComparison::lastOfHouse(f.dm.con(), 2, 4).size(), 1);
+
+        const FlockComparison cmp =
+            FlockComparison::load(f.dm.con(), FlockComparison::lastOfHouse(f.dm.con(), 1, 3));
+        const FlockComparison::Reference mean = cmp.reference();
+        QVERIFY(mean.closedOnly);
+        QCOMPARE(mean.flockIds, (QList<int>{house1[2], house1[1]}));
+        // Weighed weekly: the mean runs through every day from 7 to 28, on each flock's line.
+        QCOMPARE(mean.points.size(), 22);
+        QCOMPARE(mean.points[0].avg, (*cmp.flocks[1].avgAt(7) + *cmp.flocks[2].avgAt(7)) / 2);
+        CompareChart chart({}, WeightUnit{});
+        chart.draw(cmp);
+        QVERIFY(chart.legend().contains("Mittel der abgeschlossenen Herden"));
+        int meanPixels = 0;
+        for (int y = 0; y < chart.image().height(); ++y) {
+            for (int x = 0; x < chart.image().width(); ++x)
+                meanPixels += chart.image().pixelColor(x, y) == CompareChart::referenceColour();
+        }
+        QVERIFY(meanPixels > 50);
     }
 
     void reportTargetLineLeavesTheChartAtItsTop()

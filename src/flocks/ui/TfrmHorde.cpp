@@ -2,20 +2,27 @@
 
 #include "TfrmFlockEdit.h"
 #include "core/KorvaError.h"
+#include "core/Settings.h"
+#include "core/WindowPlacement.h"
 #include "core/ui/WindowBranding.h"
 #include "data/Tdm.h"
 #include "flocks/FlockChart.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
 #include "flocks/FlockEditing.h"
+#include "flocks/FlockGridModel.h"
 #include "stats/SelectionState.h"
 #include "stats/StatisticsGrid.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,22 +32,42 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_state(state)
 {
     setObjectName(QStringLiteral("frmHorde"));
-    setFixedSize(1255, 520);
+    setSizeGripEnabled(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
-    // A fixed window: the flocks across the top, statistics and chart side by side below.
-    const QSize chartSize = FlockChart::DefaultSize;
-    const int top = height() - chartSize.height() - 8;
+    // The house filter over the flocks, the flocks taking what room the window has, statistics and
+    // chart side by side below.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    m_tools = new QHBoxLayout;
+    lblstall = new QLabel(QStringLiteral("Stall-Nr"), this);
+    lblstall->setObjectName(QStringLiteral("lblstall"));
+    cbstall = new QComboBox(this);
+    cbstall->setObjectName(QStringLiteral("cbstall"));
+    cbstall->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lblstall->setBuddy(cbstall);
+    m_tools->addWidget(lblstall);
+    m_tools->addWidget(cbstall);
+    m_tools->addStretch(1);
+    layout->addLayout(m_tools);
+
+    m_grid = new FlockGridModel(m_dm.fd_flocks, QStringLiteral("number"), this);
     dbhorde = new QTableView(this);
-    dbhorde->setGeometry(8, 8, width() - 16, top - 16);
     dbhorde->setObjectName(QStringLiteral("dbhorde"));
-    dbhorde->setModel(&m_dm.fd_flocks);
+    dbhorde->setModel(m_grid);
     dbhorde->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbhorde->setSelectionMode(QAbstractItemView::SingleSelection);
     dbhorde->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbhorde->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as their text needs: a farm's years of flocks fill many.
+    dbhorde->verticalHeader()->setDefaultSectionSize(dbhorde->fontMetrics().height() + 6);
+    // Unsorted until a header is clicked; a third click on it gives the program's order back.
+    dbhorde->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    dbhorde->horizontalHeader()->setSortIndicatorClearable(true);
+    dbhorde->setSortingEnabled(true);
     dbhorde->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(dbhorde, 1);
     m_popup = new QMenu(dbhorde);
     Checkout = m_popup->addAction(QStringLiteral("Checkout"));
     Checkout->setObjectName(QStringLiteral("Checkout"));
@@ -49,9 +76,13 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     Loeschen = m_popup->addAction(QStringLiteral("Löschen"));
     Loeschen->setObjectName(QStringLiteral("Loeschen"));
 
+    auto* bottom = new QHBoxLayout;
     gbstatistic = new QGroupBox(this);
-    gbstatistic->setGeometry(8, top - 8, width() - chartSize.width() - 32, chartSize.height() + 8);
     gbstatistic->setObjectName(QStringLiteral("gbstatistic"));
+    // Hidden until a flock is shown, the box keeps its room: the chart does not jump.
+    QSizePolicy keep = gbstatistic->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    gbstatistic->setSizePolicy(keep);
     auto* box = new QVBoxLayout(gbstatistic);
     statistikgrid12 = new QTableWidget(7, 2, gbstatistic);
     statistikgrid12->setObjectName(QStringLiteral("statistikgrid12"));
@@ -64,8 +95,17 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     gbstatistic->hide();
     imgdiagram = new QLabel(this);
     imgdiagram->setObjectName(QStringLiteral("imgdiagram"));
-    imgdiagram->setGeometry(width() - chartSize.width() - 8, top, chartSize.width(), chartSize.height());
+    imgdiagram->setFixedSize(FlockChart::DefaultSize);
+    bottom->addWidget(gbstatistic, 1);
+    bottom->addWidget(imgdiagram, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+    setMinimumSize(1100, 520);
+    resize(DefaultSize);
 
+    connect(cbstall, &QComboBox::activated, this, [this](int entry) {
+        const QVariant house = cbstall->itemData(entry);
+        showHouse(house.isValid() ? std::optional(house.toLongLong()) : std::nullopt);
+    });
     connect(dbhorde, &QTableView::clicked, this, [this] { dbhordeCellClick(); });
     connect(dbhorde, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popup->popup(dbhorde->viewport()->mapToGlobal(at)); });
@@ -82,12 +122,33 @@ QString TfrmHorde::tr(const QString& text) const
 void TfrmHorde::showEvent(QShowEvent* e)
 {
     FormActivate();
+    placeOnScreen();
     QDialog::showEvent(e);
-    if (parentWidget()) {
-        QRect frame = geometry();
-        frame.moveCenter(parentWidget()->window()->geometry().center());
-        move(frame.topLeft());
-    }
+}
+
+void TfrmHorde::hideEvent(QHideEvent* e)
+{
+    Settings settings = m_dm.settings();
+    if (WindowPlacement::savedSize(settings, objectName()) != size())
+        WindowPlacement::saveSize(settings, objectName(), size());
+    QDialog::hideEvent(e);
+}
+
+void TfrmHorde::placeOnScreen()
+{
+    const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // Known once the window has been shown; until then the frame is taken as none.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize wanted = WindowPlacement::savedSize(m_dm.settings(), objectName()).value_or(DefaultSize);
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : available.center();
+    setGeometry(WindowPlacement::placed(wanted, minimumSize(), frame, centre, available));
 }
 
 void TfrmHorde::FormActivate()
@@ -106,9 +167,45 @@ void TfrmHorde::showFlocks()
         m_dm.dialogs().ShowError(e.message());
     }
     dbhorde->setColumnHidden(0, true);
-    if (m_dm.fd_flocks.rowCount() > 0 && !dbhorde->currentIndex().isValid())
-        dbhorde->setCurrentIndex(m_dm.fd_flocks.index(0, 1));
+    fillHouses();
+    if (m_grid->rowCount() > 0 && !dbhorde->currentIndex().isValid())
+        dbhorde->setCurrentIndex(m_grid->index(0, 1));
     Translate();
+}
+
+void TfrmHorde::fillHouses()
+{
+    const QList<qint64> houses = m_grid->houses();
+    // A house whose last flock went keeps no entry: the filter shows every house again.
+    if (m_grid->house() && !houses.contains(*m_grid->house()))
+        m_grid->setHouse(std::nullopt);
+    cbstall->clear();
+    cbstall->addItem(tr(QStringLiteral("Alle Ställe")));
+    for (const qint64 house : houses) {
+        cbstall->addItem(tr(QStringLiteral("Stall %1")).arg(house), house);
+        if (m_grid->house() == house)
+            cbstall->setCurrentIndex(cbstall->count() - 1);
+    }
+}
+
+void TfrmHorde::showHouse(std::optional<qint64> house)
+{
+    m_grid->setHouse(house);
+    const int entry = house ? cbstall->findData(*house) : 0;
+    if (entry >= 0)
+        cbstall->setCurrentIndex(entry);
+    if (m_grid->rowCount() > 0 && !dbhorde->currentIndex().isValid())
+        dbhorde->setCurrentIndex(m_grid->index(0, 1));
+    if (m_grid->rowCount() == 0) {
+        gbstatistic->hide();
+        imgdiagram->clear();
+    }
+    dbhordeCellClick();
+}
+
+int TfrmHorde::flockIdAt(int row) const
+{
+    return m_dm.fd_flocks.value(m_grid->sourceRow(row), QStringLiteral("_id")).toInt();
 }
 
 std::optional<FlockRow> TfrmHorde::selectedFlock() const
@@ -116,7 +213,7 @@ std::optional<FlockRow> TfrmHorde::selectedFlock() const
     const QModelIndex current = dbhorde->currentIndex();
     if (!current.isValid())
         return std::nullopt;
-    return flockById(m_dm.con(), m_dm.fd_flocks.value(current.row(), QStringLiteral("_id")).toInt());
+    return flockById(m_dm.con(), flockIdAt(current.row()));
 }
 
 QList<int> TfrmHorde::selectedFlockIds() const
@@ -126,14 +223,15 @@ QList<int> TfrmHorde::selectedFlockIds() const
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
-        ids << m_dm.fd_flocks.value(row.row(), QStringLiteral("_id")).toInt();
+        ids << flockIdAt(row.row());
     return ids;
 }
 
 void TfrmHorde::dbhordeCellClick()
 {
     const QModelIndex current = dbhorde->currentIndex();
-    if (!current.isValid() || m_dm.fd_flocks.value(current.row(), QStringLiteral("number")).isNull())
+    if (!current.isValid() ||
+        m_dm.fd_flocks.value(m_grid->sourceRow(current.row()), QStringLiteral("number")).isNull())
         return;
     try {
         const std::optional<FlockRow> flock = selectedFlock();
@@ -180,12 +278,12 @@ void TfrmHorde::reloadSelecting(int id)
 {
     showFlocks();
     int row = 0;
-    for (int r = 0; r < m_dm.fd_flocks.rowCount(); ++r) {
-        if (m_dm.fd_flocks.value(r, QStringLiteral("_id")).toInt() == id)
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        if (flockIdAt(r) == id)
             row = r;
     }
-    if (m_dm.fd_flocks.rowCount() > 0)
-        dbhorde->setCurrentIndex(m_dm.fd_flocks.index(row, 1));
+    if (m_grid->rowCount() > 0)
+        dbhorde->setCurrentIndex(m_grid->index(row, 1));
     else
         gbstatistic->hide();
     imgdiagram->clear();
@@ -237,6 +335,9 @@ void TfrmHorde::Translate()
     dbhorde->resizeColumnsToContents();
     gbstatistic->setTitle(m_state.ScaleName + QStringLiteral(" - ") +
                           tr(QStringLiteral("Statistik der letzten Messreihe")));
+    lblstall->setText(tr(QStringLiteral("Stall-Nr")));
+    if (cbstall->count() > 0)
+        cbstall->setItemText(0, tr(QStringLiteral("Alle Ställe")));
     Checkout->setText(tr(QStringLiteral("Checkout")));
     Bearbeiten->setText(tr(QStringLiteral("Bearbeiten")));
     Loeschen->setText(tr(QStringLiteral("Löschen")));

@@ -1,5 +1,6 @@
 #include "GrowthFlockWindow.h"
 
+#include "TfrmAlarmLimits.h"
 #include "TfrmFlockCompare.h"
 #include "TfrmFlockDays.h"
 #include "TfrmZielkurve.h"
@@ -13,10 +14,13 @@
 #include "stats/SelectionState.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 
 GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState& state)
@@ -38,11 +42,27 @@ GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState&
     m_reachAction->setObjectName(QStringLiteral("WannErreicht"));
     QObject::connect(m_reachAction, &QAction::triggered, &m_window, [this] { askReach(); });
 
+    m_compareLast = new QPushButton(tr(QStringLiteral("Letzte Herden vergleichen")), &m_window);
+    m_compareLast->setObjectName(QStringLiteral("btnLetzteHerden"));
+    m_lastCount = new QSpinBox(&m_window);
+    m_lastCount->setObjectName(QStringLiteral("lastFlocks"));
+    m_lastCount->setRange(FlockComparison::MinFlocks, FlockComparison::MaxFlocks);
+    m_lastCount->setValue(FlockComparison::DefaultLast);
+    m_alarmLimits = new QPushButton(tr(QStringLiteral("Alarmgrenzen")), &m_window);
+    m_alarmLimits->setObjectName(QStringLiteral("btnAlarmgrenzen"));
+    m_window.toolRow().addWidget(m_compareLast);
+    m_window.toolRow().addWidget(m_lastCount);
+    m_window.toolRow().addSpacing(16);
+    m_window.toolRow().addWidget(m_alarmLimits);
+    QObject::connect(m_compareLast, &QPushButton::clicked, &m_window, [this] { compareLast(); });
+    QObject::connect(m_alarmLimits, &QPushButton::clicked, &m_window, [this] { editAlarmLimits(); });
+
     m_values = new QLabel(&m_window.statisticsBox());
     m_values->setObjectName(QStringLiteral("growthValues"));
     QFont font = m_values->font();
     font.setPointSize(11);
     m_values->setFont(font);
+    m_values->setWordWrap(true);
     m_values->hide();
     m_window.statisticsBox().layout()->addWidget(m_values);
 
@@ -66,6 +86,8 @@ void GrowthFlockWindow::prepareChart(const FlockRow& flock, FlockChart& chart)
     m_daysAction->setText(tr(QStringLiteral("Tage als Tabelle")));
     m_reachAction->setText(tr(QStringLiteral("Wann erreicht?")));
     m_compareAction->setText(tr(QStringLiteral("Vergleichen")));
+    m_compareLast->setText(tr(QStringLiteral("Letzte Herden vergleichen")));
+    m_alarmLimits->setText(tr(QStringLiteral("Alarmgrenzen")));
     if (m_reportAction)
         m_reportAction->setText(tr(QStringLiteral("Bericht")));
     m_growth = FlockGrowth::load(m_dm.con(), flock);
@@ -94,6 +116,32 @@ void GrowthFlockWindow::flockShown(const FlockRow& flock)
     m_alarms->setText(alarms);
     m_alarms->setVisible(!alarms.isEmpty());
 }
+
+namespace {
+
+// Why a weight has no day, as the window says it.
+QString reachReason(const GrowthReach& reach, const std::function<QString(double)>& weight,
+                    const std::function<QString(const QString&)>& tr)
+{
+    switch (reach.reason) {
+    case GrowthReach::Reason::Reached:
+        break;
+    case GrowthReach::Reason::CurveEnds:
+        return tr(QStringLiteral("die Zielkurve endet an Tag %1 bei %2"))
+            .arg(reach.curveEndAge.value_or(0))
+            .arg(reach.curveEndWeight ? weight(*reach.curveEndWeight) : QStringLiteral("-"));
+    case GrowthReach::Reason::NoCurveDays:
+        return tr(QStringLiteral("ohne Zielkurve keine Prognose über %1 Tage nach der letzten Wiegung"))
+            .arg(GrowthReach::NoCurveDays);
+    case GrowthReach::Reason::NoGain:
+        return tr(QStringLiteral("keine Zunahme in den letzten 7 Tagen"));
+    case GrowthReach::Reason::NoTarget:
+        return tr(QStringLiteral("kein Zielwert in den letzten 7 Tagen"));
+    }
+    return {};
+}
+
+} // namespace
 
 QStringList GrowthFlockWindow::valueLines(const FlockGrowth& growth, const WeightUnit& unit,
                                           const std::function<QString(const QString&)>& tr,
@@ -133,6 +181,8 @@ QStringList GrowthFlockWindow::valueLines(const FlockGrowth& growth, const Weigh
             when = QLocale().toString(*reach->date, QLocale::ShortFormat);
             if (reach->age)
                 when = tr(QStringLiteral("Tag")) + QStringLiteral(" %1, ").arg(*reach->age) + when;
+        } else if (reach) {
+            when += QStringLiteral(" (") + reachReason(*reach, weight, tr) + u')';
         }
         lines << weight(*reachWeight) + u' ' + tr(QStringLiteral("erreicht")) + QStringLiteral(": ") + when;
     }
@@ -201,12 +251,42 @@ void GrowthFlockWindow::compare()
         m_dm.dialogs().ShowError(tr(QStringLiteral("Wählen Sie zwei bis sechs Herden zum Vergleichen")));
         return;
     }
+    showComparison(ids);
+}
+
+void GrowthFlockWindow::compareLast()
+{
+    const std::optional<FlockRow> flock = m_window.selectedFlock();
+    if (!flock)
+        return;
     try {
-        TfrmFlockCompare dialog(m_dm, m_state.unit, FlockComparison::load(m_dm.con(), ids), &m_window);
+        const QList<int> ids =
+            FlockComparison::lastOfHouse(m_dm.con(), quint32(flock->number), m_lastCount->value());
+        if (ids.size() < FlockComparison::MinFlocks) {
+            m_dm.dialogs().ShowError(tr(QStringLiteral("Der Stall hat nur eine Herde")));
+            return;
+        }
+        showComparison(ids);
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+}
+
+void GrowthFlockWindow::showComparison(const QList<int>& flockIds)
+{
+    try {
+        TfrmFlockCompare dialog(m_dm, m_state.unit, FlockComparison::load(m_dm.con(), flockIds), &m_window);
         dialog.exec();
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
+}
+
+void GrowthFlockWindow::editAlarmLimits()
+{
+    TfrmAlarmLimits dialog(m_dm, &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_window.dbhordeCellClick();
 }
 
 void GrowthFlockWindow::showDays()

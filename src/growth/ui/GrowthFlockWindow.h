@@ -11,6 +11,8 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
+class QSpinBox;
 class Tdm;
 class TfrmHorde;
 struct SelectionState;
@@ -19,6 +21,7 @@ struct SelectionState;
 // curve, target age and time axis) and "Tage als Tabelle", the target line under the chart, and
 // below the statistics the newest day against the target, the daily gain and the projection. A
 // flock without a curve shows none of it. The alarms of an open flock stand under them in red.
+// Above the grid: "Letzte Herden vergleichen" with how many, and "Alarmgrenzen".
 class GrowthFlockWindow : public FlockWindowAddition
 {
 public:
@@ -31,6 +34,11 @@ public:
     void showDays();
     // "Vergleichen": the selected two to six flocks side by side.
     void compare();
+    // "Letzte Herden vergleichen": the last flocks of the selected flock's house, as many as the
+    // box beside the button says, newest first.
+    void compareLast();
+    // "Alarmgrenzen": the dialog of the alarm limits; after OK the shown flock's alarms follow them.
+    void editAlarmLimits();
     // Adds "Bericht", which hands the selected flock to `report`.
     void setReport(std::function<void(const FlockRow&)> report);
     // "Wann erreicht?": asks for a weight and shows when the flock reaches it.
@@ -46,6 +54,7 @@ public:
 
 private:
     QString tr(const QString& text) const;
+    void showComparison(const QList<int>& flockIds);
 
     TfrmHorde& m_window;
     Tdm& m_dm;
@@ -56,6 +65,9 @@ private:
     QAction* m_compareAction;
     QAction* m_reportAction = nullptr;
     std::function<void(const FlockRow&)> m_report;
+    QPushButton* m_compareLast;
+    QSpinBox* m_lastCount;
+    QPushButton* m_alarmLimits;
     QLabel* m_values;
     QLabel* m_alarms;
     std::optional<FlockGrowth> m_growth;

@@ -23,7 +23,7 @@ TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockCompari
     m_chart->setPixmap(QPixmap::fromImage(picture.image()));
     box->addWidget(m_chart);
 
-    const QList<int> ages = comparison.commonAges();
+    const QList<int> ages = comparison.ages();
     const auto& flocks = comparison.flocks;
     m_table = new QTableWidget(int(ages.size()), int(flocks.size()) + 1, this);
     m_table->setObjectName(QStringLiteral("differences"));
@@ -44,11 +44,13 @@ TfrmFlockCompare::TfrmFlockCompare(Tdm& dm, const WeightUnit& unit, FlockCompari
     for (int r = 0; r < ages.size(); ++r) {
         m_table->setItem(r, 0, new QTableWidgetItem(QString::number(ages[r])));
         for (qsizetype c = 0; c < flocks.size(); ++c) {
-            QString text = weight(*flocks[c].avgAt(ages[r]));
-            if (c > 0) {
-                const double d = *comparison.difference(c, ages[r]);
-                text += QStringLiteral(" (") + (d >= 0 ? QStringLiteral("+") : QString()) + weight(d) + u')';
-            }
+            // A flock not weighed at that age shows a dash rather than losing the age for all.
+            const std::optional<double> avg = flocks[c].avgAt(ages[r]);
+            QString text = avg ? weight(*avg) : QStringLiteral("–");
+            const std::optional<double> d = c > 0 ? comparison.difference(c, ages[r]) : std::nullopt;
+            if (d)
+                text +=
+                    QStringLiteral(" (") + (*d >= 0 ? QStringLiteral("+") : QString()) + weight(*d) + u')';
             auto* item = new QTableWidgetItem(text);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_table->setItem(r, int(c) + 1, item);

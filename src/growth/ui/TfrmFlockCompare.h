@@ -10,7 +10,8 @@ class QTableWidget;
 class Tdm;
 
 // "Vergleichen": the chosen flocks' averages by day of age in one chart, and under it each flock's
-// average at the ages all of them have, with its difference to the first flock.
+// average at every age any of them was weighed at ("–" where a flock was not), with its difference
+// to the first flock where both were.
 class TfrmFlockCompare : public QDialog
 {
 public:

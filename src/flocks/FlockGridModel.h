@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+#include <optional>
+
+class QSqlQueryModel;
+
+// The flocks grid as the flock window shows it: the rows of one house or of every house, sorted by
+// any column as its values are meant: dates as dates, numbers as numbers, texts as the locale sorts
+// them, and empty cells (an open flock's check-out) after every value in rising order, so falling
+// order puts the flocks still in their houses first. Unsorted, the rows keep the query's order
+// (open flocks first, then the newest check-in first).
+class FlockGridModel : public QSortFilterProxyModel
+{
+public:
+    // Shows `source`; its column `houseField` holds the house numbers.
+    FlockGridModel(QSqlQueryModel& source, QString houseField, QObject* parent = nullptr);
+
+    // Only the flocks of `house`; none for every house.
+    void setHouse(std::optional<qint64> house);
+    std::optional<qint64> house() const { return m_house; }
+    // The house numbers of the source's rows, ascending, each once.
+    QList<qint64> houses() const;
+    // The row of the source behind row `row` of this model.
+    int sourceRow(int row) const;
+
+    // Whether cell value `a` sorts before `b`.
+    static bool valueLess(const QVariant& a, const QVariant& b);
+
+    // Rows are numbered as shown, not as the query has them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    int houseColumn() const;
+
+    QSqlQueryModel& m_source;
+    QString m_houseField;
+    std::optional<qint64> m_house;
+};
