@@ -9,6 +9,7 @@
 #include "app/ui/TfrmMain.h"
 #include "core/AppFonts.h"
 #include "core/Branding.h"
+#include "core/ui/InputTextDialog.h"
 #include "core/ui/QtDialogService.h"
 #include "data/SqlRunner.h"
 #include "data/Tdm.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -389,6 +391,29 @@ private Q_SLOTS:
         QVERIFY(q.value(1).toBool());
         QCOMPARE(q.value(2).toInt(), 1);
         QCOMPARE(f.dm.fd_testseries.value(0, "houses_id").toInt(), 2); // the grid shows it
+    }
+
+    // A question of two lines in the input box: the edit sits below all of it and the box is as
+    // wide as its longest line; a one-line prompt keeps the classic size.
+    void theInputBoxShowsTheWholeQuestion()
+    {
+        const QString longLine =
+            QString("Herde \"S2 26/07\" an diesem Tag auschecken und Herde \"S2 26/08\" ab "
+                    "15.12.26 einchecken? ")
+                .repeated(2);
+        InputTextDialog one("Check-Out", "Datum", "14.12.26", 255, "OK", "Abbrechen", nullptr);
+        InputTextDialog two("Check-Out", "Stall 2 hat noch eine Herde\n" + longLine, "14.12.26", 255, "OK",
+                            "Abbrechen", nullptr);
+        for (InputTextDialog* box : {&one, &two}) {
+            const QLabel* label = box->findChild<QLabel*>();
+            const QLineEdit* edit = box->findChild<QLineEdit*>();
+            QVERIFY(edit->geometry().top() >= label->geometry().bottom());
+            QVERIFY(box->width() >= label->geometry().right());
+            for (const QPushButton* b : box->findChildren<QPushButton*>())
+                QVERIFY(b->geometry().top() >= edit->geometry().bottom());
+        }
+        QVERIFY(two.height() > one.height());
+        QVERIFY(two.width() > one.width());
     }
 
     void windowsAskForTahoma()
