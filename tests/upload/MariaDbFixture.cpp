@@ -1,5 +1,6 @@
 #include "MariaDbFixture.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QThread>
 #include <pwd.h>
@@ -26,17 +27,23 @@ QString currentUser()
 MariaDbFixture::MariaDbFixture() : m_dir(QStringLiteral("/tmp/korva-mariadb-XXXXXX")), m_port(freePort())
 {
     const QString data = m_dir.filePath(QStringLiteral("data"));
+    // Temporary tables live in the fixture's own folder: servers of tests that run side by side
+    // never meet in the shared /tmp.
+    const QString temporary = m_dir.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(temporary))
+        throw std::runtime_error("cannot make the server's temporary folder");
     // --no-defaults must come first: nothing of the machine's own configuration may leak in. A root
     // without password lets the fixture administer the server whichever account runs the tests.
     run(QStringLiteral("mariadb-install-db"),
         {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(),
          QStringLiteral("--datadir=") + data, QStringLiteral("--auth-root-authentication-method=normal"),
-         QStringLiteral("--skip-test-db")});
+         QStringLiteral("--skip-test-db"), QStringLiteral("--tmpdir=") + temporary});
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start(QStringLiteral("mariadbd"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=") + currentUser(),
-                    QStringLiteral("--datadir=") + data, QStringLiteral("--socket=") + socket(),
-                    QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
+                    QStringLiteral("--datadir=") + data, QStringLiteral("--tmpdir=") + temporary,
+                    QStringLiteral("--socket=") + socket(), QStringLiteral("--port=%1").arg(m_port),
+                    QStringLiteral("--bind-address=127.0.0.1"),
                     QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
                     QStringLiteral("--skip-log-bin"), QStringLiteral("--innodb-buffer-pool-size=32M"),
                     QStringLiteral("--innodb-log-file-size=16M"),

@@ -156,7 +156,7 @@ private Q_SLOTS:
         program.closeWriteChannel();
         QVERIFY(program.waitForFinished(30000));
         const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(err, QString());
+        QVERIFY2(err.isEmpty(), qPrintable(err));
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), QString("added: SN-7\n"));
         QCOMPARE(m_service->count(), 1);
