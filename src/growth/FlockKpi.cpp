@@ -1,6 +1,9 @@
 #include "FlockKpi.h"
 
 #include "core/Settings.h"
+#include "data/SqlRunner.h"
+
+#include <QSqlQuery>
 
 #include <QMap>
 #include <algorithm>
@@ -118,6 +121,46 @@ FlockFigures figures(const FlockRow& flock, const QList<DayRow>& days, const QLi
 FlockFigures figures(const QSqlDatabase& db, const FlockRow& flock, const PerformanceSettings& settings)
 {
     return figures(flock, dayRows(db, flock.id), FlockRecords(db).records(flock.id), settings);
+}
+
+QHash<int, FlockFigures> figuresOfAll(const QSqlDatabase& db, const QList<FlockRow>& flocks,
+                                      const PerformanceSettings& settings)
+{
+    QHash<int, QList<DayRow>> days;
+    QSqlQuery q = runSql(db, {QStringLiteral("SELECT flocks_id, date, savg, scount FROM statistic"),
+                              QStringLiteral("WHERE flocks_id IS NOT NULL ORDER BY flocks_id, date, _id")});
+    while (q.next()) {
+        DayRow row;
+        row.date = QDate::fromString(q.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        row.avg = q.value(2).toDouble();
+        row.count = q.value(3).toInt();
+        days[q.value(0).toInt()] << row;
+    }
+    q.finish();
+    QHash<int, QList<FlockRecord>> records;
+    QSqlQuery r =
+        runSql(db, {QStringLiteral("SELECT flock_id, date, dead, culled, removed, removed_kg, feed_kg"),
+                    QStringLiteral("FROM flock_records ORDER BY flock_id, date")});
+    const auto count = [](const QVariant& v) {
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    };
+    const auto amount = [](const QVariant& v) {
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    };
+    while (r.next()) {
+        FlockRecord record;
+        record.date = QDate::fromString(r.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
+        record.dead = count(r.value(2));
+        record.culled = count(r.value(3));
+        record.removed = count(r.value(4));
+        record.removedKg = amount(r.value(5));
+        record.feedKg = amount(r.value(6));
+        records[r.value(0).toInt()] << record;
+    }
+    QHash<int, FlockFigures> all;
+    for (const FlockRow& flock : flocks)
+        all.insert(flock.id, figures(flock, days.value(flock.id), records.value(flock.id), settings));
+    return all;
 }
 
 QList<PerformanceDay> days(const FlockRow& flock, const QList<DayRow>& dayRows,

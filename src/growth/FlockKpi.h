@@ -5,6 +5,7 @@
 #include "flocks/FlockRecords.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <optional>
@@ -72,6 +73,11 @@ FlockFigures figures(const FlockRow& flock, const QList<DayRow>& days, const QLi
                      const PerformanceSettings& settings);
 // The same, read from the database.
 FlockFigures figures(const QSqlDatabase& db, const FlockRow& flock, const PerformanceSettings& settings);
+
+// The figures of every flock of `flocks`, by _id, from two queries over all daily rows and records
+// (for a grid of many flocks).
+QHash<int, FlockFigures> figuresOfAll(const QSqlDatabase& db, const QList<FlockRow>& flocks,
+                                      const PerformanceSettings& settings);
 
 // One entry per day that has a record or a weighing, oldest first.
 QList<PerformanceDay> days(const FlockRow& flock, const QList<DayRow>& days,

@@ -6,7 +6,9 @@
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "flocks/FlockChart.h"
+#include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockRecords.h"
 #include "flocks/FlockStore.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
@@ -638,6 +640,34 @@ private slots:
         flock.checkout = checkout;
         flock.placed = placed;
         QCOMPARE(figuresLine(FlockKpi::figures(flock, days, records, PerformanceSettings{})), figures);
+    }
+
+    // The figures of all flocks at once are those of each flock read alone.
+    void figuresOfAllFlocksAreEachFlocks()
+    {
+        FlockFixture f;
+        f.addDays(1, QDate(2026, 1, 2), 10);
+        f.addDays(2, QDate(2026, 1, 5), 4);
+        FlockCheckin(f.dm).store(1, {"A", "Nord", "Broiler", QDate(2026, 1, 1), QDate(2026, 1, 2), {}, 5000});
+        FlockCheckin(f.dm).store(2, {"B", "Süd", "Broiler", QDate(2026, 1, 4), QDate(2026, 1, 5), {}, {}});
+        const QList<FlockRow> flocks = flockRows(f.dm.con());
+        QCOMPARE(flocks.size(), 2);
+        FlockRecords records(f.dm.con());
+        for (const FlockRow& flock : flocks) {
+            QVERIFY(!records.set(flock.id, recordOf(flock.checkin.addDays(2), 12, 3, {}, {}, 400),
+                                 allRecordFields));
+            QVERIFY(!records.set(flock.id, recordOf(flock.checkin.addDays(3), 4, {}, {}, {}, 450),
+                                 allRecordFields));
+        }
+        const QHash<int, FlockFigures> all =
+            FlockKpi::figuresOfAll(f.dm.con(), flocks, PerformanceSettings{});
+        QCOMPARE(all.size(), 2);
+        for (const FlockRow& flock : flocks) {
+            const FlockFigures alone = FlockKpi::figures(f.dm.con(), flock, PerformanceSettings{});
+            QVERIFY(alone.feedKg && alone.weight);
+            QCOMPARE(figuresLine(all.value(flock.id)), figuresLine(alone));
+        }
+        QVERIFY(all.value(flocks[0].id).fcr.has_value() != all.value(flocks[1].id).fcr.has_value());
     }
 
     // The daily table's figures so far and the mortality alarm: 10 of 1,000 birds is over 0.5 %, 4
