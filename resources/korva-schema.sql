@@ -36,7 +36,8 @@ CREATE TABLE IF NOT EXISTS "flocks" (
     "race" TEXT,
     "origin" TEXT,
     "check_in" TEXT,
-    "check_out" TEXT
+    "check_out" TEXT,
+    "placed" INTEGER
 );
 CREATE TABLE IF NOT EXISTS "statistic" (
     "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -84,3 +85,18 @@ CREATE TABLE IF NOT EXISTS "flock_targets" (
     "age_axis" INTEGER DEFAULT 0,
     "weight_column" INTEGER DEFAULT 1
 );
+-- One row per flock and day with what the farmer entered: birds dead, culled and taken out alive
+-- (with their live weight), feed and water. A field never entered is NULL.
+CREATE TABLE IF NOT EXISTS "flock_records" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "flock_id" INTEGER NOT NULL,
+    "date" TEXT NOT NULL,
+    "dead" INTEGER,
+    "culled" INTEGER,
+    "removed" INTEGER,
+    "removed_kg" REAL,
+    "feed_kg" REAL,
+    "water_l" REAL,
+    "note" TEXT
+);
+CREATE UNIQUE INDEX IF NOT EXISTS "flock_records_day" ON "flock_records" ("flock_id", "date");

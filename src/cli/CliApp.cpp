@@ -6,6 +6,7 @@
 #include "CliFlocks.h"
 #include "CliGrowth.h"
 #include "CliHome.h"
+#include "CliPerformance.h"
 #include "CliReadout.h"
 #include "CliReport.h"
 #include "CliStats.h"
@@ -17,9 +18,9 @@
 const QList<CliCommand>& cliCommands()
 {
     // A subsystem's commands are listed in its own cli file; a new subsystem adds its list here.
-    static const QList<CliCommand> table = homeCommands() + statsCommands() + readoutCommands() +
-                                           reportCommands() + exportCommands() + flocksCommands() +
-                                           growthCommands() + uploadCommands() + balanceCommands();
+    static const QList<CliCommand> table =
+        homeCommands() + statsCommands() + readoutCommands() + reportCommands() + exportCommands() +
+        flocksCommands() + performanceCommands() + growthCommands() + uploadCommands() + balanceCommands();
     return table;
 }
 

@@ -82,7 +82,8 @@ QJsonObject flockObject(const FlockRow& f)
             {QStringLiteral("origin"), f.origin},
             {QStringLiteral("race"), f.race},
             {QStringLiteral("checkin"), dateValue(f.checkin)},
-            {QStringLiteral("checkout"), dateValue(f.checkout)}};
+            {QStringLiteral("checkout"), dateValue(f.checkout)},
+            {QStringLiteral("placed"), f.placed ? QJsonValue(*f.placed) : QJsonValue(QJsonValue::Null)}};
 }
 
 QString periodLine(const FlockRow& f)
@@ -129,6 +130,11 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
             .arg(refusal.other.id)
             .arg(terminalText(refusal.other.name), periodLine(refusal.other))
             .arg(refusal.other.number);
+    case Reason::NegativePlaced:
+        return QStringLiteral("--placed %1 is below 0").arg(data.placed.value_or(0));
+    case Reason::RecordsAfterCheckout:
+        return QStringLiteral("--checkout %1: the flock has daily records from %2 on; delete them first")
+            .arg(data.checkout ? sqlDate(*data.checkout) : QString(), sqlDate(refusal.date));
     }
     return {};
 }
@@ -200,6 +206,8 @@ int checkin(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     data.checkin = dateOf(call, QStringLiteral("--checkin"));
     if (call.has(QStringLiteral("--checkout")))
         data.checkout = dateOf(call, QStringLiteral("--checkout"));
+    if (call.has(QStringLiteral("--placed")))
+        data.placed = call.number(QStringLiteral("--placed"), 0);
     // A house nothing knows yet is listed once its flock is stored: a refused check-in leaves no
     // house behind.
     const bool newHouse = !knownHouse(dm.con(), house);
@@ -718,6 +726,8 @@ int edit(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         data.checkout = dateOf(call, QStringLiteral("--checkout"));
     if (call.has(QStringLiteral("--reopen")))
         data.checkout.reset();
+    if (call.has(QStringLiteral("--placed")))
+        data.placed = call.number(QStringLiteral("--placed"), 0);
     return storeFlock(dm, *flock, data, call, out, err, QStringLiteral("updated"));
 }
 
@@ -786,6 +796,16 @@ int moveSeries(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
 
 QList<CliCommand> flocksCommands()
 {
+    // A negative count passes here and is refused by the flock's rules with exit 1.
+    const auto placedOption = [] {
+        return valueOption(QStringLiteral("--placed"), QStringLiteral("N"),
+                           [](const QString&, const QString& v) {
+                               qint64 birds = 0;
+                               return wholeNumber(v, -INT_MAX, INT_MAX, birds)
+                                          ? QString()
+                                          : QStringLiteral("--placed must be a whole number of birds");
+                           });
+    };
     const auto age = [](const QString&, const QString& v) {
         qint64 days = 0;
         return wholeNumber(v, 0, 3650, days)
@@ -824,8 +844,8 @@ QList<CliCommand> flocksCommands()
          .run = addHouse},
         {.name = QStringLiteral("flock checkin"),
          .synopsis = {QStringLiteral("HOUSE --name TEXT --origin TEXT --race TEXT"),
-                      QStringLiteral(
-                          "--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd] [--json]")},
+                      QStringLiteral("--hatch yyyy-mm-dd --checkin yyyy-mm-dd [--checkout yyyy-mm-dd]"),
+                      QStringLiteral("[--placed N] [--json]")},
          .description = QStringLiteral(
              "the check-in date names the flock: the flock in the house with that check-in date is\n"
              "updated (outcome \"updated\"); a house whose flocks have all left, or a flock that left\n"
@@ -837,7 +857,7 @@ QList<CliCommand> flocksCommands()
          .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
                      textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
                      dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
-                     jsonOption()},
+                     placedOption(), jsonOption()},
          .maxArguments = 1,
          .check = checkinCheck,
          .run = checkin},
@@ -857,20 +877,22 @@ QList<CliCommand> flocksCommands()
          .run = checkout},
         {.name = QStringLiteral("flock edit"),
          .synopsis = {QStringLiteral("ID [--name TEXT] [--origin TEXT] [--race TEXT] [--hatch yyyy-mm-dd]"),
-                      QStringLiteral("[--checkin yyyy-mm-dd] [--checkout yyyy-mm-dd | --reopen] [--json]")},
+                      QStringLiteral(
+                          "[--checkin yyyy-mm-dd] [--checkout yyyy-mm-dd | --reopen] [--placed N]"),
+                      QStringLiteral("[--json]")},
          .description = QStringLiteral(
              "changes the master data and dates of any flock; its series and days follow the period."),
          .options = {textOption("--name", "TEXT"), textOption("--origin", "TEXT"),
                      textOption("--race", "TEXT"), dateOption(QStringLiteral("--hatch")),
                      dateOption(QStringLiteral("--checkin")), dateOption(QStringLiteral("--checkout")),
-                     flagOption(QStringLiteral("--reopen")), jsonOption()},
+                     flagOption(QStringLiteral("--reopen")), placedOption(), jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,
          .run = edit},
         {.name = QStringLiteral("flock delete"),
          .synopsis = {QStringLiteral("ID [--json]")},
-         .description =
-             QStringLiteral("deletes the flock and its daily rows; its series stay and belong to no flock."),
+         .description = QStringLiteral(
+             "deletes the flock, its daily rows and records; its series stay and belong to no flock."),
          .options = {jsonOption()},
          .maxArguments = 1,
          .check = flockIdCheck,

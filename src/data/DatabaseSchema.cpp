@@ -97,6 +97,23 @@ const QString distributionTrigger =
                    "\"statistic\" BEGIN DELETE FROM \"statistic_distribution\" WHERE statistic_id = "
                    "old._id; END");
 
+// The daily records of the flocks, kept identical to the table and index in korva-schema.sql.
+const QString recordsTable = QStringLiteral(R"(
+CREATE TABLE IF NOT EXISTS "flock_records" (
+    "_id" INTEGER PRIMARY KEY AUTOINCREMENT,
+    "flock_id" INTEGER NOT NULL,
+    "date" TEXT NOT NULL,
+    "dead" INTEGER,
+    "culled" INTEGER,
+    "removed" INTEGER,
+    "removed_kg" REAL,
+    "feed_kg" REAL,
+    "water_l" REAL,
+    "note" TEXT
+);
+CREATE UNIQUE INDEX IF NOT EXISTS "flock_records_day" ON "flock_records" ("flock_id", "date");
+)");
+
 void setVersion(const QSqlDatabase& db, int version)
 {
     runSql(db, {QStringLiteral("PRAGMA user_version = %1").arg(version)});
@@ -154,6 +171,15 @@ void upgradeStep(const QSqlDatabase& db, int from)
         inTransaction(db, [&] {
             recomputeStoredDays(db);
             setVersion(db, 6);
+        });
+        break;
+    case 6:
+        // A flock's birds placed and its daily records of deaths, culls, thinning, feed and water.
+        inTransaction(db, [&] {
+            if (!hasColumn(db, QStringLiteral("flocks"), QStringLiteral("placed")))
+                runSql(db, {QStringLiteral("ALTER TABLE \"flocks\" ADD COLUMN \"placed\" INTEGER")});
+            runScript(db, recordsTable);
+            setVersion(db, 7);
         });
         break;
     default:

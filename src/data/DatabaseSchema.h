@@ -11,7 +11,7 @@
 // cut to whole grams; version 6 is what every operation expects.
 namespace DatabaseSchema {
 
-constexpr int CurrentVersion = 6;
+constexpr int CurrentVersion = 7;
 
 // Creates every table of an empty database and stamps the current version.
 void create(const QSqlDatabase& db);

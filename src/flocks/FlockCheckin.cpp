@@ -53,6 +53,11 @@ QString refusalText(const FlockRefusal& refusal, const std::function<QString(con
                    "Die Zeit der Herde überschneidet sich mit einer anderen Herde des Stalls")) +
                QStringLiteral(" \"") + refusal.other.name + QStringLiteral("\" (") +
                periodText(refusal.other) + u')';
+    case Reason::NegativePlaced:
+        return tr(QStringLiteral("Die Zahl der eingestallten Tiere darf nicht negativ sein"));
+    case Reason::RecordsAfterCheckout:
+        return tr(QStringLiteral("Nach dem Check-Out liegen noch Tagesdaten vom %1"))
+            .arg(shortDate(refusal.date));
     }
     return {};
 }

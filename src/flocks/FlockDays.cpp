@@ -34,13 +34,16 @@ DayRow dayOf(const QSqlQuery& q)
 
 FlockRow flockOf(const QSqlQuery& q)
 {
-    return {q.value(0).toInt(),    q.value(1).toString(), q.value(2).toLongLong(), dateOf(q.value(3)),
-            q.value(4).toString(), q.value(5).toString(), dateOf(q.value(6)),      dateOf(q.value(7))};
+    FlockRow row{q.value(0).toInt(),    q.value(1).toString(), q.value(2).toLongLong(), dateOf(q.value(3)),
+                 q.value(4).toString(), q.value(5).toString(), dateOf(q.value(6)),      dateOf(q.value(7))};
+    if (!q.value(8).isNull())
+        row.placed = q.value(8).toInt();
+    return row;
 }
 
 const QString flockColumns =
     QStringLiteral("SELECT _id, description, number, hatchdate, origin, race, check_in, "
-                   "check_out from flocks");
+                   "check_out, placed from flocks");
 
 QList<FlockRow> flocksWhere(const QSqlDatabase& db, const QString& condition, const SqlParams& params)
 {

@@ -19,7 +19,8 @@ struct FlockRow
     QString origin;
     QString race;
     QDate checkin;
-    QDate checkout; // invalid while the flock is in the house
+    QDate checkout;              // invalid while the flock is in the house
+    std::optional<int> placed{}; // birds placed; none when not known
 
     bool open() const { return !checkout.isValid(); }
     // Whether `day` lies in the period; a flock without check-in date has no period.

@@ -32,7 +32,8 @@ SqlParams masterParams(const FlockMasterData& data)
             {QStringLiteral(":origin"), data.origin},
             {QStringLiteral(":check_in"), sqlDate(data.checkin)},
             {QStringLiteral(":check_out"), data.checkout ? QVariant(sqlDate(*data.checkout)) : QVariant()},
-            {QStringLiteral(":description"), data.name}};
+            {QStringLiteral(":description"), data.name},
+            {QStringLiteral(":placed"), data.placed ? QVariant(*data.placed) : QVariant()}};
 }
 
 } // namespace
@@ -56,6 +57,7 @@ bool hatchLongBeforeCheckin(const FlockMasterData& data)
 FlockMasterData masterDataOf(const FlockRow& flock)
 {
     FlockMasterData data{flock.name, flock.origin, flock.race, flock.hatchdate, flock.checkin, std::nullopt};
+    data.placed = flock.placed;
     if (!flock.open())
         data.checkout = flock.checkout;
     return data;
@@ -81,6 +83,19 @@ std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterDa
         return FlockRefusal{Reason::CheckoutBeforeCheckin, *data.checkout, {}};
     if (data.hatchdate > data.checkin)
         return FlockRefusal{Reason::HatchAfterCheckin, data.hatchdate, {}};
+    if (data.placed && *data.placed < 0)
+        return FlockRefusal{Reason::NegativePlaced, {}, {}};
+    if (id != 0 && data.checkout) {
+        // Records are kept for days of the period only: a check-out never leaves one behind.
+        QSqlQuery q = runSql(m_db,
+                             {QStringLiteral("SELECT min(date) FROM flock_records WHERE flock_id = :f AND "
+                                             "date > :out")},
+                             {{QStringLiteral(":f"), id}, {QStringLiteral(":out"), sqlDate(*data.checkout)}});
+        if (q.next() && !q.value(0).isNull())
+            return FlockRefusal{Reason::RecordsAfterCheckout,
+                                QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd")),
+                                {}};
+    }
     for (const FlockRow& other : flockRowsOfHouse(m_db, house)) {
         if (other.id != id && other.overlaps(data.checkin, data.checkout.value_or(QDate())))
             return FlockRefusal{Reason::Overlap, data.checkin, other};
@@ -94,9 +109,9 @@ int FlockStore::insertRow(quint32 house, const FlockMasterData& data)
     params.push_back({QStringLiteral(":number"), qint64(house)});
     QSqlQuery q = runSql(m_db,
                          {QStringLiteral("INSERT INTO flocks (number, hatchdate, race, origin, check_in, "
-                                         "check_out, description) VALUES "),
+                                         "check_out, description, placed) VALUES "),
                           QStringLiteral("(:number, :hatchdate, :race, :origin, :check_in, :check_out, "
-                                         ":description)")},
+                                         ":description, :placed)")},
                          params);
     const int id = q.lastInsertId().toInt();
     linkAndCompute(*flockById(m_db, id));
@@ -110,7 +125,7 @@ void FlockStore::updateRow(int id, const FlockMasterData& data)
     runSql(m_db,
            {QStringLiteral("UPDATE flocks"),
             QStringLiteral("SET hatchdate = :hatchdate, race = :race, origin = :origin, description = "
-                           ":description, check_in = :check_in, check_out = :check_out"),
+                           ":description, check_in = :check_in, check_out = :check_out, placed = :placed"),
             QStringLiteral("WHERE _id = :id")},
            params);
     if (const auto flock = flockById(m_db, id))
@@ -162,6 +177,7 @@ void FlockStore::remove(int id)
         runSql(m_db, {QStringLiteral("DELETE FROM statistic WHERE flocks_id = :f")}, params);
         runSql(m_db, {QStringLiteral("UPDATE testseries SET flocks_id = NULL WHERE flocks_id = :f")}, params);
         runSql(m_db, {QStringLiteral("DELETE FROM flock_targets WHERE flock_id = :f")}, params);
+        runSql(m_db, {QStringLiteral("DELETE FROM flock_records WHERE flock_id = :f")}, params);
         runSql(m_db, {QStringLiteral("DELETE FROM flocks WHERE _id = :f")}, params);
     });
 }

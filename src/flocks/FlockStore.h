@@ -16,6 +16,7 @@ struct FlockMasterData
     QDate hatchdate;
     QDate checkin;
     std::optional<QDate> checkout; // none: the flock stays (or becomes) open
+    std::optional<int> placed{};   // birds placed; none when not known
 };
 
 // Why master data cannot be stored; nothing is stored then.
@@ -29,7 +30,9 @@ struct FlockRefusal
         HatchAfterCheckin,      // `date` is the hatch date
         Overlap,                // `date` is the check-in; the period runs into `other`'s
         DateOutOfRange,         // `date` lies outside firstFlockDate()…lastFlockDate()
-        HouseOccupied           // `other` is still in the house and the data are not its own
+        HouseOccupied,          // `other` is still in the house and the data are not its own
+        NegativePlaced,         // the birds placed are below 0
+        RecordsAfterCheckout    // `date` is the first day with daily records after the check-out
     };
     Reason reason;
     QDate date;
@@ -64,7 +67,7 @@ public:
                                                   const FlockMasterData& data, int& newId);
     // New master data and period of flock `id`; its series and days follow the period.
     void update(int id, const FlockMasterData& data);
-    // The flock and its daily rows; its series stay, belonging to no flock.
+    // The flock, its daily rows and its daily records; its series stay, belonging to no flock.
     void remove(int id);
 
     // Links the house's series of the flock's period to the flock, unlinks its series outside it,

@@ -5,6 +5,8 @@
 #include "FileSizeLimit.h"
 #include "GrowthFixture.h"
 #include "export/DeviceList.h"
+#include "flocks/FlockDays.h"
+#include "flocks/FlockRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +68,8 @@ private:
             << QStringList{"flock", "report", flock, "--vrb", Target} << "flock.vrb";
         QTest::newRow("flock days as CSV")
             << QStringList{"flock", "days", "5", "--csv", Target} << "days.csv";
+        QTest::newRow("flock records as CSV")
+            << QStringList{"flock", "records", flock, "--csv", Target} << "records.csv";
         QTest::newRow("curve export")
             << QStringList{"curve", "export", "Beispiel Broiler", Target} << "curve.csv";
         QTest::newRow("series export") << QStringList{"export", series, Target} << "series.csv";
@@ -84,6 +88,16 @@ private Q_SLOTS:
                  0);
         m_earlierFlock = QString::number(earlier);
         m_flock = QString::number(addBroilerFlock(m_f, 12));
+        // Records long enough to pass the failing disk's limit.
+        const FlockRow broiler = *flockById(m_f.dm.con(), m_flock.toInt());
+        for (int day = 0; day < 3; ++day) {
+            FlockRecord record;
+            record.date = broiler.checkin.addDays(day);
+            record.dead = 3;
+            record.feedKg = 120.5;
+            record.note = "Lüftung geprüft";
+            QVERIFY(!FlockRecords(m_f.dm.con()).set(broiler.id, record, allRecordFields));
+        }
         m_series = m_f.value("select max(_id) from testseries").toString();
         // The day's log goes nowhere, so only the file a command writes meets the failing disk.
         const QDir logs(m_f.home.filePath("Protokoll"));

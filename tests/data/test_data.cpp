@@ -412,14 +412,20 @@ private Q_SLOTS:
             QStringList sql;
             QSqlQuery t = runSql(db, {"SELECT sql FROM sqlite_master WHERE name IN ('growth_curves', "
                                       "'growth_curve_points', 'flock_targets', 'statistic', "
-                                      "'statistic_distribution', 'statistic_distribution_follows') "
-                                      "ORDER BY name"});
+                                      "'statistic_distribution', 'statistic_distribution_follows', "
+                                      "'flock_records', 'flock_records_day') ORDER BY name"});
             while (t.next())
                 sql << t.value(0).toString().simplified();
             return sql;
         };
-        QCOMPARE(tableSql(dm.con()).size(), 6);
+        QCOMPARE(tableSql(dm.con()).size(), 8);
         QCOMPARE(tableSql(dm.con()), tableSql(fresh.con()));
+        const auto placedColumn = [](const QSqlDatabase& db) {
+            QSqlQuery c = runSql(db, {"SELECT type FROM pragma_table_info('flocks') WHERE name = 'placed'"});
+            return c.next() ? c.value(0).toString() : QString("missing");
+        };
+        QCOMPARE(placedColumn(dm.con()), QString("INTEGER"));
+        QCOMPARE(placedColumn(dm.con()), placedColumn(fresh.con()));
     }
 
     // A version 3 file keeps one flock per house and daily rows by house: each row goes to its

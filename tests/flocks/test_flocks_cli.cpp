@@ -2,6 +2,7 @@
 #include "FlockFixture.h"
 #include "cli/CliApp.h"
 #include "core/AppFonts.h"
+#include "data/SqlRunner.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -163,6 +164,237 @@ private Q_SLOTS:
                  QString("2026-04-20"));
     }
 
+    // A flock of 2,000 birds: records merged day by day, read back as JSON and CSV, and its figures.
+    void performanceThroughTheCommandLine()
+    {
+        FlockFixture f;
+        f.addSeries(3, QDateTime(QDate(2026, 3, 2), QTime(6, 0)), "1000 1100");
+        f.addSeries(3, QDateTime(QDate(2026, 3, 4), QTime(6, 0)), "1500 1500");
+        const Run in = cli(f, checkin3 + QStringList{"--placed", "1000"});
+        QCOMPARE(in.status, 0);
+        QCOMPARE(in.json()["placed"].toInt(), 1000);
+        const QString id = QString::number(in.json()["_id"].toInt());
+        QCOMPARE(cli(f, {"flock", "edit", id, "--placed", "2000", "--json"}).json()["placed"].toInt(), 2000);
+        QCOMPARE(cli(f, {"flock", "list", "--json"}).json().array()[0].toObject()["placed"].toInt(), 2000);
+
+        const QString note = "Lüftung, \"Tür\" offen";
+        QCOMPARE(cli(f, {"flock", "record", id, "--date", "2026-03-03", "--dead", "5", "--feed", "100.5",
+                         "--note", note})
+                     .status,
+                 0);
+        // The second call replaces what it names and keeps the feed and the note.
+        const Run again =
+            cli(f, {"flock", "record", id, "--date", "2026-03-03", "--dead", "6", "--culled", "2"});
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out, QString("flock %1: 2026-03-03 recorded\n").arg(id));
+        QCOMPARE(cli(f, {"flock", "record", id, "--date=2026-03-02", "--water", "80"}).status, 0);
+
+        const QJsonArray records = cli(f, {"flock", "records", id, "--json"}).json().array();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[0]["date"].toString(), QString("2026-03-02"));
+        QCOMPARE(records[0]["waterL"].toDouble(), 80.0);
+        QVERIFY(records[0]["dead"].isNull());
+        const QJsonObject day = records[1].toObject();
+        QCOMPARE(QStringList(day.keys()),
+                 (QStringList{"culled", "date", "dead", "feedKg", "note", "removed", "removedKg", "waterL"}));
+        QCOMPARE(day["dead"].toInt(), 6);
+        QCOMPARE(day["culled"].toInt(), 2);
+        QCOMPARE(day["feedKg"].toDouble(), 100.5);
+        QCOMPARE(day["note"].toString(), note);
+        QVERIFY(day["removed"].isNull());
+
+        const QString csv = "date,dead,culled,removed,removed_kg,feed_kg,water_l,note\n"
+                            "2026-03-02,,,,,,80,\n"
+                            "2026-03-03,6,2,,,100.5,,\"Lüftung, \"\"Tür\"\" offen\"\n";
+        QCOMPARE(cli(f, {"flock", "records", id, "--csv", "-"}).out, csv);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("records.csv");
+        QCOMPARE(cli(f, {"flock", "records", id, "--csv", file}).status, 0);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), csv);
+
+        // KPI day 2026-03-04, age 3: 1,992 birds of 1,500 g ate 100.5 kg.
+        const QJsonObject kpi = cli(f, {"flock", "kpi", id, "--json"}).json().object();
+        QCOMPARE(QStringList(kpi.keys()),
+                 (QStringList{"adg", "age", "alive", "cfcr", "culled", "dead", "epef", "fcr", "feedKg",
+                              "livability", "mortality", "placed", "removed", "weight"}));
+        QCOMPARE(kpi["age"].toInt(), 3);
+        QCOMPARE(kpi["alive"].toInt(), 1992);
+        QCOMPARE(kpi["mortality"].toDouble(), 0.4);
+        QCOMPARE(kpi["livability"].toDouble(), 99.6);
+        QCOMPARE(kpi["weight"].toDouble(), 1500.0);
+        QCOMPARE(kpi["adg"].toDouble(), 500.0);
+        QCOMPARE(kpi["fcr"].toDouble(), 0.034);
+        QCOMPARE(kpi["cfcr"].toDouble(), 0.234);
+        QCOMPARE(kpi["epef"].toInt(), 146471);
+
+        // Without birds placed the figures that need them are "–" and null.
+        QCOMPARE(cli(f, {"flock", "edit", id, "--placed", ""}).status, 2);
+        runSql(f.fx.db(), {"UPDATE flocks SET placed = NULL"});
+        const Run text = cli(f, {"flock", "kpi", id});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(QRegularExpression("\nalive +–\n")), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QRegularExpression("\nEPEF +–\n")), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QRegularExpression("\nweight \\(g\\) +1500.00\n")), qPrintable(text.out));
+        const QJsonObject unknown = cli(f, {"flock", "kpi", id, "--json"}).json().object();
+        QVERIFY(unknown["placed"].isNull() && unknown["alive"].isNull() && unknown["fcr"].isNull());
+        QCOMPARE(unknown["dead"].toInt(), 6);
+    }
+
+    // Refused changes exit 1 with one line naming why, and leave the records as they were. The flock
+    // of 100 birds stays from 2026-03-02 to 2026-03-10 and has lost 60 on 2026-03-03.
+    void recordRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("before the check-in")
+            << QStringList{"--date", "2026-03-01", "--dead", "1"}
+            << "2026-03-01 lies outside the period of flock 1 (2026-03-02 - 2026-03-10)";
+        QTest::newRow("after the check-out") << QStringList{"--date", "2026-03-11", "--feed", "1"}
+                                             << "2026-03-11 lies outside the period of flock 1";
+        QTest::newRow("negative birds") << QStringList{"--date", "2026-03-05", "--dead", "-1"}
+                                        << "--dead of 2026-03-05 must be a number of 0 or more";
+        QTest::newRow("negative feed") << QStringList{"--date", "2026-03-05", "--feed", "-0.5"}
+                                       << "--feed of 2026-03-05 must be a number of 0 or more";
+        QTest::newRow("more gone than placed")
+            << QStringList{"--date", "2026-03-05", "--removed", "41"}
+            << "up to 2026-03-05, 101 birds dead, culled and removed are more than the 100 placed";
+        QTest::newRow("an earlier day pushes a later one over")
+            << QStringList{"--date", "2026-03-02", "--culled", "41"}
+            << "up to 2026-03-03, 101 birds dead, culled and removed are more than the 100 placed";
+        QTest::newRow("note with an escape") << QStringList{"--date", "2026-03-05", "--note", "a\x1b[2Jb"}
+                                             << "the note of 2026-03-05 holds a control character";
+    }
+    void recordRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        FlockFixture f;
+        QCOMPARE(cli(f, checkin3 + QStringList{"--checkout", "2026-03-10", "--placed", "100"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "record", "1", "--date", "2026-03-03", "--dead", "60"}).status, 0);
+        const QString before = cli(f, {"flock", "records", "1", "--csv", "-"}).out;
+        const Run run = cli(f, QStringList{"flock", "record", "1"} + arguments);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(said) && run.err.count('\n') == 1, qPrintable(run.err));
+        QCOMPARE(cli(f, {"flock", "records", "1", "--csv", "-"}).out, before);
+    }
+
+    void recordsOfNoFlockAndNoField()
+    {
+        FlockFixture f;
+        const Run none = cli(f, {"flock", "record", "9", "--date", "2026-03-03", "--dead", "1"});
+        QCOMPARE(none.status, 1);
+        QCOMPARE(none.err, QString("no flock with _id 9\n"));
+        QCOMPARE(cli(f, {"flock", "record", "9", "--date", "2026-03-03"}).status, 2);
+        QCOMPARE(cli(f, {"flock", "kpi", "9"}).status, 1);
+    }
+
+    // An import stores every line or none; a refused one names its line.
+    void recordsImport_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said"); // empty: imported
+        const QString header = "date,dead,culled,removed,removed_kg,feed_kg,water_l,note\n";
+        QTest::newRow("quoted notes") << header + "2026-03-03,1,,,,50.5,70,\"Tür, \"\"defekt\"\"\"\n"
+                                                  "2026-03-04,2,1,,,51,,\r\n\n"
+                                      << QString();
+        QTest::newRow("without the note column") << "date,dead,culled,removed,removed_kg,feed_kg,water_l\n"
+                                                    "2026-03-03,1,,,,50.5,70\n"
+                                                 << QString();
+        QTest::newRow("a word for a number") << header + "2026-03-03,1,,,,50.5,70,\n2026-03-04,zwei,,,,,,\n"
+                                             << "line 3: dead is not a number";
+        QTest::newRow("a date outside")
+            << header + "2026-03-03,1,,,,,,\n2026-03-04,1,,,,,,\n2026-03-12,1,,,,,,\n"
+            << "line 4: 2026-03-12 lies outside the period";
+        QTest::newRow("negative") << header + "2026-03-03,1,,,,-3,,\n"
+                                  << "line 2: feed_kg of 2026-03-03 must be";
+        QTest::newRow("quote left open") << header + "2026-03-03,1,,,,,,\"offen\n"
+                                         << "line 2: a quote is not closed";
+        QTest::newRow("a field short") << header + "2026-03-03,1,,,,,\n"
+                                       << "line 2: 7 fields where the header has 8";
+        QTest::newRow("another header") << "Datum;Tote\n2026-03-03;1\n"
+                                        << "line 1: the header is not";
+    }
+    void recordsImport()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        FlockFixture f;
+        QCOMPARE(cli(f, checkin3 + QStringList{"--checkout", "2026-03-10", "--placed", "100"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "record", "1", "--date", "2026-03-05", "--feed", "9"}).status, 0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("records.csv");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+        out.close();
+        const Run run = cli(f, {"flock", "records", "1", "--import", file});
+        const QJsonArray stored = cli(f, {"flock", "records", "1", "--json"}).json().array();
+        if (said.isEmpty()) {
+            QCOMPARE(run.status, 0);
+            QCOMPARE(stored[0]["date"].toString(), QString("2026-03-03"));
+            QCOMPARE(stored[0]["feedKg"].toDouble(), 50.5);
+            QCOMPARE(stored[0]["waterL"].toDouble(), 70.0);
+            if (QTest::currentDataTag() == QString("quoted notes")) {
+                QCOMPARE(stored.size(), 3);
+                QCOMPARE(stored[0]["note"].toString(), QString("Tür, \"defekt\""));
+                QCOMPARE(stored[1]["culled"].toInt(), 1);
+                QVERIFY(stored[1]["note"].isNull());
+            }
+            QCOMPARE(stored.last()["feedKg"].toDouble(), 9.0);
+        } else {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.startsWith(file + ": " + said), qPrintable(run.err));
+            QVERIFY2(run.err.endsWith("; nothing imported\n"), qPrintable(run.err));
+            QCOMPARE(stored.size(), 1);
+        }
+    }
+
+    // A check-out before a recorded day is refused naming that day; deleting the flock takes its
+    // records with it. A negative count of birds placed is refused.
+    void recordsHoldTheFlocksPeriod()
+    {
+        FlockFixture f;
+        QCOMPARE(cli(f, checkin3).status, 0);
+        QCOMPARE(cli(f, {"flock", "record", "1", "--date", "2026-03-09", "--dead", "1"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "record", "1", "--date", "2026-03-12", "--dead", "1"}).status, 0);
+        const Run early = cli(f, {"flock", "checkout", "1", "2026-03-08"});
+        QCOMPARE(early.status, 1);
+        QCOMPARE(early.err, QString("--checkout 2026-03-08: the flock has daily records from 2026-03-09 on; "
+                                    "delete them first\n"));
+        QVERIFY(f.value("SELECT check_out FROM flocks").isNull());
+        QCOMPARE(cli(f, {"flock", "edit", "1", "--checkout", "2026-03-11"}).status, 1);
+        QCOMPARE(cli(f, {"flock", "checkout", "1", "2026-03-12"}).status, 0);
+
+        const Run negative = cli(f, {"flock", "edit", "1", "--placed", "-5"});
+        QCOMPARE(negative.status, 1);
+        QCOMPARE(negative.err, QString("--placed -5 is below 0\n"));
+        QVERIFY(f.value("SELECT placed FROM flocks").isNull());
+
+        QCOMPARE(f.count("SELECT count(*) FROM flock_records"), 2);
+        QCOMPARE(cli(f, {"flock", "delete", "1"}).status, 0);
+        QCOMPARE(f.count("SELECT count(*) FROM flock_records"), 0);
+    }
+
+    // A file of version 6 gains the column and the table and keeps its flocks.
+    void versionSixFileKeepsItsFlocks()
+    {
+        FlockFixture f;
+        QCOMPARE(cli(f, checkin3).status, 0);
+        runSql(f.fx.db(), {"DROP TABLE flock_records"});
+        runSql(f.fx.db(), {"ALTER TABLE flocks DROP COLUMN placed"});
+        runSql(f.fx.db(), {"PRAGMA user_version = 6"});
+        const QJsonArray flocks = cli(f, {"flock", "list", "--json"}).json().array();
+        QCOMPARE(flocks.size(), 1);
+        QCOMPARE(flocks[0]["name"].toString(), QString("Herbst"));
+        QVERIFY(flocks[0]["placed"].isNull());
+        QCOMPARE(f.value("PRAGMA user_version").toInt(), 7);
+        QVERIFY(QFile::exists(f.home.filePath("korva-v6-backup.db")));
+        QCOMPARE(cli(f, {"flock", "record", "1", "--date", "2026-03-09", "--dead", "1"}).status, 0);
+        QCOMPARE(cli(f, {"flock", "edit", "1", "--placed", "500", "--json"}).json()["placed"].toInt(), 500);
+    }
+
     // The text list lines its columns up for names in any script: wide characters take two columns
     // of the terminal, a combining mark none; days counts each flock's daily rows. --json keeps its
     // keys.
@@ -206,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(flocks.size(), 4);
         for (const QJsonValue& flock : flocks)
             QCOMPARE(flock.toObject().keys(), (QStringList{"_id", "checkin", "checkout", "days", "hatchdate",
-                                                           "name", "number", "origin", "race"}));
+                                                           "name", "number", "origin", "placed", "race"}));
         QCOMPARE(flocks[2]["days"].toInt(), 3);
 
         // The houses the check-ins added have no scale: "-", and no blanks after it.

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -238,6 +239,12 @@ private Q_SLOTS:
         QTest::keyClicks(child<QLineEdit>(window, "e_name"), "Sommer");
         QTest::keyClicks(child<QLineEdit>(window, "e_herrkunft"), "Nord");
         QTest::keyClicks(child<QLineEdit>(window, "e_rasse"), "Pute");
+        // Birds placed: "–" (not known) until typed.
+        auto* placed = child<QSpinBox>(window, "e_placed");
+        QCOMPARE(placed->text(), QString("–"));
+        placed->setFocus();
+        placed->selectAll();
+        QTest::keyClicks(placed, "12500");
         auto* end = child<QDateEdit>(window, "dtpend");
         QVERIFY(!end->isVisible());
         click(window, "checkoutaktiv");
@@ -261,6 +268,7 @@ private Q_SLOTS:
         QCOMPARE(f.responder.texts(), QStringList{"Sie haben erfolgreich Ihre Herdenstammdaten gespeichert"});
         QCOMPARE(f.value("SELECT description FROM flocks WHERE number = 3").toString(), QString("Sommer"));
         QCOMPARE(f.value("SELECT check_out FROM flocks").toString(), today.toString("yyyy-MM-dd"));
+        QCOMPARE(f.value("SELECT placed FROM flocks").toInt(), 12500);
         QCOMPARE(f.count("SELECT scount FROM statistic WHERE houeses_id = 3"), 2);
     }
 

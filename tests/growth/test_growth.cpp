@@ -6,7 +6,9 @@
 #include "data/SeriesMaintenance.h"
 #include "data/SqlRunner.h"
 #include "flocks/FlockChart.h"
+#include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockRecords.h"
 #include "flocks/FlockStore.h"
 #include "growth/CurveCsv.h"
 #include "growth/CurveStore.h"
@@ -14,6 +16,7 @@
 #include "growth/FlockAlarms.h"
 #include "growth/FlockDaysCsv.h"
 #include "growth/FlockGrowth.h"
+#include "growth/FlockKpi.h"
 #include "growth/TargetLine.h"
 #include "growth/UniformityBand.h"
 
@@ -31,6 +34,42 @@ GrowthCurve curveOf(std::initializer_list<std::pair<int, double>> points)
         c.points << CurvePoint{day, weight, std::nullopt};
     c.points = fillMissingDays(c.points);
     return c;
+}
+
+FlockRecord recordOf(const QDate& date, std::optional<int> dead, std::optional<int> culled = {},
+                     std::optional<int> removed = {}, std::optional<double> removedKg = {},
+                     std::optional<double> feedKg = {})
+{
+    FlockRecord r;
+    r.date = date;
+    r.dead = dead;
+    r.culled = culled;
+    r.removed = removed;
+    r.removedKg = removedKg;
+    r.feedKg = feedKg;
+    return r;
+}
+
+// The figures as one line, empty ones as "-", so a table row shows every figure at once.
+QString figuresLine(const FlockFigures& f)
+{
+    const auto text = [](const auto& v) { return v ? QString::number(double(*v), 'g', 10) : QString("-"); };
+    return QStringList{f.kpiDay ? f.kpiDay->toString(Qt::ISODate) : "-",
+                       text(f.age),
+                       text(f.placed),
+                       QString::number(f.dead),
+                       QString::number(f.culled),
+                       QString::number(f.removed),
+                       text(f.alive),
+                       text(f.mortality),
+                       text(f.livability),
+                       text(f.weight),
+                       text(f.adg),
+                       text(f.feedKg),
+                       text(f.fcr),
+                       text(f.cfcr),
+                       text(f.epef)}
+        .join(' ');
 }
 
 DayRow dayRow(const QDate& date, double avg, int count = 50)
@@ -542,6 +581,152 @@ private slots:
         QCOMPARE(l.toDouble(row[6]), 440.0);
         QCOMPARE(l.toDouble(row[7]), 104.5);
         QVERIFY(lines[1].split(delimiter)[3].isEmpty()); // no gain on the first day
+    }
+
+    // Figures worked out by hand. Each line: KPI day, age, placed, dead, culled, removed, alive,
+    // mortality, livability, weight, ADG, feed, FCR, cFCR, EPEF.
+    void flockFiguresByHand_data()
+    {
+        QTest::addColumn<std::optional<int>>("placed");
+        QTest::addColumn<QDate>("checkout");
+        QTest::addColumn<QList<DayRow>>("days");
+        QTest::addColumn<QList<FlockRecord>>("records");
+        QTest::addColumn<QString>("figures");
+        const QDate hatch(2026, 1, 1);
+        const QList<DayRow> weighedAt37{dayRow(hatch.addDays(30), 1650), dayRow(hatch.addDays(37), 2257)};
+        // 9,600 birds of 2,257 g are 21,667.2 kg; FCR 1.62 takes 35,100.864 kg of feed. The losses of
+        // the day after the KPI day do not count.
+        const QList<FlockRecord> example{recordOf(hatch.addDays(9), 300, {}, {}, {}, 10000),
+                                         recordOf(hatch.addDays(19), {}, 100),
+                                         recordOf(hatch.addDays(37), {}, {}, {}, {}, 25100.864),
+                                         recordOf(hatch.addDays(38), 50, {}, {}, {}, 900)};
+        QTest::newRow("worked example")
+            << std::optional<int>(10000) << QDate() << weighedAt37 << example
+            << "2026-02-07 37 10000 300 100 0 9600 4 96 2257 61 35100.864 1.62 1.669 361";
+        QList<FlockRecord> withoutFeed = example;
+        for (FlockRecord& r : withoutFeed)
+            r.feedKg.reset();
+        QTest::newRow("without feed") << std::optional<int>(10000) << QDate() << weighedAt37 << withoutFeed
+                                      << "2026-02-07 37 10000 300 100 0 9600 4 96 2257 61 - - - -";
+        QTest::newRow("without placed") << std::optional<int>() << QDate() << weighedAt37 << example
+                                        << "2026-02-07 37 - 300 100 0 - - - 2257 61 35100.864 - - -";
+        // 14,800 birds of 2.5 kg and 8,000 kg taken out at thinning: 75,000 kg of feed for 45,000 kg.
+        QTest::newRow("thinning with removed kg")
+            << std::optional<int>(20000) << QDate(2026, 2, 12)
+            << QList<DayRow>{dayRow(hatch.addDays(40), 2500)}
+            << QList<FlockRecord>{recordOf(hatch.addDays(10), 200, {}, {}, {}, 30000),
+                                  recordOf(hatch.addDays(30), {}, {}, 5000, 8000.0, 45000)}
+            << "2026-02-10 40 20000 200 0 5000 14800 1 99 2500 62.5 75000 1.667 1.667 371";
+        // Day-old birds: no ADG and no EPEF; cFCR brings 40 g up to 2,500 g.
+        QTest::newRow("age 0") << std::optional<int>(1000) << QDate() << QList<DayRow>{dayRow(hatch, 40)}
+                               << QList<FlockRecord>{recordOf(hatch, 5, {}, {}, {}, 10)}
+                               << "2026-01-01 0 1000 5 0 0 995 0.5 99.5 40 - 10 0.251 0.743 -";
+        QTest::newRow("checked out, never weighed")
+            << std::optional<int>(1000) << QDate(2026, 1, 20) << QList<DayRow>{}
+            << QList<FlockRecord>{recordOf(hatch.addDays(3), 7, 3)}
+            << "2026-01-20 19 1000 7 3 0 990 1 99 - - - - - -";
+    }
+    void flockFiguresByHand()
+    {
+        QFETCH(std::optional<int>, placed);
+        QFETCH(QDate, checkout);
+        QFETCH(QList<DayRow>, days);
+        QFETCH(QList<FlockRecord>, records);
+        QFETCH(QString, figures);
+        FlockRow flock;
+        flock.id = 1;
+        flock.hatchdate = QDate(2026, 1, 1);
+        flock.checkin = flock.hatchdate;
+        flock.checkout = checkout;
+        flock.placed = placed;
+        QCOMPARE(figuresLine(FlockKpi::figures(flock, days, records, PerformanceSettings{})), figures);
+    }
+
+    // The figures of all flocks at once are those of each flock read alone.
+    void figuresOfAllFlocksAreEachFlocks()
+    {
+        FlockFixture f;
+        f.addDays(1, QDate(2026, 1, 2), 10);
+        f.addDays(2, QDate(2026, 1, 5), 4);
+        FlockCheckin(f.dm).store(1, {"A", "Nord", "Broiler", QDate(2026, 1, 1), QDate(2026, 1, 2), {}, 5000});
+        FlockCheckin(f.dm).store(2, {"B", "Süd", "Broiler", QDate(2026, 1, 4), QDate(2026, 1, 5), {}, {}});
+        const QList<FlockRow> flocks = flockRows(f.dm.con());
+        QCOMPARE(flocks.size(), 2);
+        FlockRecords records(f.dm.con());
+        for (const FlockRow& flock : flocks) {
+            QVERIFY(!records.set(flock.id, recordOf(flock.checkin.addDays(2), 12, 3, {}, {}, 400),
+                                 allRecordFields));
+            QVERIFY(!records.set(flock.id, recordOf(flock.checkin.addDays(3), 4, {}, {}, {}, 450),
+                                 allRecordFields));
+        }
+        const QHash<int, FlockFigures> all =
+            FlockKpi::figuresOfAll(f.dm.con(), flocks, PerformanceSettings{});
+        QCOMPARE(all.size(), 2);
+        for (const FlockRow& flock : flocks) {
+            const FlockFigures alone = FlockKpi::figures(f.dm.con(), flock, PerformanceSettings{});
+            QVERIFY(alone.feedKg && alone.weight);
+            QCOMPARE(figuresLine(all.value(flock.id)), figuresLine(alone));
+        }
+        QVERIFY(all.value(flocks[0].id).fcr.has_value() != all.value(flocks[1].id).fcr.has_value());
+    }
+
+    // The daily table's figures so far and the mortality alarm: 10 of 1,000 birds is over 0.5 %, 4
+    // of the 990 left (0.40 %) is not.
+    void performanceDaysSoFar()
+    {
+        FlockRow flock;
+        flock.hatchdate = QDate(2026, 1, 1);
+        flock.checkin = flock.hatchdate;
+        flock.placed = 1000;
+        const QList<PerformanceDay> days = FlockKpi::days(
+            flock, {dayRow(QDate(2026, 1, 2), 100, 5)},
+            {recordOf(QDate(2026, 1, 1), 10, {}, {}, {}, 50), recordOf(QDate(2026, 1, 2), {}, 4, {}, {}, 60)},
+            PerformanceSettings{});
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days[0].alive, std::optional<qint64>(990));
+        QCOMPARE(days[0].mortality, std::optional<double>(1));
+        QCOMPARE(days[0].feedPerBird, std::optional<double>(0.051));
+        QCOMPARE(days[0].fcr, std::optional<double>());
+        QVERIFY(days[0].mortalityAlarm);
+        QCOMPARE(days[1].alive, std::optional<qint64>(986));
+        QCOMPARE(days[1].mortality, std::optional<double>(1.4));
+        QCOMPARE(days[1].feedPerBird, std::optional<double>(0.112));
+        QCOMPARE(days[1].fcr, std::optional<double>(1.116));
+        QVERIFY(!days[1].mortalityAlarm);
+    }
+
+    void mortalityAlarmRule_data()
+    {
+        QTest::addColumn<qint64>("alive");
+        QTest::addColumn<qint64>("lost");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<bool>("alarm");
+        QTest::newRow("exactly the limit") << qint64(10000) << qint64(50) << 0.5 << false;
+        QTest::newRow("one over") << qint64(10000) << qint64(51) << 0.5 << true;
+        QTest::newRow("a limit of its own") << qint64(10000) << qint64(51) << 1.0 << false;
+        QTest::newRow("no birds left") << qint64(0) << qint64(3) << 0.5 << false;
+    }
+    void mortalityAlarmRule()
+    {
+        QFETCH(qint64, alive);
+        QFETCH(qint64, lost);
+        QFETCH(double, limit);
+        QFETCH(bool, alarm);
+        QCOMPARE(FlockKpi::mortalityAlarm(alive, lost, limit), alarm);
+    }
+
+    // [Growth] fcrweight and fcrpoints move the cFCR; an unreadable value keeps the default.
+    void performanceSettingsAreRead()
+    {
+        FlockFixture f;
+        Settings settings = f.dm.settings();
+        settings.file().writeString("Growth", "fcrweight", "2700");
+        settings.file().writeString("Growth", "fcrpoints", "0,03");
+        settings.file().writeString("Growth", "alarmmortality", "zwei");
+        const PerformanceSettings read = PerformanceSettings::read(settings);
+        QCOMPARE(read.fcrWeight, 2700.0);
+        QCOMPARE(read.fcrPoints, 0.03);
+        QCOMPARE(read.alarmMortality, 0.5);
     }
 
     void targetLineOnTheChart()

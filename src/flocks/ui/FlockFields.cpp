@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSpinBox>
 
 namespace {
 
@@ -32,7 +33,7 @@ FlockFields::FlockFields(QWidget* parent)
       e_herrkunft(lineEdit(parent, QStringLiteral("e_herrkunft"))),
       e_rasse(lineEdit(parent, QStringLiteral("e_rasse"))),
       dtpschlupf(datePicker(parent, QStringLiteral("dtpschlupf"))),
-      dtpStart(datePicker(parent, QStringLiteral("dtpStart"))),
+      dtpStart(datePicker(parent, QStringLiteral("dtpStart"))), e_placed(new QSpinBox(parent)),
       checkoutaktiv(new QCheckBox(QStringLiteral("Check-Out"), parent)),
       dtpend(datePicker(parent, QStringLiteral("dtpend")))
 {
@@ -50,6 +51,12 @@ FlockFields::FlockFields(QWidget* parent)
     field(lbl_rasse, QStringLiteral("lbl_rasse"), QStringLiteral("Tierart"), e_rasse);
     field(lbl_schlupf, QStringLiteral("lbl_schlupf"), QStringLiteral("Schlupfdatum"), dtpschlupf);
     field(lbl_checkin, QStringLiteral("lbl_checkin"), QStringLiteral("Check-In"), dtpStart);
+    e_placed->setObjectName(QStringLiteral("e_placed"));
+    e_placed->setRange(-1, 10'000'000);
+    e_placed->setSpecialValueText(QStringLiteral("–"));
+    e_placed->setValue(-1);
+    e_placed->setGroupSeparatorShown(true);
+    field(lbl_placed, QStringLiteral("lbl_placed"), QStringLiteral("Eingestallt"), e_placed);
     checkoutaktiv->setObjectName(QStringLiteral("checkoutaktiv"));
     dtpend->hide();
     layout->addWidget(checkoutaktiv, row, 0);
@@ -64,6 +71,8 @@ FlockMasterData FlockFields::data() const
     data.race = e_rasse->text();
     data.hatchdate = dtpschlupf->date();
     data.checkin = dtpStart->date();
+    if (e_placed->value() >= 0)
+        data.placed = e_placed->value();
     if (checkoutaktiv->isChecked())
         data.checkout = dtpend->date();
     return data;
@@ -76,6 +85,7 @@ void FlockFields::show(const FlockMasterData& data)
     e_rasse->setText(data.race);
     dtpschlupf->setDate(data.hatchdate);
     dtpStart->setDate(data.checkin);
+    e_placed->setValue(data.placed.value_or(-1));
     checkoutaktiv->setChecked(data.checkout.has_value());
     if (data.checkout)
         dtpend->setDate(*data.checkout);
@@ -92,6 +102,7 @@ void FlockFields::translate(const std::function<QString(const QString&)>& tr)
     lbl_name->setText(tr(QStringLiteral("Bezeichnung")));
     lbl_schlupf->setText(tr(QStringLiteral("Schlupfdatum")));
     lbl_checkin->setText(tr(QStringLiteral("Check-In")));
+    lbl_placed->setText(tr(QStringLiteral("Eingestallt")));
     checkoutaktiv->setText(tr(QStringLiteral("Check-Out")));
     lbl_herkunft->setText(tr(QStringLiteral("Herrkunft")));
     lbl_rasse->setText(tr(QStringLiteral("Tierart")));

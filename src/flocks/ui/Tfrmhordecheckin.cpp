@@ -98,6 +98,7 @@ void Tfrmhordecheckin::FormActivate()
             m_fields->e_name->clear();
             m_fields->e_herrkunft->clear();
             m_fields->e_rasse->clear();
+            m_fields->e_placed->setValue(m_fields->e_placed->minimum());
         }
         const QDate today = QDate::currentDate();
         m_fields->dtpStart->setDate(today);
