@@ -63,12 +63,14 @@ void generateFlocks(Tdm& dm)
     const QSqlDatabase db = dm.con();
     inTransaction(db, [&] {
         QSqlQuery flock(db), day(db), record(db);
-        flock.prepare("INSERT INTO flocks (number, description, hatchdate, race, origin, check_in, check_out, "
-                      "placed) VALUES (?, ?, ?, 'Broiler', 'Bench', ?, ?, 20000)");
+        flock.prepare(
+            "INSERT INTO flocks (number, description, hatchdate, race, origin, check_in, check_out, "
+            "placed) VALUES (?, ?, ?, 'Broiler', 'Bench', ?, ?, 20000)");
         day.prepare("INSERT INTO statistic (date, houeses_id, smin, smax, savg, scount, sdeviation, scv, "
                     "suniformity, sumUp, flocks_id) VALUES (?, ?, 0, 0, ?, 50, 0, 0, 80, 0, ?)");
-        record.prepare("INSERT INTO flock_records (flock_id, date, dead, culled, removed, removed_kg, feed_kg, "
-                       "water_l) VALUES (?, ?, ?, ?, 0, 0, ?, ?)");
+        record.prepare(
+            "INSERT INTO flock_records (flock_id, date, dead, culled, removed, removed_kg, feed_kg, "
+            "water_l) VALUES (?, ?, ?, ?, 0, 0, ?, ?)");
         for (int house = 1; house <= Houses; ++house) {
             for (int f = 0; f < FlocksPerHouse; ++f) {
                 const QDate checkin = firstDay.addDays(f * (DaysInHouse + DaysEmpty));
@@ -127,7 +129,8 @@ int main(int argc, char* argv[])
     qint64 sum = 0;
     for (int run = 0; run < 7; ++run) {
         timer.restart();
-        const QHash<int, FlockFigures> figures = FlockKpi::figuresOfAll(dm.con(), flockRows(dm.con()), settings);
+        const QHash<int, FlockFigures> figures =
+            FlockKpi::figuresOfAll(dm.con(), flockRows(dm.con()), settings);
         for (const FlockFigures& f : figures)
             sum += f.epef.value_or(0);
         all.push_back(ms(timer));

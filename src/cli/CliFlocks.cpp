@@ -135,6 +135,12 @@ QString refusalLine(const FlockRefusal& refusal, const FlockMasterData& data)
     case Reason::RecordsAfterCheckout:
         return QStringLiteral("--checkout %1: the flock has daily records from %2 on; delete them first")
             .arg(data.checkout ? sqlDate(*data.checkout) : QString(), sqlDate(refusal.date));
+    case Reason::RecordsBeforeCheckin:
+        return QStringLiteral("--checkin %1: the flock has daily records up to %2; delete them first")
+            .arg(sqlDate(data.checkin), sqlDate(refusal.date));
+    case Reason::PlacedBelowLosses:
+        return QStringLiteral("--placed %1 is below the birds the daily records took out")
+            .arg(data.placed.value_or(0));
     }
     return {};
 }

@@ -58,6 +58,12 @@ QString refusalText(const FlockRefusal& refusal, const std::function<QString(con
     case Reason::RecordsAfterCheckout:
         return tr(QStringLiteral("Nach dem Check-Out liegen noch Tagesdaten vom %1"))
             .arg(shortDate(refusal.date));
+    case Reason::RecordsBeforeCheckin:
+        return tr(QStringLiteral("Vor dem Check-In liegen noch Tagesdaten vom %1"))
+            .arg(shortDate(refusal.date));
+    case Reason::PlacedBelowLosses:
+        return tr(QStringLiteral(
+            "Die Tagesdaten zählen mehr tote, gemerzte und ausgestallte Tiere als eingestallt sind"));
     }
     return {};
 }

@@ -96,6 +96,22 @@ std::optional<FlockRefusal> FlockStore::check(quint32 house, const FlockMasterDa
                                 QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd")),
                                 {}};
     }
+    if (id != 0) {
+        // Nor does a later check-in, and the birds placed cover every bird the records took out.
+        QSqlQuery q = runSql(m_db,
+                             {QStringLiteral("SELECT max(CASE WHEN date < :in THEN date END), "
+                                             "total(dead) + total(culled) + total(removed)"),
+                              QStringLiteral("FROM flock_records WHERE flock_id = :f")},
+                             {{QStringLiteral(":f"), id}, {QStringLiteral(":in"), sqlDate(data.checkin)}});
+        if (q.next()) {
+            if (!q.value(0).isNull())
+                return FlockRefusal{Reason::RecordsBeforeCheckin,
+                                    QDate::fromString(q.value(0).toString(), QStringLiteral("yyyy-MM-dd")),
+                                    {}};
+            if (data.placed && q.value(1).toLongLong() > *data.placed)
+                return FlockRefusal{Reason::PlacedBelowLosses, {}, {}};
+        }
+    }
     for (const FlockRow& other : flockRowsOfHouse(m_db, house)) {
         if (other.id != id && other.overlaps(data.checkin, data.checkout.value_or(QDate())))
             return FlockRefusal{Reason::Overlap, data.checkin, other};

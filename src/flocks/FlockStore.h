@@ -32,7 +32,9 @@ struct FlockRefusal
         DateOutOfRange,         // `date` lies outside firstFlockDate()…lastFlockDate()
         HouseOccupied,          // `other` is still in the house and the data are not its own
         NegativePlaced,         // the birds placed are below 0
-        RecordsAfterCheckout    // `date` is the first day with daily records after the check-out
+        RecordsAfterCheckout,   // `date` is the first day with daily records after the check-out
+        RecordsBeforeCheckin,   // `date` is the last day with daily records before the check-in
+        PlacedBelowLosses       // the records count more birds dead, culled and removed than placed
     };
     Reason reason;
     QDate date;

@@ -351,8 +351,9 @@ private Q_SLOTS:
         }
     }
 
-    // A check-out before a recorded day is refused naming that day; deleting the flock takes its
-    // records with it. A negative count of birds placed is refused.
+    // A check-out before a recorded day, or a check-in after one, is refused naming that day;
+    // deleting the flock takes its records with it. A count of birds placed below 0 or below the
+    // birds the records took out is refused.
     void recordsHoldTheFlocksPeriod()
     {
         FlockFixture f;
@@ -371,6 +372,18 @@ private Q_SLOTS:
         QCOMPARE(negative.status, 1);
         QCOMPARE(negative.err, QString("--placed -5 is below 0\n"));
         QVERIFY(f.value("SELECT placed FROM flocks").isNull());
+
+        // Nor may a later check-in leave a record before it, or the birds placed fall below the
+        // two dead birds the records hold.
+        const Run late = cli(f, {"flock", "edit", "1", "--checkin", "2026-03-10"});
+        QCOMPARE(late.status, 1);
+        QCOMPARE(late.err, QString("--checkin 2026-03-10: the flock has daily records up to 2026-03-09; "
+                                   "delete them first\n"));
+        const Run few = cli(f, {"flock", "edit", "1", "--placed", "1"});
+        QCOMPARE(few.status, 1);
+        QCOMPARE(few.err, QString("--placed 1 is below the birds the daily records took out\n"));
+        QCOMPARE(cli(f, {"flock", "edit", "1", "--placed", "2"}).status, 0);
+        QCOMPARE(f.value("SELECT check_in FROM flocks").toString(), QString("2026-03-02"));
 
         QCOMPARE(f.count("SELECT count(*) FROM flock_records"), 2);
         QCOMPARE(cli(f, {"flock", "delete", "1"}).status, 0);
