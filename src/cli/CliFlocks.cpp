@@ -14,12 +14,14 @@
 #include "flocks/FlockChart.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockRecords.h"
 #include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
 #include "growth/CurveStore.h"
 #include "growth/FlockComparison.h"
 #include "growth/FlockDaysCsv.h"
 #include "growth/FlockGrowth.h"
+#include "growth/FlockKpi.h"
 #include "growth/GrowthChart.h"
 #include "growth/GrowthReach.h"
 #include "stats/SelectionState.h"
@@ -388,6 +390,20 @@ int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
     for (const GrowthDay& g : growth.days)
         rows << g.day;
     growth.countUniformityInBand(dm.con(), settings);
+    // The flock's performance on its weighed days: birds alive, losses and feed so far.
+    QHash<QDate, PerformanceDay> performance;
+    if (flock) {
+        for (const PerformanceDay& p : FlockKpi::days(*flock, rows, FlockRecords(dm.con()).records(flock->id),
+                                                      PerformanceSettings::read(settings)))
+            performance.insert(p.date, p);
+    }
+    const auto number = [](const auto& value) {
+        return value ? QJsonValue(double(*value)) : QJsonValue(QJsonValue::Null);
+    };
+    const auto text = [](const auto& value, int width, int decimals) {
+        return value ? QStringLiteral("%1").arg(double(*value), width, 'f', decimals)
+                     : QStringLiteral("%1").arg(QStringLiteral("–"), width);
+    };
     if (call.has(QStringLiteral("--csv"))) {
         WeightUnit unit;
         unit.einheitladen(settings);
@@ -413,6 +429,11 @@ int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
                             {QStringLiteral("cv"), r.cv},
                             {QStringLiteral("uniformity"), r.uniformity},
                             {QStringLiteral("sumUp"), r.sumUp ? 1 : 0}};
+            const PerformanceDay p = performance.value(r.date);
+            day.insert(QStringLiteral("alive"), number(p.alive));
+            day.insert(QStringLiteral("mortality"), number(p.mortality));
+            day.insert(QStringLiteral("feedPerBird"), number(p.feedPerBird));
+            day.insert(QStringLiteral("fcr"), number(p.fcr));
             if (growth.curve) {
                 day.insert(QStringLiteral("age"), g.age ? QJsonValue(*g.age) : QJsonValue(QJsonValue::Null));
                 day.insert(QStringLiteral("gain"), optionalValue(g.gain));
@@ -425,9 +446,11 @@ int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
         out << QJsonDocument(array).toJson(QJsonDocument::Indented);
         return 0;
     }
-    out << "date        min    max     avg      count  sd       cv      uniformity  sumUp\n";
+    out << "date        min    max     avg      count  sd       cv      uniformity  sumUp    alive  mort%  "
+           "feed/bird    FCR\n";
     for (const DayRow& r : rows) {
-        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9\n")
+        const PerformanceDay p = performance.value(r.date);
+        out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11  %12  %13\n")
                    .arg(sqlDate(r.date))
                    .arg(r.min, 5)
                    .arg(r.max, 5)
@@ -436,7 +459,11 @@ int days(const CliCall& call, Tdm& dm, QTextStream& out, QTextStream& err)
                    .arg(r.sd, 7, 'f', 2)
                    .arg(r.cv, 6, 'f', 2)
                    .arg(r.uniformity, 10, 'f', 2)
-                   .arg(r.sumUp ? 1 : 0, 5);
+                   .arg(r.sumUp ? 1 : 0, 5)
+                   .arg(text(p.alive, 7, 0))
+                   .arg(text(p.mortality, 5, 2))
+                   .arg(text(p.feedPerBird, 9, 3))
+                   .arg(text(p.fcr, 6, 3));
     }
     return 0;
 }

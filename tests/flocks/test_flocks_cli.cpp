@@ -229,6 +229,20 @@ private Q_SLOTS:
         QCOMPARE(kpi["cfcr"].toDouble(), 0.234);
         QCOMPARE(kpi["epef"].toInt(), 146471);
 
+        // The daily table carries the same so far, day by day.
+        const QJsonArray days = cli(f, {"flock", "days", "3", "--json"}).json().array();
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days[0]["alive"].toInt(), 2000);
+        const QJsonObject last = days[1].toObject();
+        QCOMPARE(last["date"].toString(), QString("2026-03-04"));
+        QCOMPARE(last["alive"].toInt(), 1992);
+        QCOMPARE(last["mortality"].toDouble(), 0.4);
+        QCOMPARE(last["feedPerBird"].toDouble(), 0.05); // 100.5 kg / 1,992 birds
+        QCOMPARE(last["fcr"].toDouble(), 0.034);
+        const QStringList table = cli(f, {"flock", "days", "3"}).out.split('\n');
+        QVERIFY2(table[0].endsWith("alive  mort%  feed/bird    FCR"), qPrintable(table[0]));
+        QVERIFY2(table[2].endsWith("   1992   0.40      0.050   0.034"), qPrintable(table[2]));
+
         // Without birds placed the figures that need them are "–" and null.
         QCOMPARE(cli(f, {"flock", "edit", id, "--placed", ""}).status, 2);
         runSql(f.fx.db(), {"UPDATE flocks SET placed = NULL"});
