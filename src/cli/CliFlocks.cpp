@@ -1019,7 +1019,9 @@ QList<CliCommand> flocksCommands()
              "target), nogain (not heavier than the weighed day before), uniformity (below\n"
              "[Growth] alarmuniformity, default 70), stale (newest day more than [Growth] alarmdays,\n"
              "default 2, days beyond the flock's usual gap between weighings, usualGap; with fewer\n"
-             "than three weighed days beyond today). --fail-on-alarm exits with status 3 when any\n"
+             "than three weighed days beyond today), mortality (on the newest recorded day dead and\n"
+             "culled above [Growth] alarmmortality, default 0.5, per cent of the birds alive that\n"
+             "morning). --fail-on-alarm exits with status 3 when any\n"
              "flock has one. scale-cli flock alarms sets the limits."),
          .options = {jsonOption(), flagOption(QStringLiteral("--fail-on-alarm"))},
          .run =

@@ -1,9 +1,13 @@
 #include "FlockAlarms.h"
 
+#include "FlockKpi.h"
 #include "UniformityBand.h"
 #include "core/KorvaError.h"
 #include "core/Settings.h"
 #include "core/WeightUnit.h"
+#include "flocks/FlockRecords.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,8 @@ AlarmLimits AlarmLimits::read(const Settings& settings)
                                    MaxUniformity, limits.set);
     limits.days = int(readNumber(settings, QStringLiteral("alarmdays"), limits.days, 0, MaxDays, limits.set));
     limits.band = UniformityBand::band(settings);
+    limits.mortality =
+        readNumber(settings, QStringLiteral("alarmmortality"), limits.mortality, 0, 100, limits.set);
     return limits;
 }
 
@@ -77,6 +83,8 @@ QString alarmCode(FlockAlarm alarm)
         return QStringLiteral("uniformity");
     case FlockAlarm::Stale:
         return QStringLiteral("stale");
+    case FlockAlarm::Mortality:
+        return QStringLiteral("mortality");
     }
     return {};
 }
@@ -147,7 +155,24 @@ FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const Al
     const GrowthDay* newest = newestWeighedDay(growth.days);
     if (newest && limits.band != UniformityBand::StoredBand)
         bandUniformity = UniformityBand::uniformity(db, growth.flock.id, newest->day.date, limits.band);
-    return statusOf(growth, limits, today, bandUniformity);
+    FlockStatus status = statusOf(growth, limits, today, bandUniformity);
+    // The losses of the newest recorded day against the birds alive that morning.
+    const QList<FlockRecord> records = FlockRecords(db).records(growth.flock.id);
+    if (!records.isEmpty() && growth.flock.placed) {
+        qint64 outBefore = 0;
+        for (qsizetype i = 0; i + 1 < records.size(); ++i)
+            outBefore += records[i].birdsOut();
+        const FlockRecord& last = records.last();
+        const qint64 morning = *growth.flock.placed - outBefore;
+        const qint64 lost = last.dead.value_or(0) + last.culled.value_or(0);
+        status.recordDate = last.date;
+        if (morning > 0) {
+            status.dayMortality = FlockKpi::rounded(100.0 * double(lost) / double(morning), 2);
+            if (FlockKpi::mortalityAlarm(morning, lost, limits.mortality))
+                status.alarms << FlockAlarm::Mortality;
+        }
+    }
+    return status;
 }
 
 QList<FlockStatus> openFlocks(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today)
@@ -180,6 +205,11 @@ QString alarmText(const FlockStatus& status, const std::function<QString(const Q
             parts
                 << tr(QStringLiteral("keine Wiegung seit %1 Tagen")).arg(status.daysSinceNewest.value_or(0));
             break;
+        case FlockAlarm::Mortality:
+            parts << tr(QStringLiteral("Verluste %1 % am %2"))
+                         .arg(fixedText(status.dayMortality.value_or(0), 2),
+                              QLocale().toString(status.recordDate.value_or(QDate()), QLocale::ShortFormat));
+            break;
         }
     }
     return parts.join(QStringLiteral(", "));
@@ -187,7 +217,7 @@ QString alarmText(const FlockStatus& status, const std::function<QString(const Q
 
 bool watched(const FlockGrowth& growth, const AlarmLimits& limits)
 {
-    return growth.curve.has_value() || limits.set;
+    return growth.curve.has_value() || growth.flock.placed.has_value() || limits.set;
 }
 
 QString statusLine(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today,

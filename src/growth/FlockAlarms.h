@@ -21,12 +21,15 @@ class Settings;
 //              median of the gaps between its weighed days), and is stale only when today is more
 //              than `days` days beyond that gap after its newest row: a weekly weigher is not stale
 //              between its weighings
+//   mortality  on the flock's newest recorded day, dead + culled exceed `mortality` % of the birds
+//              alive that morning (with birds placed known)
 struct AlarmLimits
 {
     double percent = 95;    // [Growth] alarmpercent
     double uniformity = 70; // [Growth] alarmuniformity
     int days = 2;           // [Growth] alarmdays
     int band = 10;          // [General] uniformityband
+    double mortality = 0.5; // [Growth] alarmmortality
     bool set = false;       // settings.ini holds any of the [Growth] alarm limits
 
     // The values each limit may take; a value outside is not read and not stored.
@@ -48,9 +51,9 @@ struct AlarmLimits
     void store(Settings& settings) const;
 };
 
-enum class FlockAlarm { Behind, NoGain, Uniformity, Stale };
+enum class FlockAlarm { Behind, NoGain, Uniformity, Stale, Mortality };
 
-// "behind", "nogain", "uniformity" or "stale".
+// "behind", "nogain", "uniformity", "stale" or "mortality".
 QString alarmCode(FlockAlarm alarm);
 
 // One open flock with its newest weighed day and the alarms it raises.
@@ -65,6 +68,8 @@ struct FlockStatus
     std::optional<double> uniformity;   // in the band of the limits
     std::optional<int> daysSinceNewest; // days from the newest daily row (or the check-in) to today
     std::optional<double> usualGap;     // days between weighings; none below three weighed days
+    std::optional<QDate> recordDate;    // the newest day with a record of losses or feed
+    std::optional<double> dayMortality; // that day's dead + culled, % of the birds alive that morning
     QList<FlockAlarm> alarms;
 };
 
@@ -81,8 +86,9 @@ FlockStatus statusOf(const FlockGrowth& growth, const AlarmLimits& limits, const
 // The same, counting the uniformity in the band of `limits` from the flock's weights where needed.
 FlockStatus statusOf(const QSqlDatabase& db, const FlockGrowth& growth, const AlarmLimits& limits,
                      const QDate& today);
-// Whether the windows warn about this flock: when it follows a curve or the farm has set any
-// alarm limit. A farm that uses neither sees its windows as they always were.
+// Whether the windows warn about this flock: when it follows a curve, its birds placed are known or
+// the farm has set any alarm limit. A farm that uses none of them sees its windows as they always
+// were.
 bool watched(const FlockGrowth& growth, const AlarmLimits& limits);
 // Every open flock, in the flock window's order, with its alarms.
 QList<FlockStatus> openFlocks(const QSqlDatabase& db, const AlarmLimits& limits, const QDate& today);

@@ -243,6 +243,17 @@ private Q_SLOTS:
         QVERIFY2(table[0].endsWith("alive  mort%  feed/bird    FCR"), qPrintable(table[0]));
         QVERIFY2(table[2].endsWith("   1992   0.40      0.050   0.034"), qPrintable(table[2]));
 
+        // 15 dead of the 1,992 alive that morning is 0.75 %, above the 0.5 % of a high-mortality day.
+        const auto alarms = [&] {
+            const QJsonObject status = cli(f, {"flock", "status", "--json"}).json().array()[0].toObject();
+            return status["alarms"].toArray().toVariantList();
+        };
+        QVERIFY(!alarms().contains("mortality"));
+        QCOMPARE(cli(f, {"flock", "record", id, "--date", "2026-03-05", "--dead", "15"}).status, 0);
+        QVERIFY(alarms().contains("mortality"));
+        QCOMPARE(cli(f, {"flock", "record", id, "--date", "2026-03-05", "--dead", "9"}).status, 0); // 0.45 %
+        QVERIFY(!alarms().contains("mortality"));
+
         // Without birds placed the figures that need them are "–" and null.
         QCOMPARE(cli(f, {"flock", "edit", id, "--placed", ""}).status, 2);
         runSql(f.fx.db(), {"UPDATE flocks SET placed = NULL"});
