@@ -13,4 +13,6 @@ public:
     virtual ~FlockWindowAddition() = default;
     virtual void prepareChart(const FlockRow& flock, FlockChart& chart) = 0;
     virtual void flockShown(const FlockRow& flock) = 0;
+    // The records of `flock` changed in the records grid: what is worked out of them is shown anew.
+    virtual void recordsChanged(const FlockRow& flock) { flockShown(flock); }
 };
