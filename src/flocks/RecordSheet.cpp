@@ -42,8 +42,9 @@ bool setField(FlockRecord& record, RecordField field, const QString& text, const
                 return false;
             birds = int(*value);
         }
-        (field == RecordField::Dead ? record.dead : field == RecordField::Culled ? record.culled : record.removed) =
-            birds;
+        (field == RecordField::Dead     ? record.dead
+         : field == RecordField::Culled ? record.culled
+                                        : record.removed) = birds;
         return true;
     }
     case RecordField::RemovedKg:
@@ -106,10 +107,10 @@ private:
 
 QStringList captions()
 {
-    return {QStringLiteral("Datum"),         QStringLiteral("Tot"),
-            QStringLiteral("Gemerzt"),       QStringLiteral("Ausgestallt"),
+    return {QStringLiteral("Datum"),          QStringLiteral("Tot"),
+            QStringLiteral("Gemerzt"),        QStringLiteral("Ausgestallt"),
             QStringLiteral("Ausgestallt kg"), QStringLiteral("Futter kg"),
-            QStringLiteral("Wasser l"),      QStringLiteral("Notiz")};
+            QStringLiteral("Wasser l"),       QStringLiteral("Notiz")};
 }
 
 std::optional<RecordField> fieldOf(int column)
@@ -203,8 +204,9 @@ QString refusalText(const RecordRefusal& refusal, const FlockRow& flock,
     using Reason = RecordRefusal::Reason;
     const QLocale locale;
     const QString date = locale.toString(refusal.date, QLocale::ShortFormat);
-    const QString where =
-        refusal.line > 0 ? tr(QStringLiteral("Zeile %1")).arg(refusal.line) + QStringLiteral(": ") : QString();
+    const QString where = refusal.line > 0
+                              ? tr(QStringLiteral("Zeile %1")).arg(refusal.line) + QStringLiteral(": ")
+                              : QString();
     switch (refusal.reason) {
     case Reason::NoFlock:
         return tr(QStringLiteral("Die Herde gibt es nicht mehr."));

@@ -16,8 +16,17 @@
 // or with a decimal point.
 namespace RecordSheet {
 
-enum Column { DateColumn, DeadColumn, CulledColumn, RemovedColumn, RemovedKgColumn, FeedKgColumn,
-              WaterLColumn, NoteColumn, ColumnCount };
+enum Column {
+    DateColumn,
+    DeadColumn,
+    CulledColumn,
+    RemovedColumn,
+    RemovedKgColumn,
+    FeedKgColumn,
+    WaterLColumn,
+    NoteColumn,
+    ColumnCount
+};
 
 // The German captions of the columns, for the translator.
 QStringList captions();

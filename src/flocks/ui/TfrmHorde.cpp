@@ -146,6 +146,19 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     connect(m_importRecords, &QPushButton::clicked, this, [this] { importRecordsClick(); });
 }
 
+void TfrmHorde::setAddition(std::unique_ptr<FlockWindowAddition> addition)
+{
+    m_addition = std::move(addition);
+    if (m_addition)
+        m_grid->setAddedColumns(m_addition->flockColumns());
+}
+
+void TfrmHorde::showAddedCells()
+{
+    if (m_addition)
+        m_grid->setAddedCells(m_addition->flockCells(flockRows(m_dm.con())));
+}
+
 QString TfrmHorde::tr(const QString& text) const
 {
     return m_dm.Translator1.Uebersetzen(text);
@@ -195,6 +208,7 @@ void TfrmHorde::showFlocks()
 {
     try {
         m_dm.ShowFlocks();
+        showAddedCells();
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
@@ -313,8 +327,10 @@ void TfrmHorde::storeRecords(const RecordSheet::Change& change)
             stored = !change.records.isEmpty();
         }
         showRecords(*flock);
-        if (stored && m_addition)
+        if (stored && m_addition) {
             m_addition->recordsChanged(*flock);
+            showAddedCells();
+        }
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
@@ -345,8 +361,10 @@ void TfrmHorde::importRecordsClick()
             m_dm.dialogs().ShowMessage(
                 RecordSheet::refusalText(*refusal, *flock, [this](const QString& text) { return tr(text); }));
         showRecords(*flock);
-        if (!refusal && m_addition)
+        if (!refusal && m_addition) {
             m_addition->recordsChanged(*flock);
+            showAddedCells();
+        }
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
@@ -444,6 +462,8 @@ void TfrmHorde::Translate()
     for (const QString& caption : RecordSheet::captions())
         captions << tr(caption);
     m_records->setCaptions(captions);
+    if (m_addition)
+        m_grid->setAddedColumns(m_addition->flockColumns());
     for (const char* text : {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
                              "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen",
                              "Wollen Sie die Herde wirklich löschen?",

@@ -51,7 +51,7 @@ public:
     // Shows the flocks of `house` only, or of every house.
     void showHouse(std::optional<qint64> house);
 
-    void setAddition(std::unique_ptr<FlockWindowAddition> addition) { m_addition = std::move(addition); }
+    void setAddition(std::unique_ptr<FlockWindowAddition> addition);
     // Where an addition puts its entries and values.
     QMenu& popupMenu() { return *m_popup; }
     QGroupBox& statisticsBox() { return *gbstatistic; }
@@ -77,6 +77,8 @@ private:
     // Reloads the grid after a change and selects flock `id` again, or the first row.
     void reloadSelecting(int id);
     void showRecords(const FlockRow& flock);
+    // The cells of the addition's columns of the flocks grid, read anew.
+    void showAddedCells();
 
     Tdm& m_dm;
     SelectionState& m_state;
