@@ -804,7 +804,7 @@ private Q_SLOTS:
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored[0].date, day1.addDays(1));
         QCOMPARE(stored[0].dead, std::optional<int>());
-        QCOMPARE(stored[0].waterL, std::optional<double>(3.5));
+        QCOMPARE(stored[0].feedKg, std::optional<double>(3.5));
     }
 
     void emptyDescriptionClears()
