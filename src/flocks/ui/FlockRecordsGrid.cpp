@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMap>
+#include <algorithm>
 
 FlockRecordsGrid::FlockRecordsGrid(QWidget* parent) : QTableWidget(0, RecordSheet::ColumnCount, parent)
 {
@@ -13,6 +14,9 @@ FlockRecordsGrid::FlockRecordsGrid(QWidget* parent) : QTableWidget(0, RecordShee
                     QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
+    // Narrow number columns: every column fits beside the flocks grid, the note takes the rest.
+    horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("00000.0")) +
+                                              16);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -26,6 +30,11 @@ FlockRecordsGrid::FlockRecordsGrid(QWidget* parent) : QTableWidget(0, RecordShee
 void FlockRecordsGrid::setCaptions(const QStringList& captions)
 {
     setHorizontalHeaderLabels(captions);
+    const int least = horizontalHeader()->defaultSectionSize();
+    for (int column = RecordSheet::DeadColumn; column < RecordSheet::NoteColumn; ++column)
+        setColumnWidth(column, std::max(least, horizontalHeader()->fontMetrics().horizontalAdvance(
+                                                   captions.value(column)) +
+                                                   12));
 }
 
 void FlockRecordsGrid::clearFlock()
@@ -62,6 +71,7 @@ void FlockRecordsGrid::showFlock(const FlockRow& flock, const QList<FlockRecord>
         }
     }
     m_filling = false;
+    resizeColumnToContents(RecordSheet::DateColumn);
     if (current.isValid() && current.row() < rowCount())
         setCurrentCell(current.row(), current.column());
     else if (rowCount() > 0)

@@ -78,9 +78,13 @@ GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState&
     m_figuresBox = new QGroupBox(&m_window);
     m_figuresBox->setObjectName(QStringLiteral("gbfigures"));
     auto* figuresLayout = new QVBoxLayout(m_figuresBox);
+    // Narrow: the statistics beside it need their room.
+    figuresLayout->setContentsMargins(4, 4, 4, 4);
     m_figures = new QLabel(m_figuresBox);
     m_figures->setObjectName(QStringLiteral("flockFigures"));
-    m_figures->setFont(font);
+    QFont small = font;
+    small.setPointSize(9);
+    m_figures->setFont(small);
     m_figures->setTextFormat(Qt::RichText);
     m_figures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     figuresLayout->addWidget(m_figures);
@@ -131,7 +135,7 @@ void GrowthFlockWindow::flockShown(const FlockRow& flock)
 
     const FlockFigures figures =
         FlockKpi::figures(m_dm.con(), flock, PerformanceSettings::read(m_dm.settings()));
-    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
     for (const auto& [caption, value] :
          figureRows(figures, m_state.unit, [this](const QString& text) { return tr(text); }))
         table += QStringLiteral("<tr><td>%1</td><td align=\"right\">&nbsp;&nbsp;%2</td></tr>")
