@@ -115,6 +115,12 @@ public:
     {
         if (list == captions)
             return;
+        // New texts of the same columns (another language) keep the rows and the selection.
+        if (list.size() == captions.size()) {
+            captions = list;
+            emit headerDataChanged(Qt::Horizontal, sourceColumns(), columnCount() - 1);
+            return;
+        }
         beginResetModel();
         captions = list;
         endResetModel();

@@ -39,7 +39,8 @@ public:
     int sourceRow(int row) const;
 
     // Columns right of the query's: their captions, and the cells of each flock by its _id (a flock
-    // without cells shows them empty). New captions reset the grid; new cells keep its selection.
+    // without cells shows them empty). Another number of columns resets the grid; new texts of the same
+    // columns and new cells keep its selection.
     void setAddedColumns(const QStringList& captions);
     void setAddedCells(const QHash<int, QList<FlockGridCell>>& cells);
 
