@@ -1,6 +1,7 @@
 #include "FlockGridModel.h"
 
 #include <QDate>
+#include <QIdentityProxyModel>
 #include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -49,14 +50,109 @@ Sortable sortable(const QVariant& value)
     return s;
 }
 
+// The query's columns and, right of them, the added ones, looked up by the row's _id (column 0).
+class AddedColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QStringList captions;
+    QHash<int, QList<FlockGridCell>> cells;
+
+    int sourceColumns() const { return sourceModel() ? sourceModel()->columnCount() : 0; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : sourceColumns() + int(captions.size());
+    }
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return {};
+        if (column < sourceColumns())
+            return QIdentityProxyModel::index(row, column, parent);
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex&) const override { return {}; }
+    QModelIndex sibling(int row, int column, const QModelIndex& at) const override
+    {
+        return at.isValid() ? index(row, column) : QModelIndex();
+    }
+    QModelIndex mapToSource(const QModelIndex& proxy) const override
+    {
+        if (proxy.isValid() && proxy.column() >= sourceColumns())
+            return {};
+        return QIdentityProxyModel::mapToSource(proxy);
+    }
+    Qt::ItemFlags flags(const QModelIndex& at) const override
+    {
+        if (at.isValid() && at.column() >= sourceColumns())
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return QIdentityProxyModel::flags(at);
+    }
+    QVariant data(const QModelIndex& at, int role) const override
+    {
+        const int added = at.column() - sourceColumns();
+        if (added < 0)
+            return QIdentityProxyModel::data(at, role);
+        const int id = sourceModel()->index(at.row(), 0).data().toInt();
+        const FlockGridCell cell = cells.value(id).value(added);
+        if (role == Qt::DisplayRole)
+            return cell.text;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (role == FlockGridModel::SortRole)
+            return cell.value ? QVariant(*cell.value) : QVariant(QMetaType::fromType<double>());
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const int added = section - sourceColumns();
+        if (orientation == Qt::Horizontal && added >= 0)
+            return role == Qt::DisplayRole ? QVariant(captions.value(added)) : QVariant();
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    void setCaptions(const QStringList& list)
+    {
+        if (list == captions)
+            return;
+        // New texts of the same columns (another language) keep the rows and the selection.
+        if (list.size() == captions.size()) {
+            captions = list;
+            emit headerDataChanged(Qt::Horizontal, sourceColumns(), columnCount() - 1);
+            return;
+        }
+        beginResetModel();
+        captions = list;
+        endResetModel();
+    }
+    void setCells(const QHash<int, QList<FlockGridCell>>& list)
+    {
+        cells = list;
+        if (!captions.isEmpty() && rowCount() > 0)
+            emit dataChanged(index(0, sourceColumns()), index(rowCount() - 1, columnCount() - 1));
+    }
+};
+
 } // namespace
 
 FlockGridModel::FlockGridModel(QSqlQueryModel& source, QString houseField, QObject* parent)
-    : QSortFilterProxyModel(parent), m_source(source), m_houseField(std::move(houseField))
+    : QSortFilterProxyModel(parent), m_source(source), m_added(new AddedColumns(this)),
+      m_houseField(std::move(houseField))
 {
-    setSourceModel(&source);
+    m_added->setSourceModel(&source);
+    setSourceModel(m_added);
     // Unsorted until a column header is clicked: the query's own order.
     sort(-1);
+}
+
+void FlockGridModel::setAddedColumns(const QStringList& captions)
+{
+    static_cast<AddedColumns*>(m_added)->setCaptions(captions);
+}
+
+void FlockGridModel::setAddedCells(const QHash<int, QList<FlockGridCell>>& cells)
+{
+    static_cast<AddedColumns*>(m_added)->setCells(cells);
 }
 
 int FlockGridModel::houseColumn() const
@@ -119,6 +215,14 @@ QVariant FlockGridModel::headerData(int section, Qt::Orientation orientation, in
 
 bool FlockGridModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
+    const QVariant a = left.data(SortRole);
+    const QVariant b = right.data(SortRole);
+    if (a.isValid() && b.isValid()) {
+        // An added column: what has no value comes last in either order.
+        if (a.isNull() != b.isNull())
+            return sortOrder() == Qt::AscendingOrder ? b.isNull() : a.isNull();
+        return !a.isNull() && a.toDouble() < b.toDouble();
+    }
     return valueLess(left.data(), right.data());
 }
 

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 #include <optional>
 
+class QIdentityProxyModel;
 class QSqlQueryModel;
+
+// A cell of a column added to the flocks grid: its text, and the number it sorts by (none: it
+// sorts after every number, in either order).
+struct FlockGridCell
+{
+    QString text;
+    std::optional<double> value;
+};
 
 // The flocks grid as the flock window shows it: the rows of one house or of every house, sorted by
 // any column as its values are meant: dates as dates, numbers as numbers, texts as the locale sorts
@@ -13,6 +24,9 @@ class QSqlQueryModel;
 class FlockGridModel : public QSortFilterProxyModel
 {
 public:
+    // The number an added column sorts by.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
     // Shows `source`; its column `houseField` holds the house numbers.
     FlockGridModel(QSqlQueryModel& source, QString houseField, QObject* parent = nullptr);
 
@@ -23,6 +37,12 @@ public:
     QList<qint64> houses() const;
     // The row of the source behind row `row` of this model.
     int sourceRow(int row) const;
+
+    // Columns right of the query's: their captions, and the cells of each flock by its _id (a flock
+    // without cells shows them empty). Another number of columns resets the grid; new texts of the same
+    // columns and new cells keep its selection.
+    void setAddedColumns(const QStringList& captions);
+    void setAddedCells(const QHash<int, QList<FlockGridCell>>& cells);
 
     // Whether cell value `a` sorts before `b`.
     static bool valueLess(const QVariant& a, const QVariant& b);
@@ -38,6 +58,7 @@ private:
     int houseColumn() const;
 
     QSqlQueryModel& m_source;
+    QIdentityProxyModel* m_added;
     QString m_houseField;
     std::optional<qint64> m_house;
 };

@@ -243,6 +243,12 @@ std::optional<RecordRefusal> FlockRecords::set(int flockId, const FlockRecord& v
     return apply(flockId, {values}, {named}, {0});
 }
 
+std::optional<RecordRefusal> FlockRecords::set(int flockId, const QList<FlockRecord>& values,
+                                               const QList<QList<RecordField>>& named)
+{
+    return apply(flockId, values, named, QList<int>(values.size(), 0));
+}
+
 std::optional<RecordRefusal> FlockRecords::importCsv(int flockId, const QString& text)
 {
     const ParsedRecords parsed = parseRecordsCsv(text);

@@ -76,6 +76,10 @@ public:
     // Sets the `named` fields of the day `values.date` of flock `flockId`; the day's other fields
     // keep what they hold. A day left without any field goes.
     std::optional<RecordRefusal> set(int flockId, const FlockRecord& values, const QList<RecordField>& named);
+    // The same for several days at once (a block pasted into the records grid), all or none;
+    // `named` holds the fields of each record.
+    std::optional<RecordRefusal> set(int flockId, const QList<FlockRecord>& values,
+                                     const QList<QList<RecordField>>& named);
     // Stores every record of a CSV text (see parseRecordsCsv) as `set` would, all or none; a refusal
     // names the line of the text it comes from.
     std::optional<RecordRefusal> importCsv(int flockId, const QString& text);

@@ -7,6 +7,7 @@
 #include "flocks/FlockDays.h"
 #include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
+#include "flocks/RecordSheet.h"
 
 #include <QtTest>
 #include <cmath>
@@ -711,6 +712,99 @@ private Q_SLOTS:
         QFETCH(qint64, number);
         const std::optional<quint32> parsed = typedHouseNumber(typed);
         QCOMPARE(parsed ? qint64(*parsed) : qint64(-1), number);
+    }
+
+    // What a paste or a cell edit turns into: one line per record, "date field=value …" in the
+    // order the fields are named; or "bad TEXT" for a cell that is no value for its column.
+    void sheetChanges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("3x3 block from a spreadsheet")
+            << 1 << 1 << "1\t2\t0\n3\t\t4\r\n0\t1\t2\n"
+            << "C"
+            << QStringList{"2026-04-02 dead=1 culled=2 removed=0", "2026-04-03 dead=3 culled= removed=4",
+                           "2026-04-04 dead=0 culled=1 removed=2"};
+        QTest::newRow("decimal comma of the locale, note at the end")
+            << 0 << 5 << "120,5\t80\tFutter neu"
+            << "de_DE" << QStringList{"2026-04-01 feed_kg=120.5 water_l=80 note=Futter neu"};
+        QTest::newRow("decimal point in a comma locale")
+            << 0 << 4 << "2.25"
+            << "de_DE" << QStringList{"2026-04-01 removed_kg=2.25"};
+        QTest::newRow("beyond the last day and column is left out")
+            << 2 << 6 << "10\tA\tB\n11\tC\n12\tD"
+            << "C" << QStringList{"2026-04-03 water_l=10 note=A", "2026-04-04 water_l=11 note=C"};
+        QTest::newRow("pasted onto the date column skips it") << 0 << 0 << "01.04.2026\t7"
+                                                              << "C" << QStringList{"2026-04-01 dead=7"};
+        QTest::newRow("birds are whole") << 0 << 1 << "1\t2.5"
+                                         << "C" << QStringList{"bad 2.5"};
+        QTest::newRow("a word in a number column") << 0 << 1 << "1\n\tzwei"
+                                                   << "C" << QStringList{"bad zwei"};
+    }
+    void sheetChanges()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, locale);
+        FlockRow flock;
+        flock.checkin = day1;
+        flock.checkout = day1.addDays(3);
+        const QList<QDate> days = RecordSheet::days(flock, day1.addDays(30));
+        QCOMPARE(days.size(), 4);
+        const RecordSheet::Change change = RecordSheet::paste(days, row, column, text, QLocale(locale));
+        QStringList lines;
+        if (!change.bad.isEmpty())
+            lines << "bad " + change.bad;
+        for (qsizetype i = 0; i < change.records.size(); ++i) {
+            QString line = change.records[i].date.toString(Qt::ISODate);
+            for (const RecordField field : change.named[i]) {
+                const int c = int(allRecordFields.indexOf(field)) + 1;
+                line += ' ' + recordFieldName(field) + '=' +
+                        RecordSheet::cellText(change.records[i], c, QLocale::c());
+            }
+            lines << line;
+        }
+        QTEST(lines, "changes");
+    }
+
+    // A paste is stored whole or not at all, and clearing cells empties the fields (a day left
+    // without any goes); the sheet of an open flock runs up to today.
+    void sheetPasteAllOrNothing()
+    {
+        FlockFixture f;
+        f.addSeries(2, at(day1, 6), "1000");
+        FlockMasterData data = master();
+        data.placed = 100;
+        FlockCheckin checkin(f.dm);
+        QCOMPARE(checkin.btn_SpeichernClick(2, data), FlockCheckin::Outcome::Inserted);
+        const FlockRow flock = *flockById(f.dm.con(), checkin.flockId());
+        const QList<QDate> days = RecordSheet::days(flock, day1.addDays(9));
+        QCOMPARE(days.size(), 10);
+        FlockRecords records(f.dm.con());
+
+        RecordSheet::Change block = RecordSheet::paste(days, 0, 1, "5\t1\n60\t\n40", QLocale::c());
+        const std::optional<RecordRefusal> refusal = records.set(flock.id, block.records, block.named);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->reason, RecordRefusal::Reason::MoreBirdsThanPlaced);
+        QCOMPARE(refusal->date, day1.addDays(2));
+        QCOMPARE(RecordSheet::refusalText(*refusal, flock, [](const QString& t) { return t; }),
+                 QString("Bis 3 Apr 2026 sind 106 Tiere tot, gemerzt oder ausgestallt, mehr als die 100 "
+                         "eingestallten."));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM flock_records"), 0);
+
+        block = RecordSheet::paste(days, 0, 1, "5\t1\n6\t\t\t\t3,5", QLocale("de_DE"));
+        QVERIFY(!records.set(flock.id, block.records, block.named));
+        const RecordSheet::Change cleared = RecordSheet::clear(days, {{0, 1}, {0, 2}, {1, 1}});
+        QVERIFY(!records.set(flock.id, cleared.records, cleared.named));
+        const QList<FlockRecord> stored = records.records(flock.id);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].date, day1.addDays(1));
+        QCOMPARE(stored[0].dead, std::optional<int>());
+        QCOMPARE(stored[0].feedKg, std::optional<double>(3.5));
     }
 
     void emptyDescriptionClears()

@@ -4,8 +4,10 @@
 #include "core/WindowPlacement.h"
 #include "flocks/FlockCheckin.h"
 #include "flocks/FlockDays.h"
+#include "flocks/FlockRecords.h"
 #include "flocks/FlockStore.h"
 #include "flocks/HousesList.h"
+#include "flocks/ui/FlockRecordsGrid.h"
 #include "flocks/ui/TfrmHorde.h"
 #include "flocks/ui/Tfrmhordecheckin.h"
 #include "flocks/ui/Tfrmhouseslist.h"
@@ -71,6 +73,36 @@ void clickRow(QTableView* grid, int row, int column = 1)
 {
     const QRect cell = grid->visualRect(grid->model()->index(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Types `text` into the current cell of `grid` and ends with `key`. The first key starts editing,
+// unless Tab has opened the cell's editor already: then the keys go to it as the focus would.
+void typeIntoCell(QTableWidget* grid, const QString& text, Qt::Key key)
+{
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    QString rest = text;
+    if (!editor) {
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        rest = text.mid(1);
+    }
+    QVERIFY(editor);
+    QTest::keyClicks(editor, rest);
+    QTest::keyClick(editor, key);
+    // The editor hands over what Enter ends in the next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+// The records of the only flock as "date dead/culled/removed/feed", one per day.
+QStringList storedRecords(FlockFixture& f)
+{
+    QStringList lines;
+    const int id = f.value("SELECT _id FROM flocks").toInt();
+    const auto text = [](const auto& v) { return v ? QString::number(*v) : QString("-"); };
+    for (const FlockRecord& r : FlockRecords(f.dm.con()).records(id))
+        lines << r.date.toString("MM-dd") + ' ' + text(r.dead) + '/' + text(r.culled) + '/' +
+                     text(r.removed) + '/' + text(r.feedKg);
+    return lines;
 }
 
 } // namespace
@@ -515,6 +547,104 @@ private Q_SLOTS:
 
     // The dialog names the house; with a flock in it, it shows that flock as stored and saving
     // corrects it; dates that cannot be are refused.
+    // The records grid of a flock of 100 birds, 1 to 10 February, typed into like a spreadsheet.
+    void recordsGridTakesTypingPasteAndDelete()
+    {
+        FlockFixture f;
+        f.addDays(6, QDate(2026, 2, 1), 10);
+        FlockCheckin(f.dm).store(
+            6, {"Winter", "Nord", "Huhn", QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 10), 100});
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.show();
+        auto* grid = child<FlockRecordsGrid>(window, "recordsgrid");
+        QCOMPARE(grid->rowCount(), 10);
+        QCOMPARE(grid->item(9, 0)->text(), QLocale().toString(QDate(2026, 2, 10), QLocale::ShortFormat));
+        QVERIFY(!(grid->item(0, 0)->flags() & Qt::ItemIsEditable));
+
+        // A value and Tab: stored, the next cell to the right; a value and Enter: the cell below.
+        grid->setCurrentCell(0, 1);
+        typeIntoCell(grid, "3", Qt::Key_Tab);
+        QCOMPARE(storedRecords(f), QStringList{"02-01 3/-/-/-"});
+        QCOMPARE(grid->currentColumn(), 2);
+        typeIntoCell(grid, "2", Qt::Key_Return);
+        QCOMPARE(storedRecords(f), QStringList{"02-01 3/2/-/-"});
+        QCOMPARE(grid->currentRow(), 1);
+        QCOMPARE(grid->currentColumn(), 2);
+        grid->setCurrentCell(0, 5);
+        typeIntoCell(grid, "12.5", Qt::Key_Return);
+        QCOMPARE(storedRecords(f), QStringList{"02-01 3/2/-/12.5"});
+
+        // A 3x3 block copied from a spreadsheet, pasted from the current cell on.
+        QApplication::clipboard()->setText("1\t2\t0\n3\t\t4\n0\t1\t2\n");
+        grid->setCurrentCell(2, 1);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        const QStringList pasted{"02-01 3/2/-/12.5", "02-03 1/2/0/-", "02-04 3/-/4/-", "02-05 0/1/2/-"};
+        QCOMPARE(storedRecords(f), pasted);
+        QCOMPARE(grid->item(3, 3)->text(), QString("4"));
+
+        // Delete clears the selected cells; a day left without any value goes.
+        grid->setCurrentCell(2, 1);
+        grid->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 3), true);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(storedRecords(f), (QStringList{"02-01 3/2/-/12.5", "02-05 0/1/2/-"}));
+        QCOMPARE(grid->item(3, 3)->text(), QString());
+
+        // More birds out than placed: refused with a message, the cell shows the stored value.
+        grid->setCurrentCell(4, 1);
+        typeIntoCell(grid, "99", Qt::Key_Return);
+        QCOMPARE(f.responder.texts().last(),
+                 QString("Bis 5 Feb 2026 sind 107 Tiere tot, gemerzt oder ausgestallt, mehr als die 100 "
+                         "eingestallten."));
+        QCOMPARE(storedRecords(f), (QStringList{"02-01 3/2/-/12.5", "02-05 0/1/2/-"}));
+        QCOMPARE(grid->item(4, 1)->text(), QString("0"));
+        // A paste that would pass the birds placed stores none of its rows.
+        QApplication::clipboard()->setText("5\n90\n");
+        grid->setCurrentCell(5, 1);
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(storedRecords(f), (QStringList{"02-01 3/2/-/12.5", "02-05 0/1/2/-"}));
+        QCOMPARE(grid->item(5, 1)->text(), QString());
+        // A text that is no value is refused before anything is stored.
+        grid->setCurrentCell(6, 2);
+        typeIntoCell(grid, "zwei", Qt::Key_Tab);
+        QCOMPARE(f.responder.texts().last(), QString("„zwei“ ist keine gültige Angabe für Gemerzt."));
+        QCOMPARE(grid->item(6, 2)->text(), QString());
+    }
+
+    // "CSV importieren…": a bad line is refused by its number and nothing is stored; a good file
+    // fills the grid.
+    void recordsImportFromCsv()
+    {
+        FlockFixture f;
+        f.addDays(6, QDate(2026, 2, 1), 10);
+        FlockCheckin(f.dm).store(
+            6, {"Winter", "Nord", "Huhn", QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 10), 100});
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.show();
+        auto* grid = child<FlockRecordsGrid>(window, "recordsgrid");
+        const auto writeFile = [&](const QString& name, const QByteArray& text) {
+            QFile file(f.home.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        const QByteArray header = "date,dead,culled,removed,removed_kg,feed_kg,water_l\n";
+        writeFile("bad.csv", header + "2026-02-01,1,,,,20,\n2026-02-02,x,,,,21,\n");
+        writeFile("good.csv", header + "2026-02-01,1,,,,20,\n2026-02-03,2,1,,,21.5,40\n");
+
+        f.responder.answerFile(f.home.filePath("bad.csv"));
+        click(window, "btnImportRecords");
+        QVERIFY(f.responder.texts().last().startsWith("Zeile 3: "));
+        QCOMPARE(storedRecords(f), QStringList());
+        QCOMPARE(grid->item(0, 1)->text(), QString());
+
+        f.responder.answerFile(f.home.filePath("good.csv"));
+        click(window, "btnImportRecords");
+        QCOMPARE(storedRecords(f), (QStringList{"02-01 1/-/-/20", "02-03 2/1/-/21.5"}));
+        QCOMPARE(grid->item(2, 5)->text(), QString("21.5"));
+        QCOMPARE(grid->item(2, 6)->text(), QString("40"));
+    }
+
     void checkinDialogWorksOnTheFlockInTheHouse()
     {
         FlockFixture f;

@@ -1,8 +1,12 @@
 #include "GrowthFixture.h"
 #include "core/AppFonts.h"
 #include "data/SqlRunner.h"
+#include "flocks/FlockCheckin.h"
+#include "flocks/FlockRecords.h"
+#include "flocks/ui/FlockRecordsGrid.h"
 #include "flocks/ui/TfrmHorde.h"
 #include "growth/ExampleCurves.h"
+#include "growth/FlockKpi.h"
 #include "growth/ui/GrowthFlockWindow.h"
 #include "stats/SelectionState.h"
 
@@ -12,7 +16,9 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -65,6 +71,37 @@ void onDialog(const std::function<void(QWidget&)>& work)
 QImage chartOf(TfrmHorde& window)
 {
     return child<QLabel>(window, "imgdiagram")->pixmap().toImage();
+}
+
+// The texts of column `caption` of the flocks grid, top down.
+QStringList columnTexts(QTableView* grid, const QString& caption)
+{
+    QStringList texts;
+    int column = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == caption)
+            column = c;
+    }
+    for (int r = 0; column >= 0 && r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, column).data().toString();
+    return texts;
+}
+
+// Sorts the flocks grid by the column `caption` in `order` with clicks on its header.
+void sortBy(QTableView* grid, const QString& caption, Qt::SortOrder order)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() != caption)
+            continue;
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                        header->height() / 2);
+        for (int i = 0;
+             i < 3 && !(header->sortIndicatorSection() == c && header->sortIndicatorOrder() == order); ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(header->sortIndicatorSection(), c);
+        QCOMPARE(header->sortIndicatorOrder(), order);
+    }
 }
 
 } // namespace
@@ -169,6 +206,86 @@ private slots:
         popupEntry(window, "Zielkurve");
         QCOMPARE(chartOf(window), plainChart);
         QVERIFY(!values->isVisible());
+    }
+
+    // The box "Leistung" beside the statistics and the columns of the flocks grid: three flocks, one
+    // with 1,000 birds placed, 40 dead, feed and weighings; one with 500 placed and nothing else;
+    // one with nothing. What cannot be computed reads "–" and sorts last in either order.
+    void figuresBesideTheStatisticsAndInTheGrid()
+    {
+        FlockFixture f;
+        const int broiler = addBroilerFlock(f, 37, 0.95, QDate(2026, 3, 1));
+        f.value(QString("UPDATE flocks SET placed = 1000 WHERE _id = %1").arg(broiler));
+        FlockRecords records(f.dm.con());
+        FlockRecord day;
+        day.date = QDate(2026, 3, 5);
+        day.dead = 40;
+        day.feedKg = 3000;
+        QVERIFY(!records.set(broiler, day, allRecordFields));
+        FlockCheckin(f.dm).store(6, {"Nur gezählt", "Nord", "Broiler", QDate(2025, 12, 31), QDate(2026, 1, 1),
+                                     QDate(2026, 2, 1), 500});
+        FlockCheckin(f.dm).store(7, {"Ohne alles",
+                                     "Nord",
+                                     "Broiler",
+                                     QDate(2025, 11, 30),
+                                     QDate(2025, 12, 1),
+                                     QDate(2026, 1, 1),
+                                     {}});
+        const FlockFigures expected =
+            FlockKpi::figures(f.dm.con(), *flockById(f.dm.con(), broiler), PerformanceSettings{});
+        QVERIFY(expected.fcr && expected.epef);
+
+        SelectionState state;
+        TfrmHorde window(f.dm, state);
+        window.setAddition(std::make_unique<GrowthFlockWindow>(window, f.dm, state));
+        window.show();
+        auto* grid = child<QTableView>(window, "dbhorde");
+        QCOMPARE(columnTexts(grid, "Bezeichnung"), (QStringList{"Broiler 12", "Nur gezählt", "Ohne alles"}));
+        const QString fcr = QString::number(*expected.fcr, 'f', 3);
+        QCOMPARE(columnTexts(grid, "Eingestallt"), (QStringList{"1000", "500", "–"}));
+        QCOMPARE(columnTexts(grid, "Lebensfähigkeit %"), (QStringList{"96.00", "100.00", "–"}));
+        QCOMPARE(columnTexts(grid, "FCR"), (QStringList{fcr, "–", "–"}));
+        QCOMPARE(columnTexts(grid, "EPEF"), (QStringList{QString::number(*expected.epef), "–", "–"}));
+
+        // The selected broiler flock: its figures beside the statistics.
+        auto* box = child<QGroupBox>(window, "gbfigures");
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->title(), QString("Leistung"));
+        const QString figures = child<QLabel>(window, "flockFigures")->text();
+        for (const QString& value :
+             {QString("1000"), QString("960"), QString("96.00"), QString("37"), fcr,
+              QString::number(*expected.cfcr, 'f', 3), QString::number(*expected.epef)})
+            QVERIFY2(figures.contains(">&nbsp;&nbsp;" + value + "<"), qPrintable(value + " in " + figures));
+
+        // Sorted as numbers, "–" last both ways.
+        sortBy(grid, "Eingestallt", Qt::AscendingOrder);
+        QCOMPARE(columnTexts(grid, "Eingestallt"), (QStringList{"500", "1000", "–"}));
+        sortBy(grid, "Eingestallt", Qt::DescendingOrder);
+        QCOMPARE(columnTexts(grid, "Eingestallt"), (QStringList{"1000", "500", "–"}));
+        sortBy(grid, "Lebensfähigkeit %", Qt::DescendingOrder);
+        QCOMPARE(columnTexts(grid, "Lebensfähigkeit %"), (QStringList{"100.00", "96.00", "–"}));
+        sortBy(grid, "FCR", Qt::AscendingOrder);
+        QCOMPARE(columnTexts(grid, "FCR"), (QStringList{fcr, "–", "–"}));
+
+        // Ten more dead typed into the records grid: the box and the grid follow at once.
+        QCOMPARE(columnTexts(grid, "Bezeichnung").first(), QString("Broiler 12"));
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        window.dbhordeCellClick();
+        auto* recordsGrid = child<FlockRecordsGrid>(window, "recordsgrid");
+        recordsGrid->setCurrentCell(int(QDate(2026, 3, 2).daysTo(QDate(2026, 3, 6))), 1);
+        QTest::keyClick(recordsGrid, Qt::Key_1);
+        auto* editor = qobject_cast<QLineEdit*>(recordsGrid->indexWidget(recordsGrid->currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_0);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(child<QLabel>(window, "flockFigures")->text().contains(">&nbsp;&nbsp;95.00<"));
+        QVERIFY(columnTexts(grid, "Lebensfähigkeit %").contains("95.00"));
+
+        // A flock without anything shows no box.
+        grid->setCurrentIndex(
+            grid->model()->index(int(columnTexts(grid, "Bezeichnung").indexOf("Ohne alles")), 1));
+        window.dbhordeCellClick();
+        QVERIFY(!box->isVisible());
     }
 
     void curveImportedInTheDialog()

@@ -1,6 +1,8 @@
 #include "TfrmHorde.h"
 
+#include "FlockRecordsGrid.h"
 #include "TfrmFlockEdit.h"
+#include "core/DialogService.h"
 #include "core/KorvaError.h"
 #include "core/Settings.h"
 #include "core/WindowPlacement.h"
@@ -11,10 +13,13 @@
 #include "flocks/FlockDays.h"
 #include "flocks/FlockEditing.h"
 #include "flocks/FlockGridModel.h"
+#include "flocks/FlockRecords.h"
+#include "flocks/RecordSheet.h"
 #include "stats/SelectionState.h"
 #include "stats/StatisticsGrid.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,7 +27,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -67,7 +74,30 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     dbhorde->horizontalHeader()->setSortIndicatorClearable(true);
     dbhorde->setSortingEnabled(true);
     dbhorde->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(dbhorde, 1);
+    // The flocks and the records of the selected one side by side, the divider movable.
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("flocksplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(dbhorde);
+    auto* recordsPanel = new QWidget(splitter);
+    auto* recordsLayout = new QVBoxLayout(recordsPanel);
+    recordsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* recordsHead = new QHBoxLayout;
+    m_recordsTitle = new QLabel(QStringLiteral("Tagesdaten"), recordsPanel);
+    m_recordsTitle->setObjectName(QStringLiteral("lblrecords"));
+    m_importRecords = new QPushButton(QStringLiteral("CSV importieren…"), recordsPanel);
+    m_importRecords->setObjectName(QStringLiteral("btnImportRecords"));
+    recordsHead->addWidget(m_recordsTitle);
+    recordsHead->addStretch(1);
+    recordsHead->addWidget(m_importRecords);
+    recordsLayout->addLayout(recordsHead);
+    m_records = new FlockRecordsGrid(recordsPanel);
+    m_records->changed = [this](const RecordSheet::Change& change) { storeRecords(change); };
+    recordsLayout->addWidget(m_records, 1);
+    splitter->addWidget(recordsPanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
     m_popup = new QMenu(dbhorde);
     Checkout = m_popup->addAction(QStringLiteral("Checkout"));
     Checkout->setObjectName(QStringLiteral("Checkout"));
@@ -77,6 +107,7 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     Loeschen->setObjectName(QStringLiteral("Loeschen"));
 
     auto* bottom = new QHBoxLayout;
+    m_bottom = bottom;
     gbstatistic = new QGroupBox(this);
     gbstatistic->setObjectName(QStringLiteral("gbstatistic"));
     // Hidden until a flock is shown, the box keeps its room: the chart does not jump.
@@ -112,6 +143,20 @@ TfrmHorde::TfrmHorde(Tdm& dm, SelectionState& state, QWidget* parent)
     connect(Checkout, &QAction::triggered, this, [this] { CheckoutClick(); });
     connect(Bearbeiten, &QAction::triggered, this, [this] { BearbeitenClick(); });
     connect(Loeschen, &QAction::triggered, this, [this] { LoeschenClick(); });
+    connect(m_importRecords, &QPushButton::clicked, this, [this] { importRecordsClick(); });
+}
+
+void TfrmHorde::setAddition(std::unique_ptr<FlockWindowAddition> addition)
+{
+    m_addition = std::move(addition);
+    if (m_addition)
+        m_grid->setAddedColumns(m_addition->flockColumns());
+}
+
+void TfrmHorde::showAddedCells()
+{
+    if (m_addition)
+        m_grid->setAddedCells(m_addition->flockCells(flockRows(m_dm.con())));
 }
 
 QString TfrmHorde::tr(const QString& text) const
@@ -163,6 +208,7 @@ void TfrmHorde::showFlocks()
 {
     try {
         m_dm.ShowFlocks();
+        showAddedCells();
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
@@ -199,6 +245,7 @@ void TfrmHorde::showHouse(std::optional<qint64> house)
     if (m_grid->rowCount() == 0) {
         gbstatistic->hide();
         imgdiagram->clear();
+        m_records->clearFlock();
     }
     dbhordeCellClick();
 }
@@ -240,6 +287,7 @@ void TfrmHorde::dbhordeCellClick()
         const QList<DayRow> rows = dayRows(m_dm.con(), flock->id);
         getstatsistic(rows.isEmpty() ? DayRow{} : rows.last());
         gbstatistic->show();
+        showRecords(*flock);
         FlockChart chart([this](const QString& text) { return tr(text); }, m_state.LanguageIndex,
                          m_state.unit, imgdiagram->size());
         chart.setTitleSubject(QString::number(flock->number) + u' ' + flock->name + u' ' +
@@ -250,6 +298,73 @@ void TfrmHorde::dbhordeCellClick()
         imgdiagram->setPixmap(QPixmap::fromImage(chart.image()));
         if (m_addition)
             m_addition->flockShown(*flock);
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+}
+
+void TfrmHorde::showRecords(const FlockRow& flock)
+{
+    m_records->showFlock(flock, FlockRecords(m_dm.con()).records(flock.id), QDate::currentDate());
+}
+
+void TfrmHorde::storeRecords(const RecordSheet::Change& change)
+{
+    const std::optional<FlockRow> flock = selectedFlock();
+    if (!flock)
+        return;
+    bool stored = false;
+    try {
+        if (!change.bad.isEmpty()) {
+            m_dm.dialogs().ShowMessage(
+                tr(QStringLiteral("„%1“ ist keine gültige Angabe für %2."))
+                    .arg(change.bad, tr(RecordSheet::captions().at(change.badColumn))));
+        } else if (const std::optional<RecordRefusal> refusal =
+                       FlockRecords(m_dm.con()).set(flock->id, change.records, change.named)) {
+            m_dm.dialogs().ShowMessage(
+                RecordSheet::refusalText(*refusal, *flock, [this](const QString& text) { return tr(text); }));
+        } else {
+            stored = !change.records.isEmpty();
+        }
+        showRecords(*flock);
+        if (stored && m_addition) {
+            m_addition->recordsChanged(*flock);
+            showAddedCells();
+        }
+    } catch (const KorvaError& e) {
+        m_dm.dialogs().ShowError(e.message());
+    }
+}
+
+void TfrmHorde::importRecordsClick()
+{
+    const std::optional<FlockRow> flock = selectedFlock();
+    if (!flock)
+        return;
+    DialogRequest request;
+    request.kind = DialogRequest::Kind::OpenFile;
+    request.title = tr(QStringLiteral("CSV importieren…"));
+    request.filter = QStringLiteral("CSV (*.csv *.txt)");
+    request.id = QStringLiteral("records-import");
+    const QString path = DialogService::instance().askFileName(request);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dm.dialogs().ShowError(tr(QStringLiteral("Die Datei %1 lässt sich nicht lesen.")).arg(path));
+        return;
+    }
+    try {
+        const std::optional<RecordRefusal> refusal =
+            FlockRecords(m_dm.con()).importCsv(flock->id, QString::fromUtf8(file.readAll()));
+        if (refusal)
+            m_dm.dialogs().ShowMessage(
+                RecordSheet::refusalText(*refusal, *flock, [this](const QString& text) { return tr(text); }));
+        showRecords(*flock);
+        if (!refusal && m_addition) {
+            m_addition->recordsChanged(*flock);
+            showAddedCells();
+        }
     } catch (const KorvaError& e) {
         m_dm.dialogs().ShowError(e.message());
     }
@@ -341,6 +456,14 @@ void TfrmHorde::Translate()
     Checkout->setText(tr(QStringLiteral("Checkout")));
     Bearbeiten->setText(tr(QStringLiteral("Bearbeiten")));
     Loeschen->setText(tr(QStringLiteral("Löschen")));
+    m_recordsTitle->setText(tr(QStringLiteral("Tagesdaten")));
+    m_importRecords->setText(tr(QStringLiteral("CSV importieren…")));
+    QStringList captions;
+    for (const QString& caption : RecordSheet::captions())
+        captions << tr(caption);
+    m_records->setCaptions(captions);
+    if (m_addition)
+        m_grid->setAddedColumns(m_addition->flockColumns());
     for (const char* text : {"Woche", "Tag", "Gewicht", "Uniformität", "Gewichtsanalyse", "Check-out",
                              "Geben Sie das Check-out Datum ein, um den Stall freizugeben", "OK", "Abbrechen",
                              "Wollen Sie die Herde wirklich löschen?",

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
 
 GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState& state)
     : m_window(window), m_dm(dm), m_state(state)
@@ -73,6 +74,22 @@ GrowthFlockWindow::GrowthFlockWindow(TfrmHorde& window, Tdm& dm, SelectionState&
     m_alarms->setStyleSheet(QStringLiteral("color: #FF0000"));
     m_alarms->hide();
     m_window.statisticsBox().layout()->addWidget(m_alarms);
+
+    m_figuresBox = new QGroupBox(&m_window);
+    m_figuresBox->setObjectName(QStringLiteral("gbfigures"));
+    auto* figuresLayout = new QVBoxLayout(m_figuresBox);
+    // Narrow: the statistics beside it need their room.
+    figuresLayout->setContentsMargins(4, 4, 4, 4);
+    m_figures = new QLabel(m_figuresBox);
+    m_figures->setObjectName(QStringLiteral("flockFigures"));
+    QFont small = font;
+    small.setPointSize(9);
+    m_figures->setFont(small);
+    m_figures->setTextFormat(Qt::RichText);
+    m_figures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    figuresLayout->addWidget(m_figures);
+    m_figuresBox->hide();
+    m_window.statisticsRow().insertWidget(1, m_figuresBox);
 }
 
 QString GrowthFlockWindow::tr(const QString& text) const
@@ -115,6 +132,67 @@ void GrowthFlockWindow::flockShown(const FlockRow& flock)
     }
     m_alarms->setText(alarms);
     m_alarms->setVisible(!alarms.isEmpty());
+
+    const FlockFigures figures =
+        FlockKpi::figures(m_dm.con(), flock, PerformanceSettings::read(m_dm.settings()));
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    for (const auto& [caption, value] :
+         figureRows(figures, m_state.unit, [this](const QString& text) { return tr(text); }))
+        table += QStringLiteral("<tr><td>%1</td><td align=\"right\">&nbsp;&nbsp;%2</td></tr>")
+                     .arg(caption.toHtmlEscaped(), value.toHtmlEscaped());
+    m_figures->setText(table + QStringLiteral("</table>"));
+    m_figuresBox->setTitle(tr(QStringLiteral("Leistung")));
+    // A flock without birds placed and without records has nothing to show.
+    m_figuresBox->setVisible(figures.placed || figures.feedKg ||
+                             figures.dead + figures.culled + figures.removed > 0);
+}
+
+QStringList GrowthFlockWindow::flockColumns()
+{
+    return {tr(QStringLiteral("Eingestallt")), tr(QStringLiteral("Lebensfähigkeit %")), QStringLiteral("FCR"),
+            QStringLiteral("EPEF")};
+}
+
+QHash<int, QList<FlockGridCell>> GrowthFlockWindow::flockCells(const QList<FlockRow>& flocks)
+{
+    const auto cell = [](const auto& value, int decimals) {
+        return value ? FlockGridCell{fixedText(double(*value), decimals), double(*value)}
+                     : FlockGridCell{QStringLiteral("–"), std::nullopt};
+    };
+    QHash<int, QList<FlockGridCell>> cells;
+    const QHash<int, FlockFigures> all =
+        FlockKpi::figuresOfAll(m_dm.con(), flocks, PerformanceSettings::read(m_dm.settings()));
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        cells.insert(it.key(),
+                     {cell(it->placed, 0), cell(it->livability, 2), cell(it->fcr, 3), cell(it->epef, 0)});
+    return cells;
+}
+
+QList<std::pair<QString, QString>>
+GrowthFlockWindow::figureRows(const FlockFigures& figures, const WeightUnit& unit,
+                              const std::function<QString(const QString&)>& tr)
+{
+    const QString none = QStringLiteral("–");
+    const auto whole = [&](const auto& value) { return value ? QString::number(*value) : none; };
+    const auto fixed = [&](const std::optional<double>& value, int decimals) {
+        return value ? fixedText(*value, decimals) : none;
+    };
+    const QString weight = figures.weight
+                               ? Floatformatierung(*figures.weight * unit.UnitFactor, unit.WeightUnit) +
+                                     u' ' + tr(unit.WeightUnit)
+                               : none;
+    const QString adg = figures.adg ? fixedText(*figures.adg * unit.UnitFactor, unit.isGrams() ? 1 : 4) +
+                                          u' ' + tr(unit.WeightUnit)
+                                    : none;
+    return {{tr(QStringLiteral("Eingestallt")), whole(figures.placed)},
+            {tr(QStringLiteral("Lebend")), whole(figures.alive)},
+            {tr(QStringLiteral("Lebensfähigkeit %")), fixed(figures.livability, 2)},
+            {tr(QStringLiteral("Gewicht")), weight},
+            {tr(QStringLiteral("Alter")), whole(figures.age)},
+            {tr(QStringLiteral("Tageszunahme")), adg},
+            {QStringLiteral("FCR"), fixed(figures.fcr, 3)},
+            {QStringLiteral("cFCR"), fixed(figures.cfcr, 3)},
+            {QStringLiteral("EPEF"), whole(figures.epef)}};
 }
 
 namespace {

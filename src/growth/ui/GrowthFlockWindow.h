@@ -3,6 +3,7 @@
 #include "core/WeightUnit.h"
 #include "flocks/ui/FlockWindowAddition.h"
 #include "growth/FlockGrowth.h"
+#include "growth/FlockKpi.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -21,7 +23,8 @@ struct SelectionState;
 // curve, target age and time axis) and "Tage als Tabelle", the target line under the chart, and
 // below the statistics the newest day against the target, the daily gain and the projection. A
 // flock without a curve shows none of it. The alarms of an open flock stand under them in red.
-// Above the grid: "Letzte Herden vergleichen" with how many, and "Alarmgrenzen".
+// Above the grid: "Letzte Herden vergleichen" with how many, and "Alarmgrenzen". Beside the
+// statistics the box "Leistung": the figures of the flock from its records.
 class GrowthFlockWindow : public FlockWindowAddition
 {
 public:
@@ -29,6 +32,9 @@ public:
 
     void prepareChart(const FlockRow& flock, FlockChart& chart) override;
     void flockShown(const FlockRow& flock) override;
+    // The flocks grid's columns "Eingestallt", "Lebensfähigkeit %", "FCR" and "EPEF".
+    QStringList flockColumns() override;
+    QHash<int, QList<FlockGridCell>> flockCells(const QList<FlockRow>& flocks) override;
 
     void chooseTarget();
     void showDays();
@@ -49,6 +55,9 @@ public:
     static QStringList valueLines(const FlockGrowth& growth, const WeightUnit& unit,
                                   const std::function<QString(const QString&)>& tr,
                                   std::optional<double> reachWeight = std::nullopt);
+    // The rows of the box "Leistung": caption and value, "–" for what cannot be computed.
+    static QList<std::pair<QString, QString>> figureRows(const FlockFigures& figures, const WeightUnit& unit,
+                                                         const std::function<QString(const QString&)>& tr);
     QLabel& valuesLabel() { return *m_values; }
     QLabel& alarmsLabel() { return *m_alarms; }
 
@@ -70,6 +79,8 @@ private:
     QPushButton* m_alarmLimits;
     QLabel* m_values;
     QLabel* m_alarms;
+    QGroupBox* m_figuresBox;
+    QLabel* m_figures;
     std::optional<FlockGrowth> m_growth;
     int m_reachFlock = 0;                // the flock the weight was asked for
     std::optional<double> m_reachWeight; // grams
